@@ -1,0 +1,61 @@
+// Fetching the pending-order candidates through the db layer, against psql
+// fetching the same rows, in the same run.
+#include "db/connection.h"
+#include "db/query.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <cstdio>
+
+using namespace nuvra;
+
+namespace {
+
+const char *const candidates = R"(select p.codigo_empresa, p.numero_pedido, p.codigo_cliente, p.data_emissao,
+       p.data_entrega, p.data_faturamento, p.situacao, p.valor_total
+  from nuvra_ven.pedido p
+ where p.codigo_empresa = 1)";
+
+double bestOf(int runs, const std::function<void()> &f)
+{
+    double best = 1e300;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        f();
+        best = std::min(best, t.nsecsElapsed() / 1e6);
+    }
+    return best;
+}
+
+} // namespace
+
+int main()
+{
+    const QString dbname = qEnvironmentVariable("NUVRA_BENCH_DB", QStringLiteral("nuvra_bench"));
+    const QString psql = qEnvironmentVariable("PSQL", QStringLiteral("psql"));
+    db::Connection conn;
+    conn.connect(QStringLiteral("dbname=") + dbname);
+
+    int rows = 0;
+    const double ours = bestOf(5, [&] {
+        db::Query q(conn, QString::fromUtf8(candidates));
+        q.exec();
+        rows = q.rowCount();
+        double sum = 0; // touch every value as a reader would
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < q.columnCount(); ++c)
+                sum += q.value(r, c).isValid();
+        (void)sum;
+    });
+    const double baseline = bestOf(5, [&] {
+        QProcess p;
+        p.start(psql, {QStringLiteral("-X"), QStringLiteral("-q"), QStringLiteral("-At"), QStringLiteral("-d"), dbname,
+                       QStringLiteral("-c"), QString::fromUtf8(candidates), QStringLiteral("-o"),
+                       QStringLiteral("/dev/null")});
+        p.waitForFinished(-1);
+    });
+    std::printf("fetch pending candidates: %d rows, db layer %.1f ms, psql %.1f ms, ratio %.2f\n", rows, ours, baseline,
+                ours / baseline);
+    return 0;
+}

@@ -1,0 +1,10 @@
+#include "db/error.h"
+
+namespace nuvra::db {
+
+Error::Error(const QString &message, const QString &sqlState, const QString &statement)
+    : std::runtime_error(message.toStdString()), m_message(message), m_sqlState(sqlState), m_statement(statement)
+{
+}
+
+} // namespace nuvra::db

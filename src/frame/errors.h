@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <exception>
+#include <stdexcept>
+
+namespace nuvra::frame {
+
+// An error whose text is meant for the user as it stands.
+class Failure : public std::runtime_error {
+public:
+    explicit Failure(const QString &message) : std::runtime_error(message.toStdString()), m_message(message) {}
+    QString message() const { return m_message; }
+
+private:
+    QString m_message;
+};
+
+// Ends an action after the user was already told why; no dialog shows it.
+class SilentAbort : public std::exception {
+public:
+    const char *what() const noexcept override { return "Operation aborted"; }
+};
+
+// The message of any error, as the user's text.
+QString errorText(const std::exception &e);
+
+} // namespace nuvra::frame

@@ -1,0 +1,11 @@
+#include "frame/workstation.h"
+
+namespace nuvra::frame {
+
+Workstation &workstation()
+{
+    static Workstation settings;
+    return settings;
+}
+
+} // namespace nuvra::frame

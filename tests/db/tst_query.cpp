@@ -1,0 +1,219 @@
+#include "db/connection.h"
+#include "db/error.h"
+#include "db/query.h"
+#include "testdb.h"
+
+#include <QTest>
+#include <libpq-fe.h>
+
+using namespace nuvra;
+
+class TestQuery : public QObject {
+    Q_OBJECT
+    std::unique_ptr<test::TestDatabase> m_db;
+    std::unique_ptr<db::Connection> m_conn;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_db = std::make_unique<test::TestDatabase>(QStringLiteral("query"));
+        m_conn = std::make_unique<db::Connection>(QStringLiteral("Data_Base"));
+        m_conn->attach(m_db->openSession());
+    }
+    void cleanupTestCase()
+    {
+        m_conn.reset();
+        m_db.reset();
+    }
+
+    void aliasIsCaseInsensitive()
+    {
+        QCOMPARE(db::Connection::byAlias(QStringLiteral("data_base")), m_conn.get());
+        QVERIFY_THROWS_EXCEPTION(db::Error, db::Connection::byAlias(QStringLiteral("other")));
+    }
+
+    void bindsRoundTrip_data()
+    {
+        QTest::addColumn<QString>("cast");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QVariant>("expected");
+        QTest::newRow("float") << "float8" << QVariant(1234.5678) << QVariant(1234.5678);
+        QTest::newRow("float to numeric") << "numeric" << QVariant(0.1) << QVariant(0.1);
+        QTest::newRow("integer") << "int4" << QVariant(-42) << QVariant(-42);
+        QTest::newRow("big integer") << "int8" << QVariant(qlonglong(1) << 40) << QVariant(qlonglong(1) << 40);
+        QTest::newRow("text with accents") << "text" << QVariant(QStringLiteral("Padaria São José & Filhos"))
+                                           << QVariant(QStringLiteral("Padaria São José & Filhos"));
+        QTest::newRow("quotes and backslash") << "text" << QVariant(QStringLiteral("a'b\\c%_\"d"))
+                                              << QVariant(QStringLiteral("a'b\\c%_\"d"));
+        QTest::newRow("empty text is not null") << "text" << QVariant(QString("")) << QVariant(QString(""));
+        QTest::newRow("date") << "date" << QVariant(QDate(2026, 12, 13)) << QVariant(QDate(2026, 12, 13));
+        QTest::newRow("date and time") << "timestamp"
+                                       << QVariant(QDateTime(QDate(2026, 2, 28), QTime(23, 59, 58)))
+                                       << QVariant(QDateTime(QDate(2026, 2, 28), QTime(23, 59, 58)));
+        QTest::newRow("bytes") << "bytea" << QVariant(QByteArray("\0\x01\xff'\\", 5))
+                               << QVariant(QByteArray("\0\x01\xff'\\", 5));
+        QTest::newRow("null") << "text" << QVariant() << QVariant();
+        QTest::newRow("boolean") << "bool" << QVariant(true) << QVariant(true);
+    }
+    void bindsRoundTrip()
+    {
+        QFETCH(QString, cast);
+        QFETCH(QVariant, value);
+        QFETCH(QVariant, expected);
+        db::Query q(*m_conn, QStringLiteral("select :v::%1 as Valor, :v is null as vazio").arg(cast));
+        q.bind(QStringLiteral("V"), value).exec();
+        QCOMPARE(q.rowCount(), 1);
+        QCOMPARE(q.isNull(QStringLiteral("VALOR")), !expected.isValid());
+        QCOMPARE(q.value(QStringLiteral("valor")), expected);
+        QCOMPARE(q.value(QStringLiteral("VAZIO")).toBool(), !expected.isValid());
+    }
+
+    void everyOccurrenceGetsTheValue()
+    {
+        db::Query q(*m_conn, QStringLiteral("select :n::int + :N::int as dobro, :n::int * 3 as triplo"));
+        q.bind(QStringLiteral("n"), 7).exec();
+        QCOMPARE(q.value(QStringLiteral("dobro")).toInt(), 14);
+        QCOMPARE(q.value(QStringLiteral("triplo")).toInt(), 21);
+    }
+
+    void wordWithQuotesNeverChangesTheStatement()
+    {
+        const QString word = QStringLiteral("x'); drop table nuvra.config_nuvra; --");
+        db::Query q(*m_conn, QStringLiteral("select count(*) as n from (values ('a')) v(t) where t = :w"));
+        q.bind(QStringLiteral("w"), word).exec();
+        QCOMPARE(q.value(QStringLiteral("n")).toInt(), 0);
+        db::Query check(*m_conn, QStringLiteral("select count(*) as n from nuvra.config_nuvra"));
+        check.exec();
+    }
+
+    void largeValuesBothWays()
+    {
+        QByteArray blob(3 * 1024 * 1024, Qt::Uninitialized);
+        for (int i = 0; i < blob.size(); ++i)
+            blob[i] = char(i * 31 + 7);
+        const QString longText = QString(200000, u'ç');
+        db::Query q(*m_conn, QStringLiteral("select :b::bytea as b, length(:b::bytea) as n, :t::text as t"));
+        q.bind(QStringLiteral("b"), blob).bind(QStringLiteral("t"), longText).exec();
+        QCOMPARE(q.value(QStringLiteral("n")).toInt(), blob.size());
+        QCOMPARE(q.value(QStringLiteral("b")).toByteArray(), blob);
+        QCOMPARE(q.text(QStringLiteral("t")), longText);
+    }
+
+    void cursorAndColumns()
+    {
+        db::Query q(*m_conn, QStringLiteral("select g as Numero, 'r' || g as Texto from generate_series(1, 3) g"));
+        q.exec();
+        QStringList seen;
+        for (; !q.eof(); q.next())
+            seen << q.text(QStringLiteral("TEXTO"));
+        QCOMPARE(seen, (QStringList{"r1", "r2", "r3"}));
+        QCOMPARE(q.columnIndex(QStringLiteral("numero")), 0);
+        QCOMPARE(q.columnIndex(QStringLiteral("missing")), -1);
+        QVERIFY_THROWS_EXCEPTION(db::Error, q.value(0, 0));
+        q.setRow(0);
+        QVERIFY_THROWS_EXCEPTION(db::Error, q.value(QStringLiteral("missing")));
+    }
+
+    void errorsCarryMessageAndState_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QString>("fragment");
+        QTest::newRow("syntax") << "selec 1" << "42601" << "syntax error";
+        QTest::newRow("missing table") << "select * from nuvra.nao_existe" << "42P01" << "nao_existe";
+        QTest::newRow("division by zero") << "select 1/0" << "22012" << "division by zero";
+        QTest::newRow("missing sequence") << "select nextval('nuvra.seq_nao_existe')" << "42P01" << "seq_nao_existe";
+    }
+    void errorsCarryMessageAndState()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, state);
+        QFETCH(QString, fragment);
+        db::Query q(*m_conn, sql);
+        try {
+            q.exec();
+            QFAIL("no error");
+        } catch (const db::Error &e) {
+            QCOMPARE(e.sqlState(), state);
+            QVERIFY2(e.message().contains(fragment), qPrintable(e.message()));
+            QCOMPARE(e.statement(), sql);
+        }
+        QCOMPARE(q.rowCount(), 0);
+        // The connection is still usable afterwards.
+        QCOMPARE(db::Query::scalar(*m_conn, QStringLiteral("select 1")).toInt(), 1);
+    }
+
+    void unknownOrMissingParameter()
+    {
+        db::Query q(*m_conn, QStringLiteral("select :a::int"));
+        QVERIFY_THROWS_EXCEPTION(db::Error, q.bind(QStringLiteral("b"), 1));
+        QVERIFY_THROWS_EXCEPTION(db::Error, q.exec());
+    }
+
+    void transactions()
+    {
+        m_conn->execute(QStringLiteral("create temp table tx (n int)"));
+        QVERIFY(!m_conn->inTransaction());
+        m_conn->startTransaction();
+        QVERIFY(m_conn->inTransaction());
+        m_conn->startTransaction(); // joins the active one
+        m_conn->execute(QStringLiteral("insert into tx values (1)"));
+        m_conn->rollback();
+        QVERIFY(!m_conn->inTransaction());
+        QCOMPARE(db::Query::scalar(*m_conn, QStringLiteral("select count(*) from tx")).toInt(), 0);
+
+        {
+            db::Transaction t(*m_conn);
+            m_conn->execute(QStringLiteral("insert into tx values (2)"));
+            t.commit();
+        }
+        {
+            db::Transaction t(*m_conn);
+            m_conn->execute(QStringLiteral("insert into tx values (3)"));
+            // leaves without commit: rolled back
+        }
+        QCOMPARE(db::Query::scalar(*m_conn, QStringLiteral("select string_agg(n::text, ',') from tx")).toString(),
+                 QStringLiteral("2"));
+
+        // A failed statement inside a transaction leaves it to roll back.
+        m_conn->startTransaction();
+        QVERIFY_THROWS_EXCEPTION(db::Error, m_conn->execute(QStringLiteral("insert into tx values ('x')")));
+        QVERIFY(m_conn->inTransaction());
+        m_conn->rollback();
+        QVERIFY(!m_conn->inTransaction());
+    }
+
+    void badHandles()
+    {
+        db::Connection c;
+        try {
+            c.attach(nullptr);
+            QFAIL("attached a null handle");
+        } catch (const db::Error &e) {
+            QCOMPARE(e.message(), QStringLiteral("Database handle is null"));
+        }
+        PGconn *dead = PQconnectdb("host=/nonexistent-socket-dir dbname=x connect_timeout=2");
+        QVERIFY_THROWS_EXCEPTION(db::Error, c.attach(dead));
+        PQfinish(dead);
+        QVERIFY(!c.isOpen());
+        QVERIFY_THROWS_EXCEPTION(db::Error, db::Query(c, QStringLiteral("select 1")).exec());
+    }
+
+    void ownConnectionRunsHookOnlyWhenConnecting()
+    {
+        int hooks = 0;
+        db::Connection c;
+        c.setAfterConnect([&](db::Connection &) { ++hooks; });
+        c.attach(m_db->openSession());
+        QCOMPARE(hooks, 0);
+        c.detach();
+        c.setParams({QStringLiteral("dbname=") + m_db->name(), QStringLiteral("USER NAME=ignored")});
+        c.connect();
+        QCOMPARE(hooks, 1);
+        QCOMPARE(db::Query::scalar(c, QStringLiteral("select current_database()")).toString(), m_db->name());
+        QVERIFY_THROWS_EXCEPTION(db::Error, c.setParams({}));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestQuery)
+#include "tst_query.moc"

@@ -1,0 +1,23 @@
+#include "scripted.h"
+
+namespace nuvra::test {
+
+bool ScriptedMessages::confirm(const QString &text, const QString &)
+{
+    shown << QStringLiteral("confirm: ") + text;
+    return confirmAnswers.isEmpty() ? false : confirmAnswers.takeFirst();
+}
+
+QString ScriptedMessages::chooseSaveFile(const QString &title, const QString &, const QString &)
+{
+    shown << QStringLiteral("save: ") + title;
+    return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
+}
+
+QString ScriptedMessages::chooseOpenFile(const QString &title, const QString &)
+{
+    shown << QStringLiteral("open: ") + title;
+    return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
+}
+
+} // namespace nuvra::test
