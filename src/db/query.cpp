@@ -38,15 +38,17 @@ Encoded encode(const QVariant &v)
         e.data = QByteArray::number(v.toDouble(), 'g', 17);
         break;
     case QMetaType::Int:
-    case QMetaType::UInt:
     case QMetaType::LongLong:
-    case QMetaType::ULongLong:
     case QMetaType::Short:
-    case QMetaType::UShort:
     case QMetaType::Char:
     case QMetaType::SChar:
+        e.data = QByteArray::number(v.toLongLong()); // toString() of a char is the character
+        break;
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::UShort:
     case QMetaType::UChar:
-        e.data = v.toString().toLatin1();
+        e.data = QByteArray::number(v.toULongLong());
         break;
     case QMetaType::Bool:
         e.data = v.toBool() ? "true" : "false";

@@ -40,6 +40,7 @@ private Q_SLOTS:
         QTest::newRow("float") << "float8" << QVariant(1234.5678) << QVariant(1234.5678);
         QTest::newRow("float to numeric") << "numeric" << QVariant(0.1) << QVariant(0.1);
         QTest::newRow("integer") << "int4" << QVariant(-42) << QVariant(-42);
+        QTest::newRow("byte") << "int4" << QVariant::fromValue<uchar>(200) << QVariant(200);
         QTest::newRow("big integer") << "int8" << QVariant(qlonglong(1) << 40) << QVariant(qlonglong(1) << 40);
         QTest::newRow("text with accents") << "text" << QVariant(QStringLiteral("Padaria São José & Filhos"))
                                            << QVariant(QStringLiteral("Padaria São José & Filhos"));
@@ -109,7 +110,7 @@ private Q_SLOTS:
         QCOMPARE(seen, (QStringList{"r1", "r2", "r3"}));
         QCOMPARE(q.columnIndex(QStringLiteral("numero")), 0);
         QCOMPARE(q.columnIndex(QStringLiteral("missing")), -1);
-        QVERIFY_THROWS_EXCEPTION(db::Error, q.value(0, 0));
+        QVERIFY_THROWS_EXCEPTION(db::Error, q.value(QStringLiteral("numero"))); // past the last row
         q.setRow(0);
         QVERIFY_THROWS_EXCEPTION(db::Error, q.value(QStringLiteral("missing")));
     }
