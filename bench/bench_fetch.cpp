@@ -11,10 +11,16 @@ using namespace nuvra;
 
 namespace {
 
-const char *const candidates = R"(select p.codigo_empresa, p.numero_pedido, p.codigo_cliente, p.data_emissao,
-       p.data_entrega, p.data_faturamento, p.situacao, p.valor_total
+// The orders of the busiest company in the last 30 days with their clients:
+// what the pending list starts from before its checks and totals.
+const char *const candidates = R"(select p.sequencial_pedido, p.codigo_empresa, p.numero_pedido, p.codigo_cliente,
+       c.razao_social, c.nome_fantasia, c.bairro, p.data_emissao, p.data_entrega, p.data_faturamento,
+       p.situacao, p.fechado, p.valor, p.observacao
   from nuvra_ven.pedido p
- where p.codigo_empresa = 1)";
+  join nuvra_fin.cliente c on c.codigo_cliente = p.codigo_cliente
+ where p.codigo_empresa = 1
+   and p.data_emissao between current_date - 30 and current_date
+ order by p.sequencial_pedido)";
 
 double bestOf(int runs, const std::function<void()> &f)
 {

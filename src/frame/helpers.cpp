@@ -45,7 +45,7 @@ QString NomeEmpresa(double empresa)
 
 QString UsuarioAtual()
 {
-    return db::Query::scalar(shared(), QStringLiteral("select current_user \"USER\"")).toString();
+    return db::Query::scalar(shared(), QStringLiteral("select session_user \"USER\"")).toString();
 }
 
 int CodigoUsuarioAtual()

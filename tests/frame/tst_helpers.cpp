@@ -45,7 +45,7 @@ private Q_SLOTS:
 
     void sessionFacts()
     {
-        QCOMPARE(UsuarioAtual(), db::Query::scalar(*m_conn, QStringLiteral("select current_user")).toString());
+        QCOMPARE(UsuarioAtual(), db::Query::scalar(*m_conn, QStringLiteral("select session_user")).toString());
         QVERIFY(CodigoUsuarioAtual() > 0);
         db::Query(*m_conn, QStringLiteral("select pkg_nuvra.set_empresa(3)")).exec();
         QCOMPARE(EmpresaAtual(), QVariant(3));
