@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+namespace nuvra::formats {
+
+// A column as the user sees it in a list: caption, display format and width.
+struct ExportColumn {
+    QString caption;
+    // "##,##0.00", "##,##0", "dd/mm/yyyy", "dd/mm/yyyy hh:nn:ss" or empty.
+    QString displayFormat;
+    int widthPixels = 80;
+};
+
+// The rows of a list, as shown (visible columns in screen order, rows in
+// display order), for the spreadsheet writers.
+class ExportSource {
+public:
+    virtual ~ExportSource() = default;
+    virtual QList<ExportColumn> columns() const = 0;
+    virtual int rowCount() const = 0;
+    // double, int/qlonglong, QString, QDate, QDateTime, or null.
+    virtual QVariant value(int row, int column) const = 0;
+};
+
+// Throw std::runtime_error with a clear message when the file cannot be written.
+void writeXls(const QString &path, const QString &sheetName, const ExportSource &source);
+void writeXlsx(const QString &path, const QString &sheetName, const ExportSource &source);
+
+} // namespace nuvra::formats
