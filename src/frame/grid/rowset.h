@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <vector>
+
+namespace nuvra::db {
+class Query;
+}
+
+namespace nuvra::frame {
+
+// A local copy of a query's rows. Edits (the tick column) stay here and are
+// never written back.
+class RowSet {
+public:
+    RowSet() = default;
+    explicit RowSet(const QStringList &fieldNames);
+    static RowSet fromQuery(const db::Query &query);
+
+    int rowCount() const { return m_rows; }
+    int fieldCount() const { return int(m_fields.size()); }
+    QStringList fieldNames() const { return m_fields; }
+    int fieldIndex(const QString &name) const; // -1 when absent; any case
+    int requireField(const QString &name) const;
+
+    const QVariant &value(int row, int field) const { return m_values[size_t(row) * m_fields.size() + field]; }
+    QVariant value(int row, const QString &field) const { return value(row, requireField(field)); }
+    void setValue(int row, int field, const QVariant &v) { m_values[size_t(row) * m_fields.size() + field] = v; }
+    void appendRow(const QVariantList &values);
+    void clear();
+
+private:
+    QStringList m_fields;
+    QHash<QString, int> m_index;
+    std::vector<QVariant> m_values;
+    int m_rows = 0;
+};
+
+} // namespace nuvra::frame
