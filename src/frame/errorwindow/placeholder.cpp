@@ -1,0 +1,3 @@
+// Placeholder until the error window lands.
+namespace nuvra::frame {
+}

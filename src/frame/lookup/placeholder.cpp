@@ -1,0 +1,3 @@
+// Placeholder until the lookup dialogs land.
+namespace nuvra::frame {
+}
