@@ -3,6 +3,7 @@
 #include "frame/workstation.h"
 
 #include <QDateTime>
+#include <cfloat>
 #include <cmath>
 
 namespace nuvra::frame {
@@ -12,7 +13,10 @@ namespace {
 QString groupThousands(double value, int decimals)
 {
     const Workstation &ws = workstation();
-    QString digits = QString::number(std::fabs(value), 'f', decimals);
+    // Half away from zero, as the desktop's number formats round.
+    const double scale = std::pow(10.0, decimals);
+    const double rounded = std::floor(std::fabs(value) * scale * (1 + 4 * DBL_EPSILON) + 0.5) / scale;
+    QString digits = QString::number(rounded, 'f', decimals);
     const bool negative = value < 0 && digits.toDouble() != 0; // no "-0,00"
     QString fraction;
     if (decimals > 0) {
