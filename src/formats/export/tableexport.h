@@ -26,6 +26,9 @@ public:
 };
 
 // Throw std::runtime_error with a clear message when the file cannot be written.
+// Row 0 holds the captions in bold, records follow from row 1. A list longer
+// than a sheet (65 535 records in .xls, 1 048 575 in .xlsx) goes on in sheets
+// "<sheetName> (2)", "<sheetName> (3)", ..., each with its own header row.
 void writeXls(const QString &path, const QString &sheetName, const ExportSource &source);
 void writeXlsx(const QString &path, const QString &sheetName, const ExportSource &source);
 

@@ -347,16 +347,21 @@ void DataGrid::print(QPrinter *printer, const GridPage &page) const
     }
 }
 
-void DataGrid::printPreview(const GridPage &page)
+void DataGrid::printPreview(const GridPage &page, bool modal)
 {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageSize(QPageSize(QPageSize::A4));
-    printer.setPageOrientation(page.orientation);
-    printer.setPageMargins(page.marginsMm, QPageLayout::Millimeter);
-    QPrintPreviewDialog preview(&printer, window());
-    preview.setWindowState(Qt::WindowMaximized);
-    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [&](QPrinter *p) { print(p, page); });
-    preview.exec();
+    auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
+    printer->setPageSize(QPageSize(QPageSize::A4));
+    printer->setPageOrientation(page.orientation);
+    printer->setPageMargins(page.marginsMm, QPageLayout::Millimeter);
+    auto *preview = new QPrintPreviewDialog(printer.get(), window());
+    preview->setAttribute(Qt::WA_DeleteOnClose);
+    preview->setWindowState(Qt::WindowMaximized);
+    connect(preview, &QPrintPreviewDialog::paintRequested, this, [this, page](QPrinter *p) { print(p, page); });
+    connect(preview, &QObject::destroyed, [printer] {}); // the printer lives as long as its preview
+    if (modal)
+        preview->exec();
+    else
+        preview->show();
 }
 
 } // namespace nuvra::frame

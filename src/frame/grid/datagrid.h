@@ -72,7 +72,8 @@ public:
     QList<int> visibleColumnsInOrder() const;
 
     void print(QPrinter *printer, const GridPage &page) const;
-    void printPreview(const GridPage &page);
+    // Maximised; a non-modal preview lives on by itself until closed.
+    void printPreview(const GridPage &page, bool modal = true);
 
 Q_SIGNALS:
     void currentRowChanged(int row);
