@@ -2,10 +2,12 @@
 // the session rows the plug-in reads, loads the library and calls its exports.
 #include "hostwindow.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
+#include <QTabWidget>
 #include <QTimer>
 #include <QWidget>
 #include <dlfcn.h>
@@ -71,9 +73,13 @@ int main(int argc, char **argv)
     QCommandLineOption shotOpt(QStringLiteral("screenshot"),
                                QStringLiteral("Open the console, save it as a PNG file and exit."),
                                QStringLiteral("file"));
+    QCommandLineOption pageOpt(QStringLiteral("page"),
+                               QStringLiteral("With --screenshot: the order page to show after \"Localizar\" "
+                                              "(pendentes, inconsistentes, enviados) or \"none\"."),
+                               QStringLiteral("page"), QStringLiteral("pendentes"));
     QCommandLineOption pluginOpt(QStringLiteral("plugin"), QStringLiteral("Path of the plug-in library."),
                                  QStringLiteral("file"));
-    parser.addOptions({companyOpt, languageOpt, openOpt, shotOpt, pluginOpt});
+    parser.addOptions({companyOpt, languageOpt, openOpt, shotOpt, pageOpt, pluginOpt});
     parser.process(app);
 
     const QString conninfo = parser.positionalArguments().value(0);
@@ -120,6 +126,17 @@ int main(int argc, char **argv)
             qCritical("The console did not open");
             rc = 1;
         } else {
+            // A desktop-sized window, and the list a user would look at.
+            console->setWindowState(Qt::WindowNoState);
+            console->resize(1440, 860);
+            const QString page = parser.value(pageOpt);
+            if (page != u"none") {
+                const QStringList pages{QStringLiteral("pendentes"), QStringLiteral("inconsistentes"), QStringLiteral("enviados")};
+                if (auto *tabs = console->findChild<QTabWidget *>(QStringLiteral("pgPedidos")))
+                    tabs->setCurrentIndex(qMax(0, int(pages.indexOf(page))));
+                if (auto *find = console->findChild<QAbstractButton *>(QStringLiteral("B_Localizar")))
+                    find->click();
+            }
             for (int i = 0; i < 20; ++i)
                 QCoreApplication::processEvents();
             const QString file = parser.value(shotOpt);

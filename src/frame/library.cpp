@@ -1,6 +1,7 @@
 #include "frame/library.h"
 
 #include "frame/datamodule.h"
+#include "frame/errorwindow/tf_erro.h"
 #include "frame/handler.h"
 #include "frame/helpers.h"
 #include "frame/qtuserio.h"
@@ -82,6 +83,8 @@ void LibInit()
 {
     ensureApplication();
     LibraryState &s = state();
+    if (!F_Erro)
+        F_Erro = new TF_Erro;
     if (!s.dataModule) {
         s.dataModule = new TDataModule_Library;
         s.dataModule->DataModuleCreate(QCoreApplication::applicationDirPath());
@@ -91,6 +94,7 @@ void LibInit()
 void LibExit()
 {
     LibraryState &s = state();
+    delete std::exchange(F_Erro, nullptr); // puts the plain message box back
     delete std::exchange(s.dataModule, nullptr);
     applyLanguage(1);
     resetErrorSink();
@@ -103,9 +107,9 @@ void LibExit()
 void DBSync(PGconn *handle)
 {
     ensureApplication();
-    if (!state().dataModule)
+    if (!state().dataModule || !F_Erro)
         LibInit();
-    setErrorSink({});
+    installErrorWindow(F_Erro);
     db::Connection &database = state().dataModule->Database1;
     database.close();
     database.attach(handle);

@@ -42,7 +42,7 @@ private Q_SLOTS:
                 console = w;
         QVERIFY(console);
         QVERIFY(console->isVisible());
-        QCOMPARE(console->windowTitle(), QStringLiteral("Integração Roteirização"));
+        QCOMPARE(console->windowTitle(), QStringLiteral("Integração Pedidos Pathfind")); // company 1 plans with PathFind
         console->close();
         QTRY_VERIFY(console.isNull());
 

@@ -165,7 +165,7 @@ private Q_SLOTS:
         form = new console::TF_IntegracaoPedidosRoteirizacao;
         bool wasShown = false;
         QTimer::singleShot(50, [&] {
-            wasShown = form && form->isVisible() && form->windowTitle() == u"Integração Roteirização";
+            wasShown = form && form->isVisible() && form->windowTitle().startsWith(u"Integração");
             if (form)
                 form->close();
         });

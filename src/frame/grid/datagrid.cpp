@@ -253,7 +253,7 @@ void DataGrid::fitColumns()
         int w = fm.horizontalAdvance(cols[c].caption) + 24;
         for (int r = 0; r < sample; ++r)
             w = qMax(w, fm.horizontalAdvance(m_model->displayText(r, c)) + 16);
-        header->resizeSection(c, qMin(w, 400));
+        header->resizeSection(c, qMin(w, 260));
     }
 }
 

@@ -1,3 +1,0 @@
-// Placeholder until the error window lands.
-namespace nuvra::frame {
-}

@@ -1,0 +1,109 @@
+#include "frame/errorwindow/tf_processarcontabilizacaoinconsistencia.h"
+
+#include "frame/grid/datagrid.h"
+#include "frame/handler.h"
+#include "frame/helpers.h"
+#include "frame/workstation.h"
+
+#include <QHeaderView>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QToolButton>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+namespace nuvra::frame {
+
+TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistencia(QWidget *parent)
+    : TF_Single_Form5(parent), Q_Inconsistencia(QStringLiteral("Data_Base"))
+{
+    setObjectName(QStringLiteral("F_ProcessarContabilizacaoInconsistencia"));
+    setWindowTitle(QStringLiteral("Inconsistências Contábeis"));
+    resize(920, 500);
+
+    B_Imprime = addToolButton(QStringLiteral("B_Imprime"), QStringLiteral("&Imprime"),
+                              QStringLiteral("Imprimir o relatório"));
+    onSignal(B_Imprime, &QToolButton::clicked, this, [this] { B_ImprimeClick(); });
+
+    Q_Inconsistencia.setSql(QStringLiteral("SELECT I.*, SUBSTR(I.DESCRICAO_ERRO, 1, 250) DESCRICAO\n"
+                                           "  FROM NUVRA_FIS.INCONSISTENCIA_CONTABILIZACAO I\n"
+                                           " ORDER BY I.DATA, I.ESPECIE"));
+
+    cxGridInconsistencia = new DataGrid(clientArea());
+    cxGridInconsistencia->setObjectName(QStringLiteral("cxGridInconsistencia"));
+    const auto coluna = [](const char *field, const QString &caption, const QString &format = {}) {
+        GridColumn c;
+        c.field = QString::fromLatin1(field);
+        c.caption = caption;
+        c.displayFormat = format;
+        return c;
+    };
+    cxGridInconsistencia->setColumns({
+        coluna("CODIGO_EMPRESA", QStringLiteral("Empresa")),
+        coluna("DATA", QStringLiteral("Data"), QStringLiteral("dd/mm/yyyy")),
+        coluna("CHAVE", QStringLiteral("Chave")),
+        coluna("ESPECIE", QStringLiteral("Espécie")),
+        coluna("DOCUMENTO", QStringLiteral("Documento")),
+        coluna("DESCRICAO", QStringLiteral("Descrição")),
+    });
+    cxGridInconsistencia->setFooter(QStringLiteral("CODIGO_EMPRESA"), DataGrid::Summary::Count,
+                                    QStringLiteral("Total:,0"));
+    // The description takes what the other columns leave.
+    cxGridInconsistencia->view()->header()->setStretchLastSection(true);
+    clientLayout()->addWidget(cxGridInconsistencia);
+
+    // The base constructor ran only its own step.
+    FormCreate();
+}
+
+TF_ProcessarContabilizacaoInconsistencia::~TF_ProcessarContabilizacaoInconsistencia() = default;
+
+void TF_ProcessarContabilizacaoInconsistencia::FormCreate()
+{
+    TF_Single_Form5::FormCreate();
+    sEmpresaContabil = NomeEmpresa(EmpresaAtual().toDouble());
+    const QString hoje = DataServidor().date().toString(workstation().shortDateFormat);
+    sPeriodoContabil = hoje + QStringLiteral(" a ") + hoje;
+}
+
+void TF_ProcessarContabilizacaoInconsistencia::FormShow()
+{
+    TF_Single_Form5::FormShow();
+}
+
+void TF_ProcessarContabilizacaoInconsistencia::abreInconsistencias()
+{
+    Q_Inconsistencia.close();
+    Q_Inconsistencia.exec();
+    cxGridInconsistencia->setRows(RowSet::fromQuery(Q_Inconsistencia));
+}
+
+bool TF_ProcessarContabilizacaoInconsistencia::semInconsistencias() const
+{
+    return cxGridInconsistencia->rows().rowCount() == 0;
+}
+
+void TF_ProcessarContabilizacaoInconsistencia::B_ImprimeClick()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setDocName(QStringLiteral("Relação Inconsistências Contabilização"));
+    QPrintDialog dialog(&printer, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    imprimeRelatorio(&printer);
+}
+
+void TF_ProcessarContabilizacaoInconsistencia::RelatorioBeforePrint()
+{
+    Relatorio.empresa = sEmpresaContabil;
+    Relatorio.periodo = sPeriodoContabil;
+}
+
+int TF_ProcessarContabilizacaoInconsistencia::imprimeRelatorio(QPrinter *printer)
+{
+    RelatorioBeforePrint();
+    return Relatorio.print(printer, cxGridInconsistencia->rows());
+}
+
+} // namespace nuvra::frame
