@@ -2,6 +2,8 @@
 
 #include "formats/xls/xlsworkbook.h"
 
+#include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
@@ -301,10 +303,11 @@ private:
     std::vector<bool> m_dateColumns;
 };
 
-// --- .xlsx ---------------------------------------------------------------
-
-struct WorkbookFree {
-    void operator()(lxw_workbook *workbook) const { lxw_workbook_free(workbook); }
+// Closing is also what releases the temporary files of constant-memory
+// worksheets, which lxw_workbook_free() leaves open. A workbook given up
+// half-way is closed into the scratch file, which is then thrown away.
+struct WorkbookClose {
+    void operator()(lxw_workbook *workbook) const { workbook_close(workbook); }
 };
 
 // UTF-8 for libxlsxwriter, in one buffer reused for every text.
@@ -378,7 +381,7 @@ public:
 
 private:
     QString m_path;
-    std::unique_ptr<lxw_workbook, WorkbookFree> m_book;
+    std::unique_ptr<lxw_workbook, WorkbookClose> m_book;
     Utf8Buffer m_utf8;
 };
 
@@ -409,7 +412,8 @@ void writeXls(const QString &path, const QString &sheetName, const ExportSource 
             const int sheet = book.addSheet(part.name);
             for (int c = 0; c < list.columnCount(); ++c) {
                 book.setColumnWidth(sheet, c, widthInCharacters(list.columns()[c].widthPixels));
-                book.setText(sheet, 0, c, list.columns()[c].caption);
+                if (!list.columns()[c].caption.isEmpty())
+                    book.setText(sheet, 0, c, list.columns()[c].caption);
             }
             book.setHeaderRow(sheet, 0);
             for (int r = 0; r < part.recordCount; ++r) {
@@ -442,6 +446,7 @@ void writeXlsx(const QString &path, const QString &sheetName, const ExportSource
     QTemporaryFile scratch(QDir::tempPath() + QStringLiteral("/nuvra-export-XXXXXX.xlsx"));
     if (!scratch.open())
         throw failure(path, QStringLiteral("no temporary file: ") + scratch.errorString());
+    scratch.close(); // only its name is needed, and it stays until scratch goes
 
     {
         XlsxWriter book(path, scratch.fileName());
