@@ -2,6 +2,7 @@
 
 #include "console/orderlists.h"
 
+#include "db/connection.h"
 #include "db/query.h"
 #include "frame/errors.h"
 #include "frame/grid/datagrid.h"
@@ -18,6 +19,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
+#include <QScopeGuard>
 #include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
@@ -468,6 +470,10 @@ void TF_IntegracaoPedidosRoteirizacao::reopen(DataGrid *grid, int list)
     q.bind(QStringLiteral("CODIGO_EMPRESA"), company.toDouble());
     q.bind(QStringLiteral("DATA_INICIAL"), edtDataInicial->date());
     q.bind(QStringLiteral("DATA_FINAL"), edtDataFinal->date());
+    // The window keeps painting while a long list runs; clicks wait.
+    db::Connection &conn = *db::Connection::byAlias(QStringLiteral("Data_Base"));
+    conn.setWaitHook([] { QApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
+    const auto restore = qScopeGuard([&conn] { conn.setWaitHook({}); });
     q.exec(); // a failure leaves the list as it was
     grid->setRows(frame::RowSet::fromQuery(q));
 }

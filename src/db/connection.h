@@ -40,6 +40,11 @@ public:
 
     void setAfterConnect(std::function<void(Connection &)> hook) { m_afterConnect = std::move(hook); }
 
+    // Called about every 50 ms while a statement runs, so a window can paint
+    // during a long list; it must not run statements itself.
+    void setWaitHook(std::function<void()> hook) { m_waitHook = std::move(hook); }
+    const std::function<void()> &waitHook() const { return m_waitHook; }
+
     // Transactions on the shared session.
     bool inTransaction() const;
     void startTransaction(); // no-op when one is active
@@ -57,6 +62,7 @@ private:
     bool m_owned = false;
     QStringList m_params;
     std::function<void(Connection &)> m_afterConnect;
+    std::function<void()> m_waitHook;
 };
 
 // Ends a transaction it started: rolls back unless committed. Joins one

@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <libpq-fe.h>
+#include <poll.h>
 
 namespace nuvra::db {
 
@@ -141,8 +142,28 @@ Query &Query::exec()
     }
 
     PGconn *conn = m_connection.handle();
-    m_result.reset(PQexecParams(conn, m_pgSql.constData(), n, types.data(), values.data(), lengths.data(),
-                                formats.data(), 0));
+    if (!m_connection.waitHook()) {
+        m_result.reset(PQexecParams(conn, m_pgSql.constData(), n, types.data(), values.data(), lengths.data(),
+                                    formats.data(), 0));
+    } else if (!PQsendQueryParams(conn, m_pgSql.constData(), n, types.data(), values.data(), lengths.data(),
+                                  formats.data(), 0)) {
+        throw Error(QString::fromUtf8(PQerrorMessage(conn)).trimmed(), {}, m_sql);
+    } else {
+        // Wait on the socket, letting the hook run between slices.
+        while (PQconsumeInput(conn) && PQisBusy(conn)) {
+            pollfd fd{PQsocket(conn), POLLIN, 0};
+            if (poll(&fd, 1, 50) == 0)
+                m_connection.waitHook()();
+        }
+        // The last result is the statement's; earlier ones only when it failed midway.
+        for (PGresult *r = PQgetResult(conn); r; r = PQgetResult(conn)) {
+            if (m_result && PQresultStatus(m_result.get()) == PGRES_FATAL_ERROR) {
+                PQclear(r);
+                continue;
+            }
+            m_result.reset(r);
+        }
+    }
     const ExecStatusType status = PQresultStatus(m_result.get());
     if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
         QString message = m_result ? QString::fromUtf8(PQresultErrorMessage(m_result.get())).trimmed() : QString();

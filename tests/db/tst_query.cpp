@@ -144,6 +144,25 @@ private Q_SLOTS:
         QCOMPARE(db::Query::scalar(*m_conn, QStringLiteral("select 1")).toInt(), 1);
     }
 
+    void waitHookRunsWhileAStatementRuns()
+    {
+        int calls = 0;
+        m_conn->setWaitHook([&] { ++calls; });
+        db::Query slow(*m_conn, QStringLiteral("select pg_sleep(0.3), :n::int * 2 as dobro"));
+        slow.bind(QStringLiteral("n"), 21).exec();
+        QCOMPARE(slow.value(QStringLiteral("dobro")).toInt(), 42);
+        QVERIFY2(calls >= 3, qPrintable(QString::number(calls)));
+        db::Query bad(*m_conn, QStringLiteral("select 1/0"));
+        try {
+            bad.exec();
+            QFAIL("no error");
+        } catch (const db::Error &e) {
+            QCOMPARE(e.sqlState(), QStringLiteral("22012"));
+        }
+        m_conn->setWaitHook({});
+        QCOMPARE(db::Query::scalar(*m_conn, QStringLiteral("select 1")).toInt(), 1);
+    }
+
     void unknownOrMissingParameter()
     {
         db::Query q(*m_conn, QStringLiteral("select :a::int"));
