@@ -1,3 +1,0 @@
-// Placeholder until the lookup dialogs land.
-namespace nuvra::frame {
-}
