@@ -2,6 +2,7 @@
 
 #include "frame/datamodule.h"
 #include "frame/errorwindow/tf_erro.h"
+#include "frame/lookup/lookupdialogs.h"
 #include "frame/handler.h"
 #include "frame/helpers.h"
 #include "frame/qtuserio.h"
@@ -83,6 +84,8 @@ void LibInit()
 {
     ensureApplication();
     LibraryState &s = state();
+    if (!F_PesquisaGlobal())
+        createLookupDialogs();
     if (!F_Erro)
         F_Erro = new TF_Erro;
     if (!s.dataModule) {
@@ -94,6 +97,7 @@ void LibInit()
 void LibExit()
 {
     LibraryState &s = state();
+    freeLookupDialogs();
     delete std::exchange(F_Erro, nullptr); // puts the plain message box back
     delete std::exchange(s.dataModule, nullptr);
     applyLanguage(1);
