@@ -4,21 +4,13 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSettings>
 
 namespace nuvra::frame {
 
 TDataModule_Library::TDataModule_Library()
 {
     Database1.setAfterConnect([this](db::Connection &) { Database1AfterConnect(); });
-}
-
-QString TDataModule_Library::setting(const QString &key)
-{
-    const QByteArray env = qgetenv(("NUVRA_" + key.toUpper()).toLatin1());
-    if (!env.isEmpty())
-        return QString::fromLocal8Bit(env);
-    QSettings s(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("NUVRA"), QStringLiteral("roteirizacao"));
-    return s.value(key).toString();
 }
 
 void TDataModule_Library::DataModuleCreate(const QString &hostExecutableDir)
@@ -41,8 +33,9 @@ void TDataModule_Library::SetEmpresa(double company)
 
 void TDataModule_Library::Database1AfterConnect()
 {
-    // PostgreSQL enables a role by membership; its password is the login
-    // password of this connection, which comes from the installation.
+    // PostgreSQL enables a role by membership, without a password of its own;
+    // the login's password comes from libpq's own sources (PGPASSWORD,
+    // ~/.pgpass), never from the code.
     Database1.execute(QStringLiteral("SET ROLE nuvra_user"));
     Database1.execute(QStringLiteral("select nuvra.set_nls_parameters()"));
     bool ok = false;

@@ -2,7 +2,6 @@
 
 #include "db/connection.h"
 
-#include <QSettings>
 #include <QString>
 
 namespace nuvra::frame {
@@ -23,9 +22,6 @@ public:
     void DataModuleCreate(const QString &hostExecutableDir);
     void SetEmpresa(double company);
     void Database1AfterConnect();
-
-    // Where the installation keeps what no code may hold (the role's password).
-    static QString setting(const QString &key);
 };
 
 } // namespace nuvra::frame
