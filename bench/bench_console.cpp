@@ -4,6 +4,7 @@
 // plain copy of its cells.
 #include "console/orderlists.h"
 #include "console/tf_integracaopedidosroteirizacao.h"
+#include "benchutil.h"
 #include "db/connection.h"
 #include "db/query.h"
 #include "frame/grid/datagrid.h"
@@ -16,20 +17,10 @@
 #include <functional>
 
 using namespace nuvra;
+using nuvra::bench::bestOf;
 
 namespace {
 
-double bestOf(int runs, const std::function<void()> &f)
-{
-    double best = 1e300;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        f();
-        best = std::min(best, t.nsecsElapsed() / 1e6);
-    }
-    return best;
-}
 
 QString literal(const QDate &d)
 {

@@ -1,5 +1,6 @@
 // Fetching the pending-order candidates through the db layer, against psql
 // fetching the same rows, in the same run.
+#include "benchutil.h"
 #include "db/connection.h"
 #include "db/query.h"
 
@@ -8,6 +9,7 @@
 #include <cstdio>
 
 using namespace nuvra;
+using nuvra::bench::bestOf;
 
 namespace {
 
@@ -22,17 +24,6 @@ const char *const candidates = R"(select p.sequencial_pedido, p.codigo_empresa, 
    and p.data_emissao between current_date - 30 and current_date
  order by p.sequencial_pedido)";
 
-double bestOf(int runs, const std::function<void()> &f)
-{
-    double best = 1e300;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        f();
-        best = std::min(best, t.nsecsElapsed() / 1e6);
-    }
-    return best;
-}
 
 } // namespace
 

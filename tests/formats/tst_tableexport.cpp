@@ -13,6 +13,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include "workbookreader.h"
 #include <QTimeZone>
 
 #include <functional>
@@ -121,37 +123,6 @@ const QList<Expected> kExpected = {
     {4, 6, "date", "2024-07-08T00:00:00.000", "dd/mm/yyyy"},
 };
 
-QString findScript(const QString &name)
-{
-    QStringList candidates;
-#ifdef NUVRA_SOURCE_DIR
-    candidates << QStringLiteral(NUVRA_SOURCE_DIR "/tests/formats/") + name;
-#endif
-    candidates << QFileInfo(QStringLiteral(__FILE__)).absolutePath() + u'/' + name;
-    for (const QString &c : candidates) {
-        if (QFileInfo::exists(c))
-            return c;
-    }
-    return {};
-}
-
-// Debian's python3-xlrd and python3-openpyxl live in the system
-// interpreter, which a python3 earlier in PATH (pyenv, a venv) may not see.
-QString findPython()
-{
-    QStringList candidates;
-    if (qEnvironmentVariableIsSet("NUVRA_PYTHON"))
-        candidates << qEnvironmentVariable("NUVRA_PYTHON");
-    candidates << QStringLiteral("python3") << QStringLiteral("/usr/bin/python3");
-    for (const QString &python : candidates) {
-        QProcess p;
-        p.start(python, {QStringLiteral("-c"), QStringLiteral("import xlrd, openpyxl")});
-        if (p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0)
-            return python;
-    }
-    return {};
-}
-
 QString describe(const QJsonObject &cell)
 {
     return QString::fromUtf8(QJsonDocument(cell).toJson(QJsonDocument::Compact));
@@ -175,24 +146,11 @@ private:
     QJsonObject readBack(const QString &path);
 
     QTemporaryDir m_dir;
-    QString m_python;
 };
 
 QJsonObject TestTableExport::readBack(const QString &path)
 {
-    const QString script = findScript(path.endsWith(u".xls") ? QStringLiteral("read_xls.py")
-                                                              : QStringLiteral("read_xlsx.py"));
-    if (script.isEmpty()) {
-        qWarning() << "no checker script for" << path;
-        return {};
-    }
-    QProcess p;
-    p.start(m_python, {script, path});
-    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        qWarning().noquote() << script << "failed on" << path << ":" << p.readAllStandardError();
-        return {};
-    }
-    const QJsonObject book = QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+    const QJsonObject book = nuvra::test::readWorkbook(path);
     // Whatever the reader had to work around is a fault of the writer.
     if (!book["log"].toString().isEmpty() || !book["container"]["problems"].toArray().isEmpty()
         || !book["stream_problems"].toArray().isEmpty()) {
@@ -206,9 +164,8 @@ QJsonObject TestTableExport::readBack(const QString &path)
 void TestTableExport::initTestCase()
 {
     QVERIFY(m_dir.isValid());
-    m_python = findPython();
-    QVERIFY2(!m_python.isEmpty(), "no python3 with xlrd and openpyxl: apt-get install python3-xlrd python3-openpyxl, "
-                                  "or set NUVRA_PYTHON");
+    QVERIFY2(!nuvra::test::pythonWith(QStringLiteral("xlrd, openpyxl")).isEmpty(),
+             "no python3 with xlrd and openpyxl: apt-get install python3-xlrd python3-openpyxl, or set NUVRA_PYTHON");
 }
 
 void TestTableExport::exportsEveryKindOfCell_data()

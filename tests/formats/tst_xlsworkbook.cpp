@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "workbookreader.h"
+
 #include <freexl.h>
 
 #include <cmath>
@@ -179,40 +181,6 @@ QString bigString(int i)
     return s;
 }
 
-QString findChecker()
-{
-    QStringList candidates;
-    const QString data = qEnvironmentVariable("NUVRA_TEST_DATA");
-    if (!data.isEmpty())
-        candidates << data + "/read_xls.py" << data + "/formats/read_xls.py" << data + "/tests/formats/read_xls.py";
-#ifdef NUVRA_SOURCE_DIR
-    candidates << QStringLiteral(NUVRA_SOURCE_DIR "/tests/formats/read_xls.py");
-#endif
-    candidates << QFileInfo(QStringLiteral(__FILE__)).absolutePath() + "/read_xls.py";
-    for (const QString &c : candidates) {
-        if (QFileInfo::exists(c))
-            return c;
-    }
-    return {};
-}
-
-// Debian's python3-xlrd lives in the system interpreter, which a python3
-// earlier in PATH (pyenv, a venv) may not see.
-QString findPythonWithXlrd()
-{
-    QStringList candidates;
-    if (qEnvironmentVariableIsSet("NUVRA_PYTHON"))
-        candidates << qEnvironmentVariable("NUVRA_PYTHON");
-    candidates << QStringLiteral("python3") << QStringLiteral("/usr/bin/python3");
-    for (const QString &python : candidates) {
-        QProcess p;
-        p.start(python, {QStringLiteral("-c"), QStringLiteral("import xlrd")});
-        if (p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0)
-            return python;
-    }
-    return {};
-}
-
 QString freexlText(const void *handle, unsigned row, unsigned short col, int *type)
 {
     FreeXL_CellValue v;
@@ -260,8 +228,6 @@ private:
     void verifyClean(const QJsonObject &book);
 
     QTemporaryDir m_dir;
-    QString m_python;
-    QString m_checker;
     QString m_richPath;
     QJsonObject m_rich;
     QHash<QString, QJsonObject> m_richCells; // "sheet:row:col"
@@ -269,17 +235,7 @@ private:
 
 QJsonObject TestXlsWorkbook::readBack(const QString &path)
 {
-    QProcess p;
-    p.start(m_python, {m_checker, path});
-    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        qWarning().noquote() << "read_xls.py failed on" << path << ":" << p.readAllStandardError();
-        return {};
-    }
-    QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(p.readAllStandardOutput(), &error);
-    if (error.error != QJsonParseError::NoError)
-        qWarning() << "read_xls.py printed no JSON:" << error.errorString();
-    return doc.object();
+    return nuvra::test::readWorkbook(path);
 }
 
 // Nothing for xlrd to complain about, and the structures it does not check hold up.
@@ -296,10 +252,8 @@ void TestXlsWorkbook::verifyClean(const QJsonObject &book)
 void TestXlsWorkbook::initTestCase()
 {
     QVERIFY(m_dir.isValid());
-    m_checker = findChecker();
-    QVERIFY2(!m_checker.isEmpty(), "read_xls.py not found: set NUVRA_TEST_DATA to its folder");
-    m_python = findPythonWithXlrd();
-    QVERIFY2(!m_python.isEmpty(), "no python3 with xlrd: install python3-xlrd or set NUVRA_PYTHON");
+    QVERIFY2(!nuvra::test::pythonWith(QStringLiteral("xlrd")).isEmpty(),
+             "no python3 with xlrd: install python3-xlrd or set NUVRA_PYTHON");
 
     XlsWorkbook wb;
     buildRich(wb);

@@ -5,12 +5,12 @@
 #include "frame/gridexport.h"
 #include "scripted.h"
 #include "testdb.h"
+#include "workbookreader.h"
 
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -18,17 +18,6 @@ using namespace nuvra;
 using namespace nuvra::frame;
 
 namespace {
-
-// The independent readers' view of a workbook: first sheet's cells by (row, column).
-QJsonObject readBack(const QString &file)
-{
-    const QString script = QStringLiteral(NUVRA_SOURCE_DIR "/tests/formats/") +
-                           (file.endsWith(u".xls") ? QStringLiteral("read_xls.py") : QStringLiteral("read_xlsx.py"));
-    QProcess p;
-    p.start(QStringLiteral("/usr/bin/python3"), {script, file});
-    p.waitForFinished(60000);
-    return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
-}
 
 QString cellText(const QJsonObject &book, int row, int column)
 {
@@ -87,7 +76,7 @@ private Q_SLOTS:
         ExportaGridExcel(m_grid, messages);
         QCOMPARE(messages.shown,
                  (QStringList{"save: Exportar dados do grid", "information: Exportação do grid concluída."}));
-        const QJsonObject book = readBack(file);
+        const QJsonObject book = test::readWorkbook(file);
         QCOMPARE(cellText(book, 0, 1), QStringLiteral("Razão Social"));
         QCOMPARE(cellText(book, 0, 3), QStringLiteral("Emissão"));
         QCOMPARE(cellText(book, 0, 4), QString()); // hidden columns stay out
