@@ -387,7 +387,6 @@ void TF_IntegracaoPedidosRoteirizacao::FormShow()
 
 void TF_IntegracaoPedidosRoteirizacao::openParametros()
 {
-    m_parametros = frame::RowSet();
     const QVariant company = codigoEmpresa();
     db::Query q;
     q.setSql(QStringLiteral("select p.* from nuvra_ven.parametros p where p.codigo_empresa = :CODIGO_EMPRESA"));

@@ -52,6 +52,12 @@ void Connection::attach(PGconn *handle)
         throw Error(QStringLiteral("Database handle is null"));
     if (PQstatus(handle) != CONNECTION_OK)
         throw Error(QStringLiteral("Database handle is not connected: %1").arg(lastError(handle)));
+    // Results are read as text: dates need ISO output, texts UTF-8.
+    const char *dateStyle = PQparameterStatus(handle, "DateStyle");
+    const char *encoding = PQparameterStatus(handle, "client_encoding");
+    if (!dateStyle || !QByteArray(dateStyle).startsWith("ISO") || !encoding || QByteArray(encoding) != "UTF8")
+        throw Error(QStringLiteral("The database session must use DateStyle ISO and client encoding UTF8 (it has %1, %2)")
+                        .arg(QString::fromLatin1(dateStyle ? dateStyle : "?"), QString::fromLatin1(encoding ? encoding : "?")));
     close();
     m_conn = handle;
     m_owned = false;
@@ -151,7 +157,19 @@ void Connection::startTransaction()
 
 void Connection::commit()
 {
-    execute(QStringLiteral("COMMIT"));
+    requireOpen();
+    PGresult *res = PQexec(m_conn, "COMMIT");
+    const ExecStatusType status = PQresultStatus(res);
+    const QByteArray tag = res ? QByteArray(PQcmdStatus(res)) : QByteArray();
+    const QString message = res ? QString::fromUtf8(PQresultErrorMessage(res)).trimmed() : lastError(m_conn);
+    const QString state = res ? QString::fromLatin1(PQresultErrorField(res, PG_DIAG_SQLSTATE)) : QString();
+    PQclear(res);
+    if (status != PGRES_COMMAND_OK)
+        throw Error(message.isEmpty() ? lastError(m_conn) : message, state, QStringLiteral("COMMIT"));
+    // A failed transaction answers COMMIT by rolling back, without an error.
+    if (tag == "ROLLBACK")
+        throw Error(QStringLiteral("The transaction was rolled back: a statement in it had failed"),
+                    QStringLiteral("25P02"), QStringLiteral("COMMIT"));
 }
 
 void Connection::rollback()

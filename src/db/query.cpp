@@ -5,6 +5,7 @@
 #include "db/namedparams.h"
 
 #include <QDateTime>
+#include <QLocale>
 #include <libpq-fe.h>
 #include <poll.h>
 
@@ -36,7 +37,8 @@ Encoded encode(const QVariant &v)
     case QMetaType::Double:
     case QMetaType::Float:
         // Untyped, so the server compares with the column's own type (and its index).
-        e.data = QByteArray::number(v.toDouble(), 'g', 17);
+        // Shortest text that reads back as the same double: 0.3 stays 0.3 in a numeric column.
+        e.data = QByteArray::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
         break;
     case QMetaType::Int:
     case QMetaType::LongLong:
@@ -56,11 +58,14 @@ Encoded encode(const QVariant &v)
         break;
     case QMetaType::QDate:
         e.type = DateOid;
+        e.null = !v.toDate().isValid();
         e.data = v.toDate().toString(Qt::ISODate).toLatin1();
         break;
     case QMetaType::QDateTime:
+        // Whole seconds: the host's dates truncate, a timestamp(0) would round up.
         e.type = TimestampOid;
-        e.data = v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toLatin1();
+        e.null = !v.toDateTime().isValid();
+        e.data = v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toLatin1();
         break;
     case QMetaType::QByteArray:
         e.type = ByteaOid;

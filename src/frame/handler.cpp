@@ -47,7 +47,11 @@ void runGuarded(QObject *sender, const std::function<void()> &handler)
             plainMessageBox(sender, Failure(errorText(inner) + QStringLiteral("\n\n") + errorText(e)));
         }
     } catch (...) {
-        sink()(sender, Failure(QStringLiteral("Erro desconhecido.")));
+        try {
+            sink()(sender, Failure(QStringLiteral("Erro desconhecido.")));
+        } catch (const std::exception &inner) {
+            plainMessageBox(sender, Failure(errorText(inner)));
+        }
     }
 }
 

@@ -3,6 +3,10 @@
 #include "frame/handler.h"
 
 #include <QAbstractItemView>
+#include <QHeaderView>
+#include <QShowEvent>
+#include <QTableView>
+#include <QTreeView>
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
@@ -70,6 +74,38 @@ void TF_Single_Form5::FormShow() {}
 
 void TF_Single_Form5::FormDestroy() {}
 
+namespace {
+
+// The next column the user sees, in on-screen order, wrapping to the first.
+void nextGridColumn(QAbstractItemView *grid)
+{
+    const QModelIndex current = grid->currentIndex();
+    if (!grid->model() || !current.isValid())
+        return;
+    QHeaderView *header = nullptr;
+    if (auto *tree = qobject_cast<QTreeView *>(grid))
+        header = tree->header();
+    else if (auto *table = qobject_cast<QTableView *>(grid))
+        header = table->horizontalHeader();
+    if (!header) {
+        const int columns = grid->model()->columnCount(current.parent());
+        grid->setCurrentIndex(current.sibling(current.row(), (current.column() + 1) % qMax(1, columns)));
+        return;
+    }
+    const int count = header->count();
+    int visual = header->visualIndex(current.column());
+    for (int step = 0; step < count; ++step) {
+        visual = (visual + 1) % count;
+        const int logical = header->logicalIndex(visual);
+        if (!header->isSectionHidden(logical)) {
+            grid->setCurrentIndex(current.sibling(current.row(), logical));
+            return;
+        }
+    }
+}
+
+} // namespace
+
 bool TF_Single_Form5::FormKeyPress(QObject *target, int key)
 {
     if (key != Qt::Key_Return && key != Qt::Key_Enter)
@@ -80,21 +116,10 @@ bool TF_Single_Form5::FormKeyPress(QObject *target, int key)
     if (!focus)
         return false;
     for (QWidget *w = focus; w && w != this; w = w->parentWidget()) {
-        if (qobject_cast<QPlainTextEdit *>(w) || qobject_cast<QTextEdit *>(w)) {
-            const bool readOnly = qobject_cast<QPlainTextEdit *>(w) ? static_cast<QPlainTextEdit *>(w)->isReadOnly()
-                                                                    : static_cast<QTextEdit *>(w)->isReadOnly();
-            if (!readOnly)
-                return false;
-        }
+        if (qobject_cast<QPlainTextEdit *>(w) || qobject_cast<QTextEdit *>(w))
+            return false;
         if (auto *grid = qobject_cast<QAbstractItemView *>(w)) {
-            const QModelIndex current = grid->currentIndex();
-            if (grid->model() && current.isValid()) {
-                const int columns = grid->model()->columnCount(current.parent());
-                int next = current.column() + 1;
-                if (next >= columns)
-                    next = 0;
-                grid->setCurrentIndex(current.sibling(current.row(), next));
-            }
+            nextGridColumn(grid);
             return true;
         }
     }
@@ -130,7 +155,9 @@ bool TF_Single_Form5::eventFilter(QObject *watched, QEvent *event)
 void TF_Single_Form5::showEvent(QShowEvent *event)
 {
     TF_Global_Form5::showEvent(event);
-    runGuarded(this, [this] { FormShow(); });
+    // Restoring a minimised window is no new showing.
+    if (!event->spontaneous())
+        runGuarded(this, [this] { FormShow(); });
 }
 
 } // namespace nuvra::frame

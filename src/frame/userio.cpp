@@ -41,8 +41,14 @@ QString qtFileFilter(const QString &pairs)
 {
     const QStringList parts = pairs.split(u'|');
     QStringList filters;
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
-        filters << parts[i];
+    // Name patterns match case-sensitively here: list both spellings.
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString name = parts[i];
+        const QString pattern = parts[i + 1];
+        if (!name.contains(pattern) && name.endsWith(u')'))
+            name.insert(name.size() - 1, u' ' + pattern);
+        filters << name;
+    }
     return filters.join(QStringLiteral(";;"));
 }
 

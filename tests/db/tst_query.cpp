@@ -54,6 +54,11 @@ private Q_SLOTS:
         QTest::newRow("bytes") << "bytea" << QVariant(QByteArray("\0\x01\xff'\\", 5))
                                << QVariant(QByteArray("\0\x01\xff'\\", 5));
         QTest::newRow("null") << "text" << QVariant() << QVariant();
+        QTest::newRow("invalid date is null") << "date" << QVariant(QDate()) << QVariant();
+        QTest::newRow("invalid date-time is null") << "timestamp" << QVariant(QDateTime()) << QVariant();
+        QTest::newRow("milliseconds are cut, not rounded")
+            << "timestamp(0)" << QVariant(QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59, 700)))
+            << QVariant(QDateTime(QDate(2026, 12, 31), QTime(23, 59, 59)));
         QTest::newRow("boolean") << "bool" << QVariant(true) << QVariant(true);
     }
     void bindsRoundTrip()
@@ -67,6 +72,14 @@ private Q_SLOTS:
         QCOMPARE(q.isNull(QStringLiteral("VALOR")), !expected.isValid());
         QCOMPARE(q.value(QStringLiteral("valor")), expected);
         QCOMPARE(q.value(QStringLiteral("VAZIO")).toBool(), !expected.isValid());
+    }
+
+    void decimalsMatchNumericColumns()
+    {
+        db::Query q(*m_conn, QStringLiteral("select count(*) as n from (values (0.3::numeric), (1234.56)) v(x)"
+                                            " where x = :a or x = :b"));
+        q.bind(QStringLiteral("a"), 0.3).bind(QStringLiteral("b"), 1234.56).exec();
+        QCOMPARE(q.value(QStringLiteral("n")).toInt(), 2);
     }
 
     void everyOccurrenceGetsTheValue()
@@ -195,12 +208,19 @@ private Q_SLOTS:
         QCOMPARE(db::Query::scalar(*m_conn, QStringLiteral("select string_agg(n::text, ',') from tx")).toString(),
                  QStringLiteral("2"));
 
-        // A failed statement inside a transaction leaves it to roll back.
+        // A failed statement spoils the transaction: committing it is an error, not a silent rollback.
         m_conn->startTransaction();
+        m_conn->execute(QStringLiteral("insert into tx values (4)"));
         QVERIFY_THROWS_EXCEPTION(db::Error, m_conn->execute(QStringLiteral("insert into tx values ('x')")));
         QVERIFY(m_conn->inTransaction());
-        m_conn->rollback();
+        try {
+            m_conn->commit();
+            QFAIL("commit of a failed transaction succeeded");
+        } catch (const db::Error &e) {
+            QCOMPARE(e.sqlState(), QStringLiteral("25P02"));
+        }
         QVERIFY(!m_conn->inTransaction());
+        QCOMPARE(db::Query::scalar(*m_conn, QStringLiteral("select count(*) from tx where n = 4")).toInt(), 0);
     }
 
     void badHandles()
@@ -212,6 +232,9 @@ private Q_SLOTS:
         } catch (const db::Error &e) {
             QCOMPARE(e.message(), QStringLiteral("Database handle is null"));
         }
+        PGconn *other = m_db->openSession();
+        PQclear(PQexec(other, "set datestyle = 'SQL, DMY'"));
+        QVERIFY_THROWS_EXCEPTION(db::Error, c.attach(other)); // dates would read back empty
         PGconn *dead = PQconnectdb("host=/nonexistent-socket-dir dbname=x connect_timeout=2");
         QVERIFY_THROWS_EXCEPTION(db::Error, c.attach(dead));
         PQfinish(dead);

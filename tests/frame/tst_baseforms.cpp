@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QStandardItemModel>
+#include <QHeaderView>
 #include <QTableView>
 #include <QTest>
 #include <QToolBar>
@@ -83,6 +84,19 @@ private Q_SLOTS:
         QCOMPARE(form.grid->currentIndex(), form.model.index(1, 2));
         QTest::keyClick(form.grid, Qt::Key_Return);
         QCOMPARE(form.grid->currentIndex(), form.model.index(1, 0));
+        // On-screen order, hidden columns skipped.
+        form.grid->horizontalHeader()->moveSection(2, 0); // shows 2, 0, 1
+        form.grid->setColumnHidden(1, true);
+        QTest::keyClick(form.grid, Qt::Key_Return);
+        QCOMPARE(form.grid->currentIndex(), form.model.index(1, 2));
+        QTest::keyClick(form.grid, Qt::Key_Return);
+        QCOMPARE(form.grid->currentIndex(), form.model.index(1, 0));
+
+        // A read-only memo keeps Enter too.
+        form.memo->setReadOnly(true);
+        form.memo->setFocus();
+        QTest::keyClick(form.memo, Qt::Key_Return);
+        QCOMPARE(QApplication::focusWidget(), form.memo);
     }
 
     void handlersNeverLetErrorsThrough()

@@ -325,6 +325,8 @@ void DataGrid::print(QPrinter *printer, const GridPage &page) const
         for (int i = first; i < last; ++i) {
             x = 0;
             const QModelIndex rowIndex = m_model->index(rowList[i], 0);
+            if (i % 2)
+                painter.fillRect(QRectF(0, y, body.width(), rowHeight), QColor(236, 236, 236)); // grey shading
             const QVariant color = m_model->data(rowIndex, Qt::ForegroundRole);
             painter.setPen(color.isValid() ? color.value<QColor>() : QColor(Qt::black));
             for (int c : cols) {

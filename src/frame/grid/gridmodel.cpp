@@ -272,8 +272,9 @@ bool GridProxy::filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent)
     QString &text = m_cache[sourceRow];
     if (text.isNull()) {
         text = QStringLiteral("");
+        const int tick = g->columnOf(g->tickField());
         for (int c = 0; c < g->columns().size(); ++c)
-            if (g->columns()[c].visible)
+            if (g->columns()[c].visible && (c != tick || g->tickField().isEmpty()))
                 text += g->displayText(sourceRow, c).toCaseFolded() + u'\x1f';
     }
     return text.contains(m_search);
