@@ -38,6 +38,7 @@ public:
     void setMaximum(int) override {}
     void setPosition(int) override {}
     void paint() override {}
+    void hide() override {}
 };
 
 const char *const stageSql = "insert into nuvra.clausula_in (chave, numero)"

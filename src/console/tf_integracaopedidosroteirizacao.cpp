@@ -554,6 +554,11 @@ void TF_IntegracaoPedidosRoteirizacao::setPosition(int position)
         m_lastPaint = 0; // the end always shows
 }
 
+void TF_IntegracaoPedidosRoteirizacao::hide()
+{
+    pnlProgressBar->setVisible(false);
+}
+
 void TF_IntegracaoPedidosRoteirizacao::paint()
 {
     // One repaint per 50 ms is as smooth as one per row, and far cheaper.

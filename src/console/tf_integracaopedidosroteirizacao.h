@@ -97,6 +97,7 @@ public:
     void setMaximum(int maximum) override;
     void setPosition(int position) override;
     void paint() override;
+    void hide() override;
 
 private:
     void openParametros();

@@ -27,6 +27,8 @@ public:
     virtual void setPosition(int position) = 0;
     // Lets the window paint; callers may call it every row, it throttles itself.
     virtual void paint() = 0;
+    // The run is over: its panel goes before the closing message shows.
+    virtual void hide() = 0;
 };
 
 } // namespace nuvra::frame

@@ -31,6 +31,8 @@ public:
     void setMaximum(int m) override { maximum = m; }
     void setPosition(int p) override { position = p; }
     void paint() override { ++paints; }
+    bool hidden = false;
+    void hide() override { hidden = true; }
 };
 
 } // namespace nuvra::test

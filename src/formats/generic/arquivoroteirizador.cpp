@@ -62,6 +62,7 @@ ArquivoRoteirizador iniciaArquivoRoteirizador(const frame::RowSet &parametros, S
     ArquivoRoteirizador arquivo;
     arquivo.pasta = exportFolder(parametros);
     if (arquivo.pasta.trimmed().isEmpty()) {
+        progress.hide();
         messages.error(folderNotSet);
         throw frame::SilentAbort();
     }

@@ -76,8 +76,10 @@ QString escreveArquivoPorLinha(const ArquivoPorLinha &arquivo, db::Query &query,
         progress.setPosition(total);
         progress.paint();
         saida.close();
-        if (!arquivo.sucesso.isEmpty())
+        if (!arquivo.sucesso.isEmpty()) {
+            progress.hide();
             messages.information(arquivo.sucesso);
+        }
     });
     query.close();
     return caminho;

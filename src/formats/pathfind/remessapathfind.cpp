@@ -106,6 +106,7 @@ QString geraRemessaPedido(const frame::RowSet &parametros, int codigoEmpresa, db
         progress.setPosition(total);
         progress.paint();
         saida.close();
+        progress.hide();
         messages.information(QStringLiteral("Arquivos gerados com sucesso!"));
     });
     qryRemessaPedido.close();

@@ -53,7 +53,9 @@ QString enderecoEntrega(const char *coluna)
 QString numeroRemessa(const QString &expressao, int decimais)
 {
     // D is the server's decimal character; whatever it is, the files carry '.'.
-    return QStringLiteral("replace(to_char(%1, 'FM9999999999999D%2'), ',', '.')")
+    // The host's mask keeps one zero for a zero value ("0.00"); PostgreSQL's
+    // drops it (".00"), so zero is spelled out.
+    return QStringLiteral("case when (%1) = 0 then '0.%2' else replace(to_char(%1, 'FM9999999999999D%2'), ',', '.') end")
         .arg(expressao, QString(decimais, u'0'));
 }
 

@@ -149,6 +149,7 @@ QString geraRemessaPedidoRoadnet(const frame::RowSet &parametros, int codigoEmpr
         progress.paint();
         pedidos.close();
         itens.close();
+        progress.hide();
         messages.information(QStringLiteral("Arquivos gerados com sucesso!"));
     });
     qryRemessaPedido.close();

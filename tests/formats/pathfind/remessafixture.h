@@ -80,7 +80,7 @@ insert into nuvra_fro.equipamento (codigo_equipamento, numero_placa, ativo_inati
   (990003, ' AAA-0001 ', 'A', 0.5, null);
 )SQL";
 
-// Every call, in order: "label:...", "max:n", "pos:n", "paint".
+// Every call, in order: "label:...", "max:n", "pos:n", "paint", "hide".
 class LoggingProgress : public frame::Progress {
 public:
     QStringList log;
@@ -88,6 +88,7 @@ public:
     void setMaximum(int m) override { log << QStringLiteral("max:%1").arg(m); }
     void setPosition(int p) override { log << QStringLiteral("pos:%1").arg(p); }
     void paint() override { log << QStringLiteral("paint"); }
+    void hide() override { log << QStringLiteral("hide"); }
 };
 
 inline QByteArray readBytes(const QString &path)

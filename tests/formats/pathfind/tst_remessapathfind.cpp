@@ -185,7 +185,7 @@ private Q_SLOTS:
         QCOMPARE(lines[0].mid(118 + 68, 68), L("T-MEIO", 15) + "00000000006.000" + zeros(31) + "0012.00");
         // No delivery date: the issue date; no representative: zeros and blanks.
         QCOMPARE(lines[1], QByteArray(19, ' ') + L("990002", 15) + "O" + "2026" + "11" + "05" + "000000000990002" +
-                               "   " + "00000000" + L("", 40) + "000000.30" + itemPart("T-INA", ".000", ".00") +
+                               "   " + "00000000" + L("", 40) + "000000.30" + itemPart("T-INA", "0.000", "0.00") +
                                itemPart("T-MEIO", "3.000", "6.00"));
         QCOMPARE(messages.shown, QStringList{QStringLiteral("information: Arquivos gerados com sucesso!")});
         QCOMPARE(progress.log.mid(0, 4),
@@ -193,7 +193,8 @@ private Q_SLOTS:
                               QStringLiteral("label:Gerando arquivo ") + path + QStringLiteral("...")}));
         QCOMPARE(progress.log.mid(4), (QStringList{QStringLiteral("pos:0"), QStringLiteral("paint"),
                                                    QStringLiteral("pos:1"), QStringLiteral("paint"),
-                                                   QStringLiteral("pos:2"), QStringLiteral("paint")}));
+                                                   QStringLiteral("pos:2"), QStringLiteral("paint"),
+                                                   QStringLiteral("hide")}));
         QCOMPARE(pedidos.rowCount(), 0);
         QCOMPARE(itens.rowCount(), 0);
     }

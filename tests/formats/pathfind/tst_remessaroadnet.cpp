@@ -67,7 +67,7 @@ private Q_SLOTS:
                                L("Centro", 30) + L("SP", 20) + L("01310100", 10) + "ATACA" + "0" + "-23,550520" +
                                " " + "-46,633308" + " " + "0000" + "0000" + "12345678000195");
         QCOMPARE(messages.shown, QStringList{QStringLiteral("information: Arquivo gerado com sucesso!")});
-        QCOMPARE(progress.log.last(2), (QStringList{QStringLiteral("pos:2"), QStringLiteral("paint")}));
+        QCOMPARE(progress.log.last(3), (QStringList{QStringLiteral("pos:2"), QStringLiteral("paint"), QStringLiteral("hide")}));
     }
 
     void productFileAsTheQueryGivesIt_data()
@@ -108,14 +108,14 @@ private Q_SLOTS:
         // Two orders of three and two items: five lines numbered across the file.
         QCOMPARE(test::crlfLines(test::readBytes(expectedPath(dir, QStringLiteral("Produto")))),
                  (QList<QByteArray>{"990001;T-CCO;1234,500;1.234,500;617,00;1", "990001;T-MEIO;6,000;0,000;12,00;2",
-                                    "990001;T-VAL;1,000;0,000;1,00;3", "990002;T-INA;,000;0,000;,00;4",
+                                    "990001;T-VAL;1,000;0,000;1,00;3", "990002;T-INA;0,000;0,000;0,00;4",
                                     "990002;T-MEIO;3,000;0,000;6,00;5"}));
         QCOMPARE(messages.shown, QStringList{QStringLiteral("information: Arquivos gerados com sucesso!")});
         QCOMPARE(progress.log,
                  (QStringList{QStringLiteral("label:..."), QStringLiteral("max:2"), QStringLiteral("paint"),
                               QStringLiteral("label:Gerando arquivo ") + path + QStringLiteral("..."),
                               QStringLiteral("pos:0"), QStringLiteral("paint"), QStringLiteral("pos:1"),
-                              QStringLiteral("paint"), QStringLiteral("pos:2"), QStringLiteral("paint")}));
+                              QStringLiteral("paint"), QStringLiteral("pos:2"), QStringLiteral("paint"), QStringLiteral("hide")}));
     }
 
     void eachFileTakesItsOwnFreeName()

@@ -311,6 +311,7 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(frame::SilentAbort, geraArquivoRoteirizador(clientes, params, m_progress, m_messages));
         QCOMPARE(m_messages.shown, QStringList({folderError, folderError}));
         QCOMPARE(m_progress.maximum, 0);
+        QVERIFY(m_progress.hidden); // the panel goes before the message
         QVERIFY(QDir(exportFolder()).isEmpty());
     }
 
