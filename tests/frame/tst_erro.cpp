@@ -68,12 +68,7 @@ void onNextModal(std::function<void(QWidget *)> callback)
     timer->start();
 }
 
-QString shotsDir()
-{
-    const QString dir = QDir::temp().filePath(QStringLiteral("shots"));
-    QDir().mkpath(dir);
-    return dir;
-}
+using nuvra::test::shotsDir;
 
 QString pdfText(const QString &pdf, int page = 0)
 {

@@ -701,7 +701,6 @@ private Q_SLOTS:
 
     void screenshot()
     {
-        QDir().mkpath(QStringLiteral("/tmp/shots"));
         TF_PesquisaGlobal5Report d(nullptr, &m_messages);
         d.parametrosPesquisa.Sql = QStringLiteral(
             "select m.codigo_material, m.descricao, f.nome as familia, g.nome as grupo, m.ativo"
@@ -723,7 +722,7 @@ private Q_SLOTS:
             d.cxGrid->model()->setTicks({1, 3}, 1);
             d.cxGrid->setCurrentRow(2);
             QApplication::processEvents();
-            saved = d.grab().save(QStringLiteral("/tmp/shots/lookup_5report.png"));
+            saved = d.grab().save(nuvra::test::shotsDir() + QStringLiteral("/lookup_5report.png"));
             d.B_CancelarClick();
         });
         d.Open();
@@ -733,7 +732,7 @@ private Q_SLOTS:
         TF_PesquisaGlobal2 d2(nullptr, &m_messages);
         whenShown(d2, [&] {
             QApplication::processEvents();
-            saved = d2.grab().save(QStringLiteral("/tmp/shots/lookup_global2.png"));
+            saved = d2.grab().save(nuvra::test::shotsDir() + QStringLiteral("/lookup_global2.png"));
             d2.B_CancelarClick();
         });
         d2.Open(QStringLiteral("select codigo_familia, nome from nuvra_mat.familia order by nome"), 1, 2, 1);
@@ -744,7 +743,7 @@ private Q_SLOTS:
                                 " where upper(nome) like :WordSearch order by nome");
         whenShown(d1, [&] {
             QApplication::processEvents();
-            saved = d1.grab().save(QStringLiteral("/tmp/shots/lookup_global.png"));
+            saved = d1.grab().save(nuvra::test::shotsDir() + QStringLiteral("/lookup_global.png"));
             d1.B_CancelarClick();
         });
         d1.Open();

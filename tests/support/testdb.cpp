@@ -1,6 +1,7 @@
 #include "testdb.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QProcessEnvironment>
 #include <libpq-fe.h>
 #include <stdexcept>
@@ -74,6 +75,15 @@ void TestDatabase::exec(const QString &sql)
     PQclear(res);
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
         throw std::runtime_error(message);
+}
+
+QString shotsDir()
+{
+    QString dir = qEnvironmentVariable("NUVRA_SHOTS");
+    if (dir.isEmpty())
+        dir = QDir::temp().filePath(QStringLiteral("nuvra-shots-%1").arg(getuid()));
+    QDir().mkpath(dir);
+    return dir;
 }
 
 } // namespace nuvra::test

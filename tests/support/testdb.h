@@ -28,4 +28,8 @@ private:
     std::vector<PGconn *> m_sessions;
 };
 
+// Where tests leave pictures and PDFs for a person to look at: NUVRA_SHOTS,
+// else a folder of the user's own under the temporary folder.
+QString shotsDir();
+
 } // namespace nuvra::test
