@@ -4,6 +4,9 @@
 #include "formats/text/texthelpers.h"
 #include "frame/helpers.h"
 
+#include <array>
+#include <string_view>
+
 namespace nuvra::formats {
 
 namespace {
@@ -31,25 +34,16 @@ constexpr CampoRemessa cliente[] = {
 };
 
 // Roadnet reads coordinates with a decimal comma; nothing else differs.
-constexpr CampoRemessa clienteRoadnet[] = {
-    {1, 2, C::Literal, "10"},
-    {3, 15, C::Alfa, "CODIGO_CLIENTE", C::SemAcentos},
-    {18, 30, C::Alfa, "RAZAO_SOCIAL", C::SemAcentos},
-    {48, 50, C::Alfa, "ENDERECO", C::SemAcentos},
-    {98, 30, C::Alfa, "MUNICIPIO", C::SemAcentos},
-    {128, 30, C::Alfa, "BAIRRO", C::SemAcentos},
-    {158, 20, C::Alfa, "ESTADO", C::SemAcentos},
-    {178, 10, C::Alfa, "CEP"},
-    {188, 5, C::Alfa, "CANAL"},
-    {193, 1, C::Alfa, "SITUACAO"},
-    {194, 10, C::Alfa, "LATITUDE", C::VirgulaDecimal},
-    {204, 1, C::Literal, " "},
-    {205, 10, C::Alfa, "LONGITUDE", C::VirgulaDecimal},
-    {215, 1, C::Literal, " "},
-    {216, 4, C::Alfa, "HORA_INICIAL"},
-    {220, 4, C::Alfa, "HORA_FINAL"},
-    {224, 14, C::Alfa, "CNPJ"},
-};
+constexpr auto clienteRoadnet = [] {
+    std::array<CampoRemessa, std::size(cliente)> out{};
+    for (size_t i = 0; i < out.size(); ++i) {
+        out[i] = cliente[i];
+        const std::string_view origem = out[i].origem ? out[i].origem : "";
+        if (origem == "LATITUDE" || origem == "LONGITUDE")
+            out[i].tratamento = C::VirgulaDecimal;
+    }
+    return out;
+}();
 
 constexpr CampoRemessa produto[] = {
     {1, 15, C::Alfa, "CODIGO_PRODUTO"},
