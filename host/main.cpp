@@ -7,6 +7,7 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
 #include <QTabWidget>
 #include <QTimer>
 #include <QWidget>
@@ -157,9 +158,14 @@ int main(int argc, char **argv)
             QTimer::singleShot(0, &window, [&] { session.openConsole(&app, 0); });
         rc = app.exec();
     }
+    // The application owns the consoles still open. Deleting one deletes its
+    // own top-level children (menus), so pick them all out first.
+    QList<QPointer<QWidget>> consoles;
     for (QWidget *w : QApplication::topLevelWidgets())
         if (w->objectName() == u"F_IntegracaoPedidosRoteirizacao")
-            delete w;
+            consoles << w;
+    for (const QPointer<QWidget> &w : consoles)
+        delete w.data();
     session.libExit();
     dlclose(session.library);
     PQfinish(session.conn);
