@@ -34,6 +34,12 @@ void iniciaProgresso(frame::Progress &progress, int maximo, const QString &camin
     progress.setLabel(QStringLiteral("Gerando arquivo ") + caminho + QStringLiteral("..."));
 }
 
+void concluiProgresso(frame::Progress &progress, int maximo)
+{
+    progress.setPosition(maximo);
+    progress.paint();
+}
+
 QString textoFalha(const QString &cabecalho, const QString &erro)
 {
     return cabecalho + u'\r' + QStringLiteral("Ocorreu o seguinte erro: ") + erro;
@@ -72,9 +78,7 @@ QString escreveArquivoPorLinha(const ArquivoPorLinha &arquivo, db::Query &query,
             saida.writeLine(linha);
             progress.paint();
         }
-        // The bar ends full, not one short.
-        progress.setPosition(total);
-        progress.paint();
+        concluiProgresso(progress, total);
         saida.close();
         if (!arquivo.sucesso.isEmpty()) {
             progress.hide();

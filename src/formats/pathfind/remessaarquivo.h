@@ -31,6 +31,8 @@ void reabre(db::Query &query, std::optional<int> codigoEmpresa);
 
 // "..." with the maximum and a repaint, then "Gerando arquivo <path>...".
 void iniciaProgresso(frame::Progress &progress, int maximo, const QString &caminho);
+// The bar ends full, not one short.
+void concluiProgresso(frame::Progress &progress, int maximo);
 
 // cabecalho, CR, "Ocorreu o seguinte erro: " and the error's text.
 QString textoFalha(const QString &cabecalho, const QString &erro);

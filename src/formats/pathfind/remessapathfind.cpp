@@ -103,8 +103,7 @@ QString geraRemessaPedido(const frame::RowSet &parametros, int codigoEmpresa, db
                 saida.endLine();
             progress.paint();
         }
-        progress.setPosition(total);
-        progress.paint();
+        remessa::concluiProgresso(progress, total);
         saida.close();
         progress.hide();
         messages.information(QStringLiteral("Arquivos gerados com sucesso!"));

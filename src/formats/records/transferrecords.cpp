@@ -100,6 +100,24 @@ TClienteRoteirizador TClienteRoteirizador::fromRow(const frame::RowSet &rows, in
     return r;
 }
 
+namespace {
+
+// The tracker's order and client records carry the same address fields.
+template <typename Registro>
+void preencheEndereco(Registro &r, const frame::RowSet &rows, int row, bool reenvio)
+{
+    r.Endereco = text(rows, row, "ENDERECO").left(50);
+    r.Numero = text(rows, row, "NUMERO");
+    if (reenvio)
+        r.Numero = r.Numero.left(15);
+    r.Bairro = text(rows, row, "BAIRRO").left(30);
+    r.Cidade = text(rows, row, "CIDADE").left(30);
+    r.EstadoUF = text(rows, row, "UF");
+    r.CEP = text(rows, row, "CEP");
+}
+
+} // namespace
+
 TPedidoRastreador TPedidoRastreador::fromRow(const frame::RowSet &rows, int row, bool reenvio)
 {
     TPedidoRastreador r;
@@ -111,14 +129,7 @@ TPedidoRastreador TPedidoRastreador::fromRow(const frame::RowSet &rows, int row,
     r.Volume = number(rows, row, "TOTAL_QTDE");
     r.Valor = number(rows, row, "VALOR_TOTAL");
     r.TempoServico = number(rows, row, "TEMPO_SERVICO");
-    r.Endereco = text(rows, row, "ENDERECO").left(50);
-    r.Numero = text(rows, row, "NUMERO");
-    if (reenvio)
-        r.Numero = r.Numero.left(15);
-    r.Bairro = text(rows, row, "BAIRRO").left(30);
-    r.Cidade = text(rows, row, "CIDADE").left(30);
-    r.EstadoUF = text(rows, row, "UF");
-    r.CEP = text(rows, row, "CEP");
+    preencheEndereco(r, rows, row, reenvio);
     r.situacaoPedido = text(rows, row, "SITUACAO");
     r.situacaoIntegracao = sent;
     return r;
@@ -131,14 +142,7 @@ TClienteRastreador TClienteRastreador::fromRow(const frame::RowSet &rows, int ro
     r.IDEntrada = idEntrada;
     r.CNPJ = text(rows, row, "CODIGO_CLIENTE");
     r.Nome = text(rows, row, "RAZAO_SOCIAL").left(50);
-    r.Endereco = text(rows, row, "ENDERECO").left(50);
-    r.Numero = text(rows, row, "NUMERO");
-    if (reenvio)
-        r.Numero = r.Numero.left(15);
-    r.Bairro = text(rows, row, "BAIRRO").left(30);
-    r.Cidade = text(rows, row, "CIDADE").left(30);
-    r.EstadoUF = text(rows, row, "UF");
-    r.CEP = text(rows, row, "CEP");
+    preencheEndereco(r, rows, row, reenvio);
     r.CodRegiao = text(rows, row, "SEQUENCIAL_REGIAO_VENDA");
     r.DescRegiao = text(rows, row, "NOME").left(30);
     r.situacaoIntegracao = sent;

@@ -145,8 +145,7 @@ QString geraRemessaPedidoRoadnet(const frame::RowSet &parametros, int codigoEmpr
             }
             progress.paint();
         }
-        progress.setPosition(total);
-        progress.paint();
+        remessa::concluiProgresso(progress, total);
         pedidos.close();
         itens.close();
         progress.hide();

@@ -151,6 +151,12 @@ struct RemessaDatabase {
 
     // The server's date as the file names carry it.
     QString dataArquivo() { return scalar(QStringLiteral("select to_char(localtimestamp(0), 'DD-MM-YYYY')")).toString(); }
+
+    // Where a writer puts a file of that prefix today (suffix: "_1", "_2"...).
+    QString expectedPath(const QString &folderPath, const QString &prefix, const QString &suffix = {})
+    {
+        return QDir(folderPath).filePath(prefix + u'-' + dataArquivo() + suffix + QStringLiteral(".txt"));
+    }
 };
 
 } // namespace nuvra::test

@@ -46,10 +46,6 @@ class TestRemessaPathFind : public QObject {
     QTemporaryDir m_dir;
 
     QString folder(const QString &name) { return QDir(m_dir.path()).filePath(name); }
-    QString expectedPath(const QString &folderPath, const QString &prefix, const QString &suffix = {})
-    {
-        return QDir(folderPath).filePath(prefix + u'-' + m_db->dataArquivo() + suffix + QStringLiteral(".txt"));
-    }
 
 private Q_SLOTS:
     void initTestCase()
@@ -96,7 +92,7 @@ private Q_SLOTS:
         q.setSql(sqlRemessaCliente());
         const QString path = geraRemessaCliente(test::parametrosCom(dir), 1, q, progress, messages);
 
-        QCOMPARE(path, expectedPath(dir, QStringLiteral("REMESSA_CLIENTE")));
+        QCOMPARE(path, m_db->expectedPath(dir, QStringLiteral("REMESSA_CLIENTE")));
         const QByteArray bytes = test::readBytes(path);
         const QList<QByteArray> lines = test::crlfLines(bytes);
         // By name; the client abroad and the other company's order stay out.
@@ -150,7 +146,7 @@ private Q_SLOTS:
         // Per order by description; the inactive product stays out.
         m_db->stage(1, {990001, 990002, 990004});
         geraRemessaProduto(test::parametrosCom(dir), 1, ModoRemessa::Pedidos, q, progress, messages);
-        QCOMPARE(test::crlfLines(test::readBytes(expectedPath(dir, QStringLiteral("REMESSA_PRODUTO")))),
+        QCOMPARE(test::crlfLines(test::readBytes(m_db->expectedPath(dir, QStringLiteral("REMESSA_PRODUTO")))),
                  (QList<QByteArray>{cco, meio, val, meio}));
         QVERIFY(messages.shown.isEmpty());
         QCOMPARE(progress.log.mid(progress.log.size() - 2), (QStringList{QStringLiteral("pos:4"), QStringLiteral("paint")}));
@@ -158,7 +154,7 @@ private Q_SLOTS:
         // The same product twice in one order: once per distinct quantity.
         m_db->stage(1, {990005});
         geraRemessaProduto(test::parametrosCom(dir), 1, ModoRemessa::Pedidos, q, progress, messages);
-        QCOMPARE(test::crlfLines(test::readBytes(expectedPath(dir, QStringLiteral("REMESSA_PRODUTO"), QStringLiteral("_1")))),
+        QCOMPARE(test::crlfLines(test::readBytes(m_db->expectedPath(dir, QStringLiteral("REMESSA_PRODUTO"), QStringLiteral("_1")))),
                  (QList<QByteArray>{meio, meio, val}));
     }
 
@@ -173,7 +169,7 @@ private Q_SLOTS:
         itens.setSql(sqlRemessaItensPedido());
         const QString path = geraRemessaPedido(test::parametrosCom(dir), 1, pedidos, itens, progress, messages);
 
-        QCOMPARE(path, expectedPath(dir, QStringLiteral("REMESSA_PEDIDO")));
+        QCOMPARE(path, m_db->expectedPath(dir, QStringLiteral("REMESSA_PEDIDO")));
         const QList<QByteArray> lines = test::crlfLines(test::readBytes(path));
         QCOMPARE(lines.size(), 2);
         QCOMPARE(lines[0].size(), 118 + 3 * 68);
@@ -209,7 +205,7 @@ private Q_SLOTS:
         q.setSql(sqlRemessaVeiculo());
         geraRemessaVeiculo(test::parametrosCom(dir), q, progress, messages);
         // By plate; the inactive vehicle stays out; capacities carry two implied decimals.
-        QCOMPARE(test::crlfLines(test::readBytes(expectedPath(dir, QStringLiteral("REMESSA_VEICULO")))),
+        QCOMPARE(test::crlfLines(test::readBytes(m_db->expectedPath(dir, QStringLiteral("REMESSA_VEICULO")))),
                  (QList<QByteArray>{
                      "AAA-0001            000000000990003000000000050000000000000000000000000",
                      "ABC1234             000000000990001000000150000000000000000000000001650"}));
@@ -255,7 +251,7 @@ private Q_SLOTS:
         else
             geraRemessaProdutoRoadnet(test::parametrosCom(dir), 1, ModoRemessa(modo), q, progress, messages);
         const QList<QByteArray> lines =
-            test::crlfLines(test::readBytes(expectedPath(dir, QStringLiteral("REMESSA_PRODUTO"))));
+            test::crlfLines(test::readBytes(m_db->expectedPath(dir, QStringLiteral("REMESSA_PRODUTO"))));
         QVERIFY(!lines.isEmpty());
         QVERIFY2(lines[0].startsWith(firstCode), lines[0].constData());
         QCOMPARE(messages.shown, shown);
@@ -274,7 +270,7 @@ private Q_SLOTS:
         const QString dir = folder(QStringLiteral("semempresa"));
         geraRemessaProduto(test::parametrosCom(dir), 1, ModoRemessa::CargaInicial, produtos, progress, messages);
         QCOMPARE(messages.shown, QStringList{QStringLiteral("information: Arquivo gerado com sucesso!")});
-        QCOMPARE(test::crlfLines(test::readBytes(expectedPath(dir, QStringLiteral("REMESSA_PRODUTO")))).value(0),
+        QCOMPARE(test::crlfLines(test::readBytes(m_db->expectedPath(dir, QStringLiteral("REMESSA_PRODUTO")))).value(0),
                  L("P1", 15) + L("1", 10) + L("X", 60) + "  " + "01.00" + "000000000000.50" + "000000000000.50" +
                      zeros(30) + "A");
     }
@@ -284,8 +280,8 @@ private Q_SLOTS:
         m_db->stage(1, {990001});
         const QString dir = folder(QStringLiteral("nova/pasta/exportacao"));
         QVERIFY(QDir().mkpath(dir));
-        for (const QString &taken : {expectedPath(dir, QStringLiteral("REMESSA_CLIENTE")),
-                                     expectedPath(dir, QStringLiteral("REMESSA_CLIENTE"), QStringLiteral("_1"))}) {
+        for (const QString &taken : {m_db->expectedPath(dir, QStringLiteral("REMESSA_CLIENTE")),
+                                     m_db->expectedPath(dir, QStringLiteral("REMESSA_CLIENTE"), QStringLiteral("_1"))}) {
             QFile f(taken);
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write("ocupado");
@@ -295,8 +291,8 @@ private Q_SLOTS:
         db::Query q;
         q.setSql(sqlRemessaCliente());
         QCOMPARE(geraRemessaCliente(test::parametrosCom(dir), 1, q, progress, messages),
-                 expectedPath(dir, QStringLiteral("REMESSA_CLIENTE"), QStringLiteral("_2")));
-        QCOMPARE(test::readBytes(expectedPath(dir, QStringLiteral("REMESSA_CLIENTE"), QStringLiteral("_1"))),
+                 m_db->expectedPath(dir, QStringLiteral("REMESSA_CLIENTE"), QStringLiteral("_2")));
+        QCOMPARE(test::readBytes(m_db->expectedPath(dir, QStringLiteral("REMESSA_CLIENTE"), QStringLiteral("_1"))),
                  QByteArray("ocupado"));
 
         // The names on 13/12/2026, as PathFind's examples show them.
@@ -310,8 +306,8 @@ private Q_SLOTS:
         // Missing parents are created.
         const QString fresh = folder(QStringLiteral("ainda/nao/existe"));
         QCOMPARE(geraRemessaCliente(test::parametrosCom(fresh), 1, q, progress, messages),
-                 expectedPath(fresh, QStringLiteral("REMESSA_CLIENTE")));
-        QCOMPARE(test::crlfLines(test::readBytes(expectedPath(fresh, QStringLiteral("REMESSA_CLIENTE")))).size(), 1);
+                 m_db->expectedPath(fresh, QStringLiteral("REMESSA_CLIENTE")));
+        QCOMPARE(test::crlfLines(test::readBytes(m_db->expectedPath(fresh, QStringLiteral("REMESSA_CLIENTE")))).size(), 1);
         QVERIFY(messages.shown.isEmpty());
     }
 
@@ -343,7 +339,7 @@ private Q_SLOTS:
             db::Query q;
             q.setSql(QStringLiteral("select :CODIGO_EMPRESA::int as codigo_cliente"));
             const QString path = geraRemessaCliente(parametros, 1, q, progress, messages);
-            QCOMPARE(path, expectedPath(dir, QStringLiteral("REMESSA_CLIENTE")));
+            QCOMPARE(path, m_db->expectedPath(dir, QStringLiteral("REMESSA_CLIENTE")));
             QCOMPARE(test::readBytes(path), QByteArray());
             QCOMPARE(messages.shown.size(), 1);
             QVERIFY(messages.shown[0].startsWith(
@@ -357,7 +353,7 @@ private Q_SLOTS:
             pedidos.setSql(sqlRemessaPedido());
             itens.setSql(QStringLiteral("select 1 / (:CODIGO_EMPRESA::int - 1) as sequencial_pedido"));
             const QString path = geraRemessaPedido(parametros, 1, pedidos, itens, progress, messages);
-            QCOMPARE(path, expectedPath(dir, QStringLiteral("REMESSA_PEDIDO")));
+            QCOMPARE(path, m_db->expectedPath(dir, QStringLiteral("REMESSA_PEDIDO")));
             const QByteArray bytes = test::readBytes(path);
             QCOMPARE(bytes.size(), 118);
             QVERIFY(bytes.startsWith(QByteArray(QByteArray(19, ' ') + L("990001", 15) + "O2026")));
@@ -442,7 +438,7 @@ private Q_SLOTS:
         }
         QCOMPARE(clients, expectedClients);
 
-        for (const QByteArray &line : test::crlfLines(test::readBytes(expectedPath(dir, QStringLiteral("REMESSA_PRODUTO"))))) {
+        for (const QByteArray &line : test::crlfLines(test::readBytes(m_db->expectedPath(dir, QStringLiteral("REMESSA_PRODUTO"))))) {
             QCOMPARE(line.size(), 153);
             QCOMPARE(line.mid(85, 2), QByteArray("  "));
             QVERIFY(numeric(line, 88, 5) && numeric(line, 93, 15) && numeric(line, 108, 15));

@@ -24,10 +24,6 @@ class TestRemessaRoadnet : public QObject {
     QTemporaryDir m_dir;
 
     QString folder(const QString &name) { return QDir(m_dir.path()).filePath(name); }
-    QString expectedPath(const QString &folderPath, const QString &prefix, const QString &suffix = {})
-    {
-        return QDir(folderPath).filePath(prefix + u'-' + m_db->dataArquivo() + suffix + QStringLiteral(".txt"));
-    }
 
     QString writeOrders(const QString &dir, test::ScriptedMessages &messages, test::LoggingProgress &progress,
                         const QString &itemSql = sqlRemessaItensPedido())
@@ -58,7 +54,7 @@ private Q_SLOTS:
         db::Query q;
         q.setSql(sqlRemessaCliente());
         const QString path = geraRemessaClienteRoadnet(test::parametrosCom(dir), 1, q, progress, messages);
-        QCOMPARE(path, expectedPath(dir, QStringLiteral("REMESSA_CLIENTE")));
+        QCOMPARE(path, m_db->expectedPath(dir, QStringLiteral("REMESSA_CLIENTE")));
         const QList<QByteArray> lines = test::crlfLines(test::readBytes(path));
         QCOMPARE(lines.size(), 2);
         QCOMPARE(lines[0].mid(193, 21), L("-21,1775", 10) + " " + L("-47,81032", 10));
@@ -88,7 +84,7 @@ private Q_SLOTS:
         q.bind(QStringLiteral("CODIGO_EMPRESA"), 1.0);
         geraRemessaProdutoRoadnet(test::parametrosCom(dir), 1, ModoRemessa(modo), q, progress, messages);
         // A semicolon in a description goes out as it is.
-        QCOMPARE(test::crlfLines(test::readBytes(expectedPath(dir, QStringLiteral("REMESSA_PRODUTO")))),
+        QCOMPARE(test::crlfLines(test::readBytes(m_db->expectedPath(dir, QStringLiteral("REMESSA_PRODUTO")))),
                  (QList<QByteArray>{"T-CCO;Carne; com ponto;", "T-MEIO;Meio quilo;", "T-VAL;Valor alto;",
                                     "T-MEIO;Meio quilo;"}));
         QCOMPARE(messages.shown, QStringList{QStringLiteral("information: Arquivo gerado com sucesso!")});
@@ -101,12 +97,12 @@ private Q_SLOTS:
         test::ScriptedMessages messages;
         test::LoggingProgress progress;
         const QString path = writeOrders(dir, messages, progress);
-        QCOMPARE(path, expectedPath(dir, QStringLiteral("Pedido")));
+        QCOMPARE(path, m_db->expectedPath(dir, QStringLiteral("Pedido")));
         QCOMPARE(test::crlfLines(test::readBytes(path)),
                  (QList<QByteArray>{"990001;990001;990;REPRESENTACOES A\xe7\xe3o ?\xf3" "d?;1241,500;1.234,500;630,25",
                                     "990002;990002;;;3,000;0,000;,50"}));
         // Two orders of three and two items: five lines numbered across the file.
-        QCOMPARE(test::crlfLines(test::readBytes(expectedPath(dir, QStringLiteral("Produto")))),
+        QCOMPARE(test::crlfLines(test::readBytes(m_db->expectedPath(dir, QStringLiteral("Produto")))),
                  (QList<QByteArray>{"990001;T-CCO;1234,500;1.234,500;617,00;1", "990001;T-MEIO;6,000;0,000;12,00;2",
                                     "990001;T-VAL;1,000;0,000;1,00;3", "990002;T-INA;0,000;0,000;0,00;4",
                                     "990002;T-MEIO;3,000;0,000;6,00;5"}));
@@ -123,14 +119,14 @@ private Q_SLOTS:
         m_db->stage(1, {990001});
         const QString dir = folder(QStringLiteral("nomes"));
         QVERIFY(QDir().mkpath(dir));
-        QFile taken(expectedPath(dir, QStringLiteral("Pedido")));
+        QFile taken(m_db->expectedPath(dir, QStringLiteral("Pedido")));
         QVERIFY(taken.open(QIODevice::WriteOnly));
         taken.close();
         test::ScriptedMessages messages;
         test::LoggingProgress progress;
-        QCOMPARE(writeOrders(dir, messages, progress), expectedPath(dir, QStringLiteral("Pedido"), QStringLiteral("_1")));
-        QCOMPARE(test::crlfLines(test::readBytes(expectedPath(dir, QStringLiteral("Produto")))).size(), 3);
-        QVERIFY(!QFileInfo::exists(expectedPath(dir, QStringLiteral("Produto"), QStringLiteral("_1"))));
+        QCOMPARE(writeOrders(dir, messages, progress), m_db->expectedPath(dir, QStringLiteral("Pedido"), QStringLiteral("_1")));
+        QCOMPARE(test::crlfLines(test::readBytes(m_db->expectedPath(dir, QStringLiteral("Produto")))).size(), 3);
+        QVERIFY(!QFileInfo::exists(m_db->expectedPath(dir, QStringLiteral("Produto"), QStringLiteral("_1"))));
         QCOMPARE(test::readBytes(taken.fileName()), QByteArray());
     }
 
@@ -142,9 +138,9 @@ private Q_SLOTS:
         test::LoggingProgress progress;
         const QString path = writeOrders(dir, messages, progress,
                                          QStringLiteral("select 1 / (:CODIGO_EMPRESA::int - 1) as sequencial_pedido"));
-        QCOMPARE(path, expectedPath(dir, QStringLiteral("Pedido")));
+        QCOMPARE(path, m_db->expectedPath(dir, QStringLiteral("Pedido")));
         QCOMPARE(test::crlfLines(test::readBytes(path)).size(), 1);
-        QCOMPARE(test::readBytes(expectedPath(dir, QStringLiteral("Produto"))), QByteArray());
+        QCOMPARE(test::readBytes(m_db->expectedPath(dir, QStringLiteral("Produto"))), QByteArray());
         QCOMPARE(messages.shown.size(), 1);
         QVERIFY2(messages.shown[0].startsWith(QStringLiteral(
                      "error: Não foi possível gerar o arquivo de remessa para pedidos! \rOcorreu o seguinte erro: ")),
@@ -178,7 +174,7 @@ private Q_SLOTS:
         test::LoggingProgress progress;
         const QString path = writeOrders(dir, messages, progress);
         const QList<QByteArray> orders = test::crlfLines(test::readBytes(path));
-        const QList<QByteArray> items = test::crlfLines(test::readBytes(expectedPath(dir, QStringLiteral("Produto"))));
+        const QList<QByteArray> items = test::crlfLines(test::readBytes(m_db->expectedPath(dir, QStringLiteral("Produto"))));
         const int itemCount = m_db->scalar(QStringLiteral("select count(*) from nuvra_ven.item_pedido i"
                                                           " join nuvra_ven.pedido p using (sequencial_pedido)"
                                                           " where p.codigo_empresa = 1 and p.sequencial_pedido < 990000"))
