@@ -2,12 +2,12 @@
 // opening the pending list against psql running the same statement and
 // fetching every row; ticking against opening; the grid alone against a
 // plain copy of its cells.
-#include "console/orderlists.h"
-#include "console/tf_integracaopedidosroteirizacao.h"
+#include "console/core/orderlists.h"
+#include "console/widgets/tf_integracaopedidosroteirizacao.h"
 #include "benchutil.h"
 #include "db/connection.h"
 #include "db/query.h"
-#include "frame/grid/datagrid.h"
+#include "frame/widgets/datagrid.h"
 
 #include <QApplication>
 #include <QDate>
@@ -54,7 +54,7 @@ int main(int argc, char **argv)
         p.waitForFinished(-1);
     });
     const double open = bestOf(3, [&] { form.B_LocalizarClick(); });
-    const int rows = int(form.cxGridPendentes->shownRows().size());
+    const int rows = int(form.grid(console::OrderList::Pendentes).shownRows().size());
     std::printf("pending list: %d rows; console %.0f ms, psql %.0f ms, ratio %.2f (target <= 1.5)\n", rows, open,
                 baseline, open / baseline);
 

@@ -3,10 +3,12 @@
 // same run (only the copies are timed, not psql's start or its staging).
 #include "db/connection.h"
 #include "db/query.h"
-#include "formats/pathfind/remessapathfind.h"
-#include "formats/pathfind/remessaqueries.h"
-#include "frame/grid/rowset.h"
-#include "frame/userio.h"
+#include "planners/pathfind/remessapathfind.h"
+#include "planners/pathfind/remessaqueries.h"
+#include "planners/common/plannerfiles.h"
+#include "frame/core/helpers.h"
+#include "frame/core/rowset.h"
+#include "frame/core/userio.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -76,10 +78,10 @@ int main(int argc, char **argv)
 
     // psql: stage the same orders in its own session, then time the copies.
     const QString script = QStringLiteral("%1;\n\\timing on\n").arg(QString::fromLatin1(stageSql)) +
-                           QStringLiteral("\\copy (%1) to '%2'\n").arg(forPsql(formats::sqlRemessaCliente()), dir.filePath(QStringLiteral("c.txt"))) +
-                           QStringLiteral("\\copy (%1) to '%2'\n").arg(forPsql(formats::sqlRemessaProduto()), dir.filePath(QStringLiteral("p.txt"))) +
-                           QStringLiteral("\\copy (%1) to '%2'\n").arg(forPsql(formats::sqlRemessaPedido()), dir.filePath(QStringLiteral("o.txt"))) +
-                           QStringLiteral("\\copy (%1) to '%2'\n").arg(forPsql(formats::sqlRemessaItensPedido()), dir.filePath(QStringLiteral("i.txt")));
+                           QStringLiteral("\\copy (%1) to '%2'\n").arg(forPsql(planners::sqlRemessaCliente()), dir.filePath(QStringLiteral("c.txt"))) +
+                           QStringLiteral("\\copy (%1) to '%2'\n").arg(forPsql(planners::sqlRemessaProduto()), dir.filePath(QStringLiteral("p.txt"))) +
+                           QStringLiteral("\\copy (%1) to '%2'\n").arg(forPsql(planners::sqlRemessaPedido()), dir.filePath(QStringLiteral("o.txt"))) +
+                           QStringLiteral("\\copy (%1) to '%2'\n").arg(forPsql(planners::sqlRemessaItensPedido()), dir.filePath(QStringLiteral("i.txt")));
     const QRegularExpression timing(QStringLiteral("^Time: ([0-9.]+) ms"), QRegularExpression::MultilineOption);
     const auto copyWithPsql = [&] {
         QProcess p;
@@ -105,17 +107,19 @@ int main(int argc, char **argv)
     SilentMessages messages;
     NoProgress progress;
     db::Query clientes(conn), produtos(conn), pedidos(conn), itens(conn);
-    clientes.setSql(formats::sqlRemessaCliente());
-    produtos.setSql(formats::sqlRemessaProduto());
-    pedidos.setSql(formats::sqlRemessaPedido());
-    itens.setSql(formats::sqlRemessaItensPedido());
+    clientes.setSql(planners::sqlRemessaCliente());
+    produtos.setSql(planners::sqlRemessaProduto());
+    pedidos.setSql(planners::sqlRemessaPedido());
+    itens.setSql(planners::sqlRemessaItensPedido());
     QString orderFile;
     const auto writeFiles = [&] {
         QElapsedTimer t;
         t.start();
-        formats::geraRemessaCliente(parametros, 1, clientes, progress, messages);
-        formats::geraRemessaProduto(parametros, 1, formats::ModoRemessa::Pedidos, produtos, progress, messages);
-        orderFile = formats::geraRemessaPedido(parametros, 1, pedidos, itens, progress, messages);
+        const planners::WriterContext context =
+            planners::writerContext(parametros, frame::DataServidor(), progress, messages);
+        planners::geraRemessaCliente(context, 1, clientes);
+        planners::geraRemessaProduto(context, 1, planners::ModoRemessa::Pedidos, produtos);
+        orderFile = planners::geraRemessaPedido(context, 1, pedidos, itens);
         return t.nsecsElapsed() / 1e6;
     };
     // Alternated, so that a busy moment of the machine weighs on both sides.

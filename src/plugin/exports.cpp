@@ -2,8 +2,8 @@
 // cannot cross into the host, so what escapes goes to the error sink here.
 #include "nuvra_roteirizacao.h"
 
-#include "frame/handler.h"
-#include "frame/library.h"
+#include "frame/widgets/handler.h"
+#include "plugin/library.h"
 
 #include <cstdio>
 
@@ -20,7 +20,7 @@ void guarded(F &&f)
 __attribute__((constructor)) void LibInit()
 {
     try {
-        nuvra::frame::LibInit();
+        nuvra::plugin::LibInit();
     } catch (const std::exception &e) {
         std::fprintf(stderr, "nuvra_roteirizacao: %s\n", e.what());
     }
@@ -30,15 +30,15 @@ __attribute__((constructor)) void LibInit()
 
 NUVRA_EXPORT void DBSync(void * /*application*/, PGconn *handle, void * /*reserved*/)
 {
-    guarded([&] { nuvra::frame::DBSync(handle); });
+    guarded([&] { nuvra::plugin::DBSync(handle); });
 }
 
 NUVRA_EXPORT void Ex_F_IntegracaoPedidosRoteirizacao(void * /*application*/, unsigned char modal)
 {
-    guarded([&] { nuvra::frame::Ex_F_IntegracaoPedidosRoteirizacao(modal != 0); });
+    guarded([&] { nuvra::plugin::Ex_F_IntegracaoPedidosRoteirizacao(modal != 0); });
 }
 
 NUVRA_EXPORT void LibExit(void)
 {
-    guarded([] { nuvra::frame::LibExit(); });
+    guarded([] { nuvra::plugin::LibExit(); });
 }

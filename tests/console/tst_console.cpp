@@ -1,9 +1,10 @@
-#include "console/tf_integracaopedidosroteirizacao.h"
+#include "console/widgets/tf_integracaopedidosroteirizacao.h"
 #include "db/connection.h"
 #include "db/query.h"
-#include "frame/errors.h"
-#include "frame/grid/datagrid.h"
-#include "frame/handler.h"
+#include "frame/core/errors.h"
+#include "frame/widgets/datagrid.h"
+#include "frame/widgets/handler.h"
+#include "children.h"
 #include "scripted.h"
 #include "testdb.h"
 
@@ -17,6 +18,7 @@
 
 using namespace nuvra;
 using console::TF_IntegracaoPedidosRoteirizacao;
+using test::child;
 
 namespace {
 
@@ -62,11 +64,20 @@ class TestConsole : public QObject {
         return out;
     }
 
+    // Whether a toolbar button is what the screen shows: the toolbar lays
+    // out (and so hides) its widgets when it next paints.
+    static bool onScreen(const std::unique_ptr<TF_IntegracaoPedidosRoteirizacao> &form, const char *name)
+    {
+        QToolButton *button = child<QToolButton>(form, name);
+        QCoreApplication::processEvents();
+        return button->isVisible() && button->width() > 0;
+    }
+
     int anyListedOrder()
     {
         auto form = open(1);
         form->B_LocalizarClick();
-        return form->cxGridPendentes->rows().value(0, QStringLiteral("SEQUENCIAL_PEDIDO")).toInt();
+        return child<frame::DataGrid>(form, "cxGridPendentes")->rows().value(0, QStringLiteral("SEQUENCIAL_PEDIDO")).toInt();
     }
 
 private Q_SLOTS:
@@ -101,20 +112,20 @@ private Q_SLOTS:
         QCOMPARE(form->windowTitle(), QStringLiteral("Integração Pedidos Pathfind"));
         QVERIFY(form->windowState() & Qt::WindowMaximized);
         QCOMPARE(form->codigoEmpresa().toInt(), 1);
-        QVERIFY(form->cmbEmpresa->currentText().startsWith(QStringLiteral(" 01 - ")));
+        QVERIFY(child<QComboBox>(form, "cmbEmpresa")->currentText().startsWith(QStringLiteral(" 01 - ")));
         // Only permitted companies, ordered by the shown text.
         QStringList texts;
-        for (int i = 0; i < form->cmbEmpresa->count(); ++i)
-            texts << form->cmbEmpresa->itemText(i);
+        for (int i = 0; i < child<QComboBox>(form, "cmbEmpresa")->count(); ++i)
+            texts << child<QComboBox>(form, "cmbEmpresa")->itemText(i);
         QStringList sorted = texts;
         std::sort(sorted.begin(), sorted.end());
         QCOMPARE(texts, sorted);
-        QVERIFY(form->cmbEmpresa->findData(8.0) < 0);
+        QVERIFY(child<QComboBox>(form, "cmbEmpresa")->findData(8.0) < 0);
         const QDate today = scalar(QStringLiteral("select current_date")).toDate();
         QCOMPARE(form->dataInicial(), today.addDays(-30));
         QCOMPARE(form->dataFinal(), today);
-        QCOMPARE(form->cxDtInicialCargaDados->date(), today.addDays(-360));
-        QVERIFY(!form->pnlProgressBar->isVisible());
+        QCOMPARE(child<QDateEdit>(form, "cxDtInicialCargaDados")->date(), today.addDays(-360));
+        QVERIFY(!child<QWidget>(form, "pnlProgressBar")->isVisible());
         QVERIFY(m_errors.isEmpty());
     }
 
@@ -139,10 +150,10 @@ private Q_SLOTS:
         QFETCH(bool, loads);
         auto form = open(company);
         QCOMPARE(form->windowTitle(), caption);
-        QCOMPARE(form->B_ProcessarRetorno->isVisible(), returns);
-        QCOMPARE(form->pgPedidos->isTabVisible(form->pgPedidos->indexOf(form->tabPedidoRoteirizado)), returns);
-        QCOMPARE(form->pgPrincipal->isTabVisible(form->pgPrincipal->indexOf(form->tbCargaInicial)), loads);
-        QCOMPARE(form->B_Gerar->text(), company == 4 ? QStringLiteral("Enviar") : QStringLiteral("&Gerar"));
+        QCOMPARE(onScreen(form, "B_ProcessarRetorno"), returns);
+        QCOMPARE(child<QTabWidget>(form, "pgPedidos")->isTabVisible(child<QTabWidget>(form, "pgPedidos")->indexOf(child<QWidget>(form, "tabPedidoRoteirizado"))), returns);
+        QCOMPARE(child<QTabWidget>(form, "pgPrincipal")->isTabVisible(child<QTabWidget>(form, "pgPrincipal")->indexOf(child<QWidget>(form, "tbCargaInicial"))), loads);
+        QCOMPARE(child<QToolButton>(form, "B_Gerar")->text(), company == 4 ? QStringLiteral("Enviar") : QStringLiteral("&Gerar"));
     }
 
     void changingCompanyKeepsTheShowingRules()
@@ -151,25 +162,25 @@ private Q_SLOTS:
         form->setCodigoEmpresa(1);
         form->cmbEmpresaCloseUp();
         QCOMPARE(form->windowTitle(), QStringLiteral("Integração Pedidos Ravex 2.0"));
-        QCOMPARE(form->B_Gerar->text(), QStringLiteral("Enviar"));
-        QCOMPARE(form->btnCargaVeiculos->text(), QStringLiteral("Enviar"));
-        QVERIFY(!form->pgCargaInicial->isTabVisible(form->pgCargaInicial->indexOf(form->tbProdutos)));
+        QCOMPARE(child<QToolButton>(form, "B_Gerar")->text(), QStringLiteral("Enviar"));
+        QCOMPARE(child<QToolButton>(form, "btnCargaVeiculos")->text(), QStringLiteral("Enviar"));
+        QVERIFY(!child<QTabWidget>(form, "pgCargaInicial")->isTabVisible(child<QTabWidget>(form, "pgCargaInicial")->indexOf(child<QWidget>(form, "tbProdutos"))));
         form->setCodigoEmpresa(2);
         form->cmbEmpresaCloseUp();
-        QVERIFY(!form->B_ProcessarRetorno->isVisible());
-        QVERIFY(!form->pgPrincipal->isTabVisible(form->pgPrincipal->indexOf(form->tbCargaInicial)));
+        QVERIFY(!onScreen(form, "B_ProcessarRetorno"));
+        QVERIFY(!child<QTabWidget>(form, "pgPrincipal")->isTabVisible(child<QTabWidget>(form, "pgPrincipal")->indexOf(child<QWidget>(form, "tbCargaInicial"))));
         QCOMPARE(form->parametro(QStringLiteral("LAYOUT_EXPORTACAO_DADOS")).toInt(), 1);
     }
 
     void roadnetLoadPageTabs()
     {
         auto form = open(5);
-        form->pgPrincipal->setCurrentWidget(form->tbCargaInicial);
-        QVERIFY(form->pgCargaInicial->isTabVisible(form->pgCargaInicial->indexOf(form->tbClientes)));
-        QVERIFY(!form->pgCargaInicial->isTabVisible(form->pgCargaInicial->indexOf(form->tbVeiculos)));
-        form->pgPedidos->setCurrentWidget(form->tabPedidoEnviado);
-        form->pgPrincipal->setCurrentWidget(form->tabPedidos);
-        QCOMPARE(form->pgPedidos->currentWidget(), form->tabPedidoPendente);
+        child<QTabWidget>(form, "pgPrincipal")->setCurrentWidget(child<QWidget>(form, "tbCargaInicial"));
+        QVERIFY(child<QTabWidget>(form, "pgCargaInicial")->isTabVisible(child<QTabWidget>(form, "pgCargaInicial")->indexOf(child<QWidget>(form, "tbClientes"))));
+        QVERIFY(!child<QTabWidget>(form, "pgCargaInicial")->isTabVisible(child<QTabWidget>(form, "pgCargaInicial")->indexOf(child<QWidget>(form, "tbVeiculos"))));
+        child<QTabWidget>(form, "pgPedidos")->setCurrentWidget(child<QWidget>(form, "tabPedidoEnviado"));
+        child<QTabWidget>(form, "pgPrincipal")->setCurrentWidget(child<QWidget>(form, "tabPedidos"));
+        QCOMPARE(child<QTabWidget>(form, "pgPedidos")->currentWidget(), child<QWidget>(form, "tabPedidoPendente"));
     }
 
     void listingRules()
@@ -177,7 +188,7 @@ private Q_SLOTS:
         const int model = anyListedOrder();
         auto form = open(1);
         form->B_LocalizarClick();
-        QList<double> pending = listed(form->cxGridPendentes);
+        QList<double> pending = listed(child<frame::DataGrid>(form, "cxGridPendentes"));
         QVERIFY(pending.contains(model));
         QVERIFY(std::is_sorted(pending.begin(), pending.end()));
         // Cross-check every listed order with the rules, written plainly.
@@ -199,22 +210,22 @@ private Q_SLOTS:
         sql(QStringLiteral("insert into nuvra_ven.pedido_integracao (id_pedido_integracao, sequencial_pedido,"
                            " situacao_integracao) values (990001, %1, 'X')").arg(model));
         form->B_LocalizarClick();
-        QVERIFY(!listed(form->cxGridPendentes).contains(model));
-        form->pgPedidos->setCurrentWidget(form->tabPedidoEnviado);
+        QVERIFY(!listed(child<frame::DataGrid>(form, "cxGridPendentes")).contains(model));
+        child<QTabWidget>(form, "pgPedidos")->setCurrentWidget(child<QWidget>(form, "tabPedidoEnviado"));
         form->B_LocalizarClick();
-        QVERIFY(!listed(form->cxGridEnviados).contains(model)); // only "E" rows count as sent
+        QVERIFY(!listed(child<frame::DataGrid>(form, "cxGridEnviados")).contains(model)); // only "E" rows count as sent
         sql(QStringLiteral("update nuvra_ven.pedido_integracao set situacao_integracao = 'E', nome_arquivo = 'REMESSA.TXT'"
                            " where sequencial_pedido = %1").arg(model));
         sql(QStringLiteral("update nuvra_ven.pedido set situacao = 'C' where sequencial_pedido = %1").arg(model));
         form->B_LocalizarClick();
-        const int row = listed(form->cxGridEnviados).indexOf(model);
+        const int row = listed(child<frame::DataGrid>(form, "cxGridEnviados")).indexOf(model);
         QVERIFY(row >= 0); // cancelled and sent: listed, in red
-        const int source = form->cxGridEnviados->shownRows()[row];
-        QCOMPARE(form->cxGridEnviados->rows().value(source, QStringLiteral("NOME_ARQUIVO")).toString(),
+        const int source = child<frame::DataGrid>(form, "cxGridEnviados")->shownRows()[row];
+        QCOMPARE(child<frame::DataGrid>(form, "cxGridEnviados")->rows().value(source, QStringLiteral("NOME_ARQUIVO")).toString(),
                  QStringLiteral("REMESSA.TXT"));
-        const int nameColumn = form->cxGridEnviados->model()->columnOf(QStringLiteral("RAZAO_SOCIAL"));
-        QCOMPARE(form->cxGridEnviados->model()
-                     ->data(form->cxGridEnviados->model()->index(source, nameColumn), Qt::ForegroundRole)
+        const int nameColumn = child<frame::DataGrid>(form, "cxGridEnviados")->model()->columnOf(QStringLiteral("RAZAO_SOCIAL"));
+        QCOMPARE(child<frame::DataGrid>(form, "cxGridEnviados")->model()
+                     ->data(child<frame::DataGrid>(form, "cxGridEnviados")->model()->index(source, nameColumn), Qt::ForegroundRole)
                      .value<QColor>(),
                  QColor(Qt::red));
         sql(QStringLiteral("delete from nuvra_ven.pedido_integracao where sequencial_pedido = %1").arg(model));
@@ -222,14 +233,14 @@ private Q_SLOTS:
 
         // Blocked at the registry: inconsistent, with its reason.
         sql(QStringLiteral("update nuvra_ven.pedido set situacao_sintegra = 'B' where sequencial_pedido = %1").arg(model));
-        form->pgPedidos->setCurrentWidget(form->tabPedidoPendente);
+        child<QTabWidget>(form, "pgPedidos")->setCurrentWidget(child<QWidget>(form, "tabPedidoPendente"));
         form->B_LocalizarClick();
-        QVERIFY(!listed(form->cxGridPendentes).contains(model));
-        form->pgPedidos->setCurrentWidget(form->tabPedidosInconsistente);
+        QVERIFY(!listed(child<frame::DataGrid>(form, "cxGridPendentes")).contains(model));
+        child<QTabWidget>(form, "pgPedidos")->setCurrentWidget(child<QWidget>(form, "tabPedidosInconsistente"));
         form->B_LocalizarClick();
-        const int at = listed(form->cxGridInconsistentes).indexOf(model);
+        const int at = listed(child<frame::DataGrid>(form, "cxGridInconsistentes")).indexOf(model);
         QVERIFY(at >= 0);
-        QCOMPARE(form->cxGridInconsistentes->rows().value(form->cxGridInconsistentes->shownRows()[at],
+        QCOMPARE(child<frame::DataGrid>(form, "cxGridInconsistentes")->rows().value(child<frame::DataGrid>(form, "cxGridInconsistentes")->shownRows()[at],
                                                           QStringLiteral("SITUACAO_SINTEGRA")).toString(),
                  QStringLiteral("Bloqueado na SEFAZ"));
         sql(QStringLiteral("update nuvra_ven.pedido set situacao_sintegra = null where sequencial_pedido = %1").arg(model));
@@ -255,20 +266,20 @@ private Q_SLOTS:
         sql(QStringLiteral("update nuvra_ven.pedido set data_faturamento = date '2001-01-10', data_emissao = date '2001-02-10',"
                            " data_entrega = date '2001-03-10' where sequencial_pedido = %1").arg(model));
         auto form = open(1);
-        form->edtDataInicial->setDate(QDate(2001, 1, 1));
-        form->edtDataFinal->setDate(QDate(2001, 12, 31));
+        child<QDateEdit>(form, "edtDataInicial")->setDate(QDate(2001, 1, 1));
+        child<QDateEdit>(form, "edtDataFinal")->setDate(QDate(2001, 12, 31));
         form->B_LocalizarClick();
-        const QList<double> all = listed(form->cxGridPendentes);
+        const QList<double> all = listed(child<frame::DataGrid>(form, "cxGridPendentes"));
         QCOMPARE(all.contains(model), !column.isEmpty());
         if (!column.isEmpty()) {
             const QDate day = scalar(QStringLiteral("select %1 from nuvra_ven.pedido where sequencial_pedido = %2").arg(column).arg(model)).toDate();
-            form->edtDataInicial->setDate(day.addDays(1));
+            child<QDateEdit>(form, "edtDataInicial")->setDate(day.addDays(1));
             form->B_LocalizarClick();
-            QVERIFY(!listed(form->cxGridPendentes).contains(model));
-            form->edtDataInicial->setDate(day);
-            form->edtDataFinal->setDate(day);
+            QVERIFY(!listed(child<frame::DataGrid>(form, "cxGridPendentes")).contains(model));
+            child<QDateEdit>(form, "edtDataInicial")->setDate(day);
+            child<QDateEdit>(form, "edtDataFinal")->setDate(day);
             form->B_LocalizarClick();
-            QCOMPARE(listed(form->cxGridPendentes), QList<double>{double(model)});
+            QCOMPARE(listed(child<frame::DataGrid>(form, "cxGridPendentes")), QList<double>{double(model)});
         }
         sql(QStringLiteral("update nuvra_ven.parametros set roteirizar_pedidos_filtro = 'F' where codigo_empresa = 1"));
         sql(QStringLiteral("update nuvra_ven.pedido set data_faturamento = current_date, data_emissao = current_date,"
@@ -314,10 +325,10 @@ private Q_SLOTS:
             addItem(QStringLiteral("990001, 0, null, null, null, 'S', null, 0, null")); // the unlabelled one that lists it
         auto form = open(1);
         form->B_LocalizarClick();
-        const int at = listed(form->cxGridPendentes).indexOf(order);
+        const int at = listed(child<frame::DataGrid>(form, "cxGridPendentes")).indexOf(order);
         QVERIFY2(at >= 0, qPrintable(m_errors.join(u'\n')));
-        const int row = form->cxGridPendentes->shownRows()[at];
-        const frame::RowSet &rows = form->cxGridPendentes->rows();
+        const int row = child<frame::DataGrid>(form, "cxGridPendentes")->shownRows()[at];
+        const frame::RowSet &rows = child<frame::DataGrid>(form, "cxGridPendentes")->rows();
         const double extra = item.endsWith(u"'ROT'") ? 1 : 0; // the empty item counts one volume
         QCOMPARE(rows.value(row, QStringLiteral("TOTAL_QTDE")).toDouble(), volumes + extra);
         QCOMPARE(rows.value(row, QStringLiteral("TOTAL_PESO")).toDouble(), weight);
@@ -334,42 +345,42 @@ private Q_SLOTS:
                            " quantidade, rotulo) values (%1, %2, 990001, 1, 'ETQ')").arg(++m_nextItem).arg(order));
         auto form = open(1);
         form->B_LocalizarClick();
-        QVERIFY(!listed(form->cxGridPendentes).contains(order));
+        QVERIFY(!listed(child<frame::DataGrid>(form, "cxGridPendentes")).contains(order));
     }
 
     void tickingAndExport()
     {
         auto form = open(1);
         form->B_LocalizarClick();
-        const int n = form->cxGridPendentes->shownRows().size();
+        const int n = child<frame::DataGrid>(form, "cxGridPendentes")->shownRows().size();
         QVERIFY(n > 10);
-        form->b_SelecionarTodos->click();
-        QCOMPARE(form->cxGridPendentes->tickedShownRows().size(), n);
-        form->cxGridPendentes->setFilterText(QStringLiteral("padaria"));
-        const int shown = form->cxGridPendentes->shownRows().size();
-        form->b_InverterSelecao->click();
-        form->cxGridPendentes->setFilterText(QString());
-        QCOMPARE(form->cxGridPendentes->tickedShownRows().size(), n - shown);
-        form->b_DesmarcarTodos->click();
-        QVERIFY(form->cxGridPendentes->tickedShownRows().isEmpty());
+        child<QToolButton>(form, "b_SelecionarTodos")->click();
+        QCOMPARE(child<frame::DataGrid>(form, "cxGridPendentes")->tickedShownRows().size(), n);
+        child<frame::DataGrid>(form, "cxGridPendentes")->setFilterText(QStringLiteral("padaria"));
+        const int shown = child<frame::DataGrid>(form, "cxGridPendentes")->shownRows().size();
+        child<QToolButton>(form, "b_InverterSelecao")->click();
+        child<frame::DataGrid>(form, "cxGridPendentes")->setFilterText(QString());
+        QCOMPARE(child<frame::DataGrid>(form, "cxGridPendentes")->tickedShownRows().size(), n - shown);
+        child<QToolButton>(form, "b_DesmarcarTodos")->click();
+        QVERIFY(child<frame::DataGrid>(form, "cxGridPendentes")->tickedShownRows().isEmpty());
 
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("pendentes.xls"));
         m_messages.fileAnswers << file;
-        form->btnExportaExcel->click();
+        child<QToolButton>(form, "btnExportaExcel")->click();
         QVERIFY2(QFileInfo(file).size() > 0, qPrintable(m_errors.join(u'\n')));
         QCOMPARE(m_messages.shown.constLast(), QStringLiteral("information: Exportação do grid concluída."));
 
         // Empty lists: nothing to export, a message instead of a preview.
         m_messages.shown.clear();
-        form->edtDataInicial->setDate(QDate(1990, 1, 1));
-        form->edtDataFinal->setDate(QDate(1990, 1, 2));
-        form->pgPedidos->setCurrentWidget(form->tabPedidoEnviado);
+        child<QDateEdit>(form, "edtDataInicial")->setDate(QDate(1990, 1, 1));
+        child<QDateEdit>(form, "edtDataFinal")->setDate(QDate(1990, 1, 2));
+        child<QTabWidget>(form, "pgPedidos")->setCurrentWidget(child<QWidget>(form, "tabPedidoEnviado"));
         form->B_LocalizarClick();
-        form->SpeedButton1->click();
-        form->pgPedidos->setCurrentWidget(form->tabPedidosInconsistente);
+        child<QToolButton>(form, "SpeedButton1")->click();
+        child<QTabWidget>(form, "pgPedidos")->setCurrentWidget(child<QWidget>(form, "tabPedidosInconsistente"));
         form->B_LocalizarClick();
-        form->SpeedButton3->click();
+        child<QToolButton>(form, "SpeedButton3")->click();
         QCOMPARE(m_messages.shown,
                  QStringList{"information: ATENÇÃO! Não existem dados inconsistentes visíveis para a impressão"});
     }
@@ -378,21 +389,21 @@ private Q_SLOTS:
     {
         auto form = open(1);
         form->B_LocalizarClick();
-        const int before = form->cxGridPendentes->rows().rowCount();
+        const int before = child<frame::DataGrid>(form, "cxGridPendentes")->rows().rowCount();
         sql(QStringLiteral("alter table nuvra_ven.item_pedido rename to item_pedido_x"));
-        form->B_Localizar->click();
+        child<QToolButton>(form, "B_Localizar")->click();
         sql(QStringLiteral("alter table nuvra_ven.item_pedido_x rename to item_pedido"));
         QCOMPARE(m_errors.size(), 1);
         QVERIFY2(m_errors[0].contains(QStringLiteral("item_pedido")), qPrintable(m_errors[0]));
-        QCOMPARE(form->cxGridPendentes->rows().rowCount(), before);
+        QCOMPARE(child<frame::DataGrid>(form, "cxGridPendentes")->rows().rowCount(), before);
         QVERIFY(form->isVisible());
     }
 
     void noCompanyChosen()
     {
         auto form = open(1);
-        form->cmbEmpresa->setCurrentIndex(-1);
-        form->B_Localizar->click();
+        child<QComboBox>(form, "cmbEmpresa")->setCurrentIndex(-1);
+        child<QToolButton>(form, "B_Localizar")->click();
         QCOMPARE(m_errors, QStringList{"Selecione a empresa."});
     }
 };

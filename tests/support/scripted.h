@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frame/userio.h"
+#include "frame/core/userio.h"
 
 #include <QStringList>
 

@@ -1,8 +1,8 @@
 #include "formats/text/filenames.h"
 
-#include "frame/errors.h"
-#include "frame/helpers.h"
-#include "frame/workstation.h"
+#include "frame/core/errors.h"
+#include "frame/core/helpers.h"
+#include "frame/core/workstation.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -32,11 +32,6 @@ QString firstFreeFilePath(const QString &folder, const QString &prefix, const QD
     return path;
 }
 
-QString firstFreeFilePath(const QString &folder, const QString &prefix, const QString &extension)
-{
-    return firstFreeFilePath(folder, prefix, frame::DataServidor().date(), extension);
-}
-
 void ensureFolder(const QString &folder)
 {
     if (QFileInfo(folder).isDir())
@@ -53,11 +48,6 @@ QString carimboArquivo(const QDateTime &momento)
     text = frame::SubstituiTexto(text, QStringLiteral("/"), QString());
     text = frame::SubstituiTexto(text, QStringLiteral(":"), QString());
     return frame::SubstituiTexto(text, QStringLiteral(" "), QStringLiteral("_"));
-}
-
-QString carimboArquivo()
-{
-    return carimboArquivo(frame::DataServidor());
 }
 
 } // namespace nuvra::formats

@@ -4,7 +4,7 @@
 #include <QDateTime>
 #include <QString>
 
-// Names of the planners' files. Dates and times are always the server's
+// Names of the planners' files. Callers pass the server's date and time
 // (DataServidor), never the workstation clock: every workstation of a
 // company must produce the same names.
 namespace nuvra::formats {
@@ -21,9 +21,6 @@ QString fileNameDate(const QDate &date);
 // reused.
 QString firstFreeFilePath(const QString &folder, const QString &prefix, const QDate &serverDate,
                           const QString &extension = QStringLiteral(".txt"));
-// The same on the server's current date.
-QString firstFreeFilePath(const QString &folder, const QString &prefix,
-                          const QString &extension = QStringLiteral(".txt"));
 
 // Creates the folder with any missing parents; frame::Failure when it cannot.
 void ensureFolder(const QString &folder);
@@ -33,7 +30,5 @@ void ensureFolder(const QString &folder);
 // ("13122026_101530"); at exactly midnight the date alone ("13122026"),
 // as the desktop wrote a date-time with no time part.
 QString carimboArquivo(const QDateTime &momento);
-// The stamp of the server's current date and time.
-QString carimboArquivo();
 
 } // namespace nuvra::formats

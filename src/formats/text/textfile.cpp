@@ -1,7 +1,7 @@
 #include "formats/text/textfile.h"
 
 #include "formats/text/windows1252.h"
-#include "frame/errors.h"
+#include "frame/core/errors.h"
 
 namespace nuvra::formats {
 

@@ -1,7 +1,7 @@
 #include "formats/text/texthelpers.h"
 
-#include "frame/grid/displayformat.h"
-#include "frame/workstation.h"
+#include "frame/core/displayformat.h"
+#include "frame/core/workstation.h"
 
 #include <QLocale>
 

@@ -1,7 +1,7 @@
 #include "frame/errorwindow/relatorioinconsistencia.h"
 
-#include "frame/grid/displayformat.h"
-#include "frame/workstation.h"
+#include "frame/core/displayformat.h"
+#include "frame/core/workstation.h"
 
 #include <QFontMetricsF>
 #include <QPageLayout>

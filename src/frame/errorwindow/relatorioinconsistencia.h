@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frame/grid/rowset.h"
+#include "frame/core/rowset.h"
 
 #include <QDate>
 #include <QString>

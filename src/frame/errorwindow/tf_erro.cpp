@@ -1,8 +1,8 @@
 #include "frame/errorwindow/tf_erro.h"
 
-#include "frame/errors.h"
+#include "frame/core/errors.h"
 #include "frame/errorwindow/tf_processarcontabilizacaoinconsistencia.h"
-#include "frame/handler.h"
+#include "frame/widgets/handler.h"
 
 #include "db/query.h"
 

@@ -1,9 +1,9 @@
 #include "frame/errorwindow/tf_processarcontabilizacaoinconsistencia.h"
 
-#include "frame/grid/datagrid.h"
-#include "frame/handler.h"
-#include "frame/helpers.h"
-#include "frame/workstation.h"
+#include "frame/widgets/datagrid.h"
+#include "frame/widgets/handler.h"
+#include "frame/core/helpers.h"
+#include "frame/core/workstation.h"
 
 #include <QHeaderView>
 #include <QPrintDialog>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "frame/errorwindow/relatorioinconsistencia.h"
-#include "frame/tf_single_form5.h"
+#include "frame/widgets/tf_single_form5.h"
 
 #include "db/query.h"
 

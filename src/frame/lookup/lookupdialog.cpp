@@ -1,11 +1,11 @@
 #include "frame/lookup/lookupdialog.h"
 
 #include "db/query.h"
-#include "frame/errors.h"
-#include "frame/grid/datagrid.h"
-#include "frame/grid/displayformat.h"
-#include "frame/handler.h"
-#include "frame/qtuserio.h"
+#include "frame/core/errors.h"
+#include "frame/widgets/datagrid.h"
+#include "frame/core/displayformat.h"
+#include "frame/widgets/handler.h"
+#include "frame/widgets/qtuserio.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "frame/grid/rowset.h"
+#include "frame/core/rowset.h"
 #include "frame/lookup/lookupsql.h"
-#include "frame/tf_global_form5.h"
+#include "frame/widgets/tf_global_form5.h"
 
 #include <QHash>
 #include <QStringList>

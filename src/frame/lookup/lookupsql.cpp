@@ -1,7 +1,7 @@
 #include "frame/lookup/lookupsql.h"
 
-#include "frame/errors.h"
-#include "frame/workstation.h"
+#include "frame/core/errors.h"
+#include "frame/core/workstation.h"
 
 #include <QDateTime>
 #include <QRegularExpression>

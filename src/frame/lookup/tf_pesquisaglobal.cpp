@@ -1,7 +1,7 @@
 #include "frame/lookup/tf_pesquisaglobal.h"
 
 #include "frame/lookup/lookupsql.h"
-#include "frame/userio.h"
+#include "frame/core/userio.h"
 
 #include <QLineEdit>
 #include <QRadioButton>

@@ -1,6 +1,6 @@
 #include "frame/lookup/tf_pesquisaglobal5.h"
 
-#include "frame/errors.h"
+#include "frame/core/errors.h"
 
 #include <QRegularExpression>
 

@@ -1,6 +1,6 @@
 #include "frame/lookup/tf_pesquisaglobal5report.h"
 
-#include "frame/grid/displayformat.h"
+#include "frame/core/displayformat.h"
 
 namespace nuvra::frame {
 

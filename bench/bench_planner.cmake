@@ -1,2 +1,0 @@
-add_executable(bench_pathfind bench_pathfind.cpp)
-target_link_libraries(bench_pathfind PRIVATE nuvra_formats_planner)

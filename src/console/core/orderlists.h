@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QVariant>
+
+namespace nuvra::frame {
+class RowSet;
+}
+
+namespace nuvra::console {
+
+enum class OrderList { Pendentes, Inconsistentes, Enviados };
+
+// The console's order lists, with the parameters :CODIGO_EMPRESA,
+// :DATA_INICIAL and :DATA_FINAL; one row per order, by SEQUENCIAL_PEDIDO.
+QString orderListSql(OrderList list);
+
+// The companies the user may work with (CODIGO_EMPRESA, RAZAO_SOCIAL as
+// " 01 - Name"), ordered by that text.
+frame::RowSet readCompanies();
+// The company's parameters row (none for a null company).
+frame::RowSet readParameters(const QVariant &codigoEmpresa);
+// One of the order lists of a company and period; the window keeps
+// painting while it runs. "Selecione a empresa." without a company.
+frame::RowSet readOrderList(OrderList list, const QVariant &codigoEmpresa, const QDate &from, const QDate &to);
+
+} // namespace nuvra::console

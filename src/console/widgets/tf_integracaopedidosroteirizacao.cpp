@@ -1,0 +1,497 @@
+#include "console/widgets/tf_integracaopedidosroteirizacao.h"
+
+#include "frame/core/errors.h"
+#include "frame/widgets/datagrid.h"
+#include "frame/widgets/gridexport.h"
+#include "frame/widgets/handler.h"
+#include "frame/core/helpers.h"
+#include "frame/widgets/progresspanel.h"
+#include "frame/widgets/qtuserio.h"
+#include "planners/planners.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QStyle>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace nuvra::console {
+
+using frame::DataGrid;
+using frame::GridColumn;
+using frame::onSignal;
+
+namespace {
+
+const QString hintSelectAll = QStringLiteral("Selecionar Todos");
+const QString hintUnselectAll = QStringLiteral("Desmarcar Todos");
+const QString hintInvert = QStringLiteral("Inverter Seleção");
+const QString hintExport = QStringLiteral("Gerar arquivo de Conferência no Excel");
+
+GridColumn shown(const char *field, const char *caption, const char *format = "")
+{
+    return {QString::fromLatin1(field), QString::fromUtf8(caption), true, QString::fromLatin1(format), -1};
+}
+
+GridColumn hidden(const char *field)
+{
+    return {QString::fromLatin1(field), QString(), false, QString(), -1};
+}
+
+QList<GridColumn> hiddenOrderColumns()
+{
+    QList<GridColumn> out;
+    for (const char *f : {"PEDIDO_INATIVO", "CODIGO_CLIENTE", "ENDERECO", "UF", "CEP", "TELEFONE", "FAX", "ESTADO",
+                          "SITUACAO", "ID_ENTRADA", "NUMERO", "VALOR_TOTAL", "TEMPO_SERVICO", "OBSERVACAO_PEDIDO",
+                          "SEQUENCIAL_REGIAO_VENDA", "CODIGO_REPRESENTANTE"})
+        out << hidden(f);
+    return out;
+}
+
+QToolButton *panelButton(QWidget *parent, const QString &name, QStyle::StandardPixmap icon, const QString &text,
+                         const QString &hint)
+{
+    auto *b = new QToolButton(parent);
+    b->setObjectName(name);
+    b->setIcon(parent->style()->standardIcon(icon));
+    b->setText(text);
+    b->setToolTip(hint);
+    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    b->setAutoRaise(true);
+    return b;
+}
+
+QDateEdit *dateEdit(QWidget *parent, const QString &name)
+{
+    auto *e = new QDateEdit(parent);
+    e->setObjectName(name);
+    e->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    e->setCalendarPopup(true);
+    return e;
+}
+
+} // namespace
+
+TF_IntegracaoPedidosRoteirizacao::TF_IntegracaoPedidosRoteirizacao(QWidget *parent, frame::Messages *messages)
+    : frame::TF_Single_Form5(parent)
+{
+    if (!messages) {
+        m_ownMessages = std::make_unique<frame::QtMessages>(this);
+        messages = m_ownMessages.get();
+    }
+    m_messages = messages;
+    setObjectName(QStringLiteral("F_IntegracaoPedidosRoteirizacao"));
+    setWindowTitle(QStringLiteral("Integração Roteirização"));
+    resize(1200, 760);
+
+    B_Localizar = addToolButton(QStringLiteral("B_Localizar"), QStringLiteral("&Localizar"), QStringLiteral("Localizar Pedidos"));
+    B_Gerar = addToolButton(QStringLiteral("B_Gerar"), QStringLiteral("&Gerar"), QStringLiteral("Gerar Arquivo Exportação"));
+    B_ProcessarRetorno = addToolButton(QStringLiteral("B_ProcessarRetorno"), QStringLiteral("&Processar Retorno"),
+                                       QStringLiteral("Processar Arquivo de Retorno"));
+    B_Localizar->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
+    B_Gerar->setIcon(style()->standardIcon(QStyle::SP_ArrowForward));
+    B_ProcessarRetorno->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
+    for (QToolButton *b : {B_Localizar, B_Gerar, B_ProcessarRetorno})
+        b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+
+    pgPrincipal = new QTabWidget(clientArea());
+    pgPrincipal->setObjectName(QStringLiteral("pgPrincipal"));
+    clientLayout()->addWidget(pgPrincipal, 1);
+    buildOrderPages();
+    buildLoadPage();
+
+    m_progress = std::make_unique<frame::ProgressPanel>(clientArea());
+    clientLayout()->addWidget(m_progress->widget());
+
+    wireHandlers();
+
+    // FormCreate: "Pendentes" first.
+    pgPedidos->setCurrentWidget(tabPedidoPendente);
+}
+
+TF_IntegracaoPedidosRoteirizacao::~TF_IntegracaoPedidosRoteirizacao() = default;
+
+void TF_IntegracaoPedidosRoteirizacao::wireHandlers()
+{
+    onSignal(B_Localizar, &QToolButton::clicked, this, [this] { B_LocalizarClick(); });
+    onSignal(cmbEmpresa, &QComboBox::activated, this, [this] { cmbEmpresaCloseUp(); });
+    onSignal(pgPrincipal, &QTabWidget::currentChanged, this, [this] { pgPrincipalChange(); });
+    onSignal(b_SelecionarTodos, &QToolButton::clicked, this, [this] { MarcarPendentes(1); });
+    onSignal(b_DesmarcarTodos, &QToolButton::clicked, this, [this] { MarcarPendentes(0); });
+    onSignal(b_InverterSelecao, &QToolButton::clicked, this, [this] { InverterPendentes(); });
+    onSignal(b_SelecionarTodosEnviados, &QToolButton::clicked, this, [this] { MarcarEnviados(1); });
+    onSignal(b_DesmarcarTodosEnviados, &QToolButton::clicked, this, [this] { MarcarEnviados(0); });
+    onSignal(b_InverterSelecaoEnviados, &QToolButton::clicked, this, [this] { InverterEnviados(); });
+    onSignal(btnExportaExcel, &QToolButton::clicked, this, [this] { btnExportaExcelClick(); });
+    onSignal(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
+    onSignal(SpeedButton3, &QToolButton::clicked, this, [this] { SpeedButton3Click(); });
+}
+
+void TF_IntegracaoPedidosRoteirizacao::buildOrderPages()
+{
+    tabPedidos = new QWidget(pgPrincipal);
+    tabPedidos->setObjectName(QStringLiteral("tabPedidos"));
+    pgPrincipal->addTab(tabPedidos, QStringLiteral("Pedidos"));
+    auto *layout = new QVBoxLayout(tabPedidos);
+
+    // Company and period.
+    auto *pnlTop = new QWidget(tabPedidos);
+    pnlTop->setObjectName(QStringLiteral("pnlTop"));
+    auto *top = new QHBoxLayout(pnlTop);
+    top->setContentsMargins(0, 0, 0, 0);
+    cmbEmpresa = new QComboBox(pnlTop);
+    cmbEmpresa->setObjectName(QStringLiteral("cmbEmpresa"));
+    cmbEmpresa->setMinimumWidth(380);
+    edtDataInicial = dateEdit(pnlTop, QStringLiteral("edtDataInicial"));
+    edtDataFinal = dateEdit(pnlTop, QStringLiteral("edtDataFinal"));
+    auto *empresa = new QLabel(QStringLiteral("Empresa"), pnlTop);
+    empresa->setBuddy(cmbEmpresa);
+    auto *periodo = new QLabel(QStringLiteral("Período"), pnlTop);
+    periodo->setBuddy(edtDataInicial);
+    top->addWidget(empresa);
+    top->addWidget(cmbEmpresa);
+    top->addSpacing(16);
+    top->addWidget(periodo);
+    top->addWidget(edtDataInicial);
+    top->addWidget(new QLabel(QStringLiteral("a"), pnlTop));
+    top->addWidget(edtDataFinal);
+    top->addStretch(1);
+    layout->addWidget(pnlTop);
+
+    pgPedidos = new QTabWidget(tabPedidos);
+    pgPedidos->setObjectName(QStringLiteral("pgPedidos"));
+    layout->addWidget(pgPedidos, 1);
+
+    auto page = [this](const QString &name, const QString &caption, DataGrid *&grid, const QString &gridName) {
+        auto *w = new QWidget(pgPedidos);
+        w->setObjectName(name);
+        pgPedidos->addTab(w, caption);
+        auto *l = new QVBoxLayout(w);
+        grid = new DataGrid(w);
+        grid->setObjectName(gridName);
+        grid->setFilterVisible(true);
+        l->addWidget(grid, 1);
+        return w;
+    };
+    auto buttons = [](QWidget *page, std::initializer_list<QToolButton *> list) {
+        auto *bar = new QHBoxLayout;
+        for (QToolButton *b : list)
+            bar->addWidget(b);
+        bar->addStretch(1);
+        static_cast<QVBoxLayout *>(page->layout())->addLayout(bar);
+    };
+
+    tabPedidoPendente = page(QStringLiteral("tabPedidoPendente"), QStringLiteral("Pendentes"), cxGridPendentes,
+                             QStringLiteral("cxGridPendentes"));
+    b_SelecionarTodos = panelButton(tabPedidoPendente, QStringLiteral("b_SelecionarTodos"), QStyle::SP_DialogApplyButton,
+                                    hintSelectAll, hintSelectAll);
+    b_DesmarcarTodos = panelButton(tabPedidoPendente, QStringLiteral("b_DesmarcarTodos"), QStyle::SP_DialogCancelButton,
+                                   hintUnselectAll, hintUnselectAll);
+    b_InverterSelecao = panelButton(tabPedidoPendente, QStringLiteral("b_InverterSelecao"), QStyle::SP_BrowserReload,
+                                    hintInvert, hintInvert);
+    btnExportaExcel = panelButton(tabPedidoPendente, QStringLiteral("btnExportaExcel"), QStyle::SP_DialogSaveButton,
+                                  QStringLiteral("Excel"), hintExport);
+    buttons(tabPedidoPendente, {b_SelecionarTodos, b_DesmarcarTodos, b_InverterSelecao, btnExportaExcel});
+
+    tabPedidosInconsistente = page(QStringLiteral("tabPedidosInconsistente"), QStringLiteral("Inconsistentes"),
+                                   cxGridInconsistentes, QStringLiteral("cxGridInconsistentes"));
+    SpeedButton3 = panelButton(tabPedidosInconsistente, QStringLiteral("SpeedButton3"), QStyle::SP_FileDialogContentsView,
+                               QStringLiteral("Imprimir"), QStringLiteral("Imprimir"));
+    buttons(tabPedidosInconsistente, {SpeedButton3});
+
+    tabPedidoEnviado = page(QStringLiteral("tabPedidoEnviado"), QStringLiteral("Enviados"), cxGridEnviados,
+                            QStringLiteral("cxGridEnviados"));
+    b_SelecionarTodosEnviados = panelButton(tabPedidoEnviado, QStringLiteral("b_SelecionarTodosEnviados"),
+                                            QStyle::SP_DialogApplyButton, hintSelectAll, hintSelectAll);
+    b_DesmarcarTodosEnviados = panelButton(tabPedidoEnviado, QStringLiteral("b_DesmarcarTodosEnviados"),
+                                           QStyle::SP_DialogCancelButton, hintUnselectAll, hintUnselectAll);
+    b_InverterSelecaoEnviados = panelButton(tabPedidoEnviado, QStringLiteral("b_InverterSelecaoEnviados"),
+                                            QStyle::SP_BrowserReload, hintInvert, hintInvert);
+    SpeedButton1 = panelButton(tabPedidoEnviado, QStringLiteral("SpeedButton1"), QStyle::SP_DialogSaveButton,
+                               QStringLiteral("Excel"), hintExport);
+    buttons(tabPedidoEnviado, {b_SelecionarTodosEnviados, b_DesmarcarTodosEnviados, b_InverterSelecaoEnviados, SpeedButton1});
+
+    tabPedidoRoteirizado = page(QStringLiteral("tabPedidoRoteirizado"), QStringLiteral("Roteirizados"), cxGridRetorno,
+                                QStringLiteral("cxGridRetorno"));
+
+    const QList<GridColumn> tail = {shown("DATA_EMISSAO", "Emissão", "dd/mm/yyyy"),
+                                    shown("DATA_ENTREGA", "Entrega", "dd/mm/yyyy"),
+                                    shown("TOTAL_PESO", "Peso", "##,##0.00"), shown("TOTAL_QTDE", "Volumes", "##,##0")};
+    QList<GridColumn> pending = {{QStringLiteral("SELECIONADO"), QString(), true, QString(), 28},
+                                 shown("SEQUENCIAL_PEDIDO", "Pedido"), shown("SEQUENCIAL_ROMANEIO", "Romaneio"),
+                                 shown("RAZAO_SOCIAL", "Razão Social"), shown("NOME_FANTAZIA", "Nome Fantasia"),
+                                 shown("BAIRRO", "Bairro"), shown("CIDADE", "Cidade"), shown("REPRESENTANTE", "Vendedor")};
+    pending << tail << shown("NOME", "Região Venda") << hiddenOrderColumns();
+    cxGridPendentes->setColumns(pending);
+    cxGridPendentes->setTickField(QStringLiteral("SELECIONADO"));
+
+    QList<GridColumn> inconsistent = {shown("SEQUENCIAL_PEDIDO", "Pedido"), shown("SEQUENCIAL_ROMANEIO", "Romaneio"),
+                                      shown("SITUACAO_SINTEGRA", "Motivo"), shown("RAZAO_SOCIAL", "Razão Social"),
+                                      shown("NOME_FANTAZIA", "Nome Fantasia"), shown("BAIRRO", "Bairro"),
+                                      shown("CIDADE", "Cidade"), shown("REPRESENTANTE", "Vendedor")};
+    inconsistent << tail << shown("NOME", "Região Venda") << hiddenOrderColumns();
+    cxGridInconsistentes->setColumns(inconsistent);
+
+    QList<GridColumn> sent = {{QStringLiteral("SELECIONADO"), QString(), true, QString(), 28},
+                              shown("SEQUENCIAL_PEDIDO", "Pedido"), shown("RAZAO_SOCIAL", "Cliente"),
+                              shown("NOME_FANTAZIA", "Nome Fantasia"), shown("BAIRRO", "Bairro"), shown("CIDADE", "Cidade"),
+                              shown("REPRESENTANTE", "Vendedor")};
+    sent << tail << shown("NOME_ARQUIVO", "Arquivo") << hiddenOrderColumns();
+    cxGridEnviados->setColumns(sent);
+    cxGridEnviados->setTickField(QStringLiteral("SELECIONADO"));
+
+    // Cancelled orders in red; in the sent list also those of status "R".
+    cxGridPendentes->setRowColor([](const frame::RowSet &rows, int row) {
+        const int field = rows.fieldIndex(QStringLiteral("SITUACAO"));
+        return field >= 0 && rows.value(row, field).toString() == u"C" ? QColor(Qt::red) : QColor(Qt::black);
+    });
+    cxGridEnviados->setRowColor([](const frame::RowSet &rows, int row) {
+        const int field = rows.fieldIndex(QStringLiteral("SITUACAO"));
+        const QString s = field >= 0 ? rows.value(row, field).toString() : QString();
+        return s == u"C" || s == u"R" ? QColor(Qt::red) : QColor(Qt::black);
+    });
+}
+
+void TF_IntegracaoPedidosRoteirizacao::buildLoadPage()
+{
+    tbCargaInicial = new QWidget(pgPrincipal);
+    tbCargaInicial->setObjectName(QStringLiteral("tbCargaInicial"));
+    pgPrincipal->addTab(tbCargaInicial, QStringLiteral("Carga Inicial"));
+    auto *layout = new QVBoxLayout(tbCargaInicial);
+    pgCargaInicial = new QTabWidget(tbCargaInicial);
+    pgCargaInicial->setObjectName(QStringLiteral("pgCargaInicial"));
+    layout->addWidget(pgCargaInicial, 1);
+
+    tbProdutos = new QWidget(pgCargaInicial);
+    tbProdutos->setObjectName(QStringLiteral("tbProdutos"));
+    pgCargaInicial->addTab(tbProdutos, QStringLiteral("Produtos"));
+    tbVeiculos = new QWidget(pgCargaInicial);
+    tbVeiculos->setObjectName(QStringLiteral("tbVeiculos"));
+    pgCargaInicial->addTab(tbVeiculos, QStringLiteral("Veículos"));
+    tbClientes = new QWidget(pgCargaInicial);
+    tbClientes->setObjectName(QStringLiteral("tbClientes"));
+    pgCargaInicial->addTab(tbClientes, QStringLiteral("Clientes"));
+
+    auto *vehicles = new QVBoxLayout(tbVeiculos);
+    cxGridVeiculos = new DataGrid(tbVeiculos);
+    cxGridVeiculos->setObjectName(QStringLiteral("cxGridVeiculos"));
+    cxGridVeiculos->setColumns({{QStringLiteral("SELECIONADO"), QString(), true, QString(), 28},
+                                shown("PLACA", "Placa"), shown("DESCRICAO", "Descrição"),
+                                {QStringLiteral("ID_INTEGRACAO_RAVEX"), QStringLiteral("ID Ravex"), false, QString(), -1}});
+    cxGridVeiculos->setTickField(QStringLiteral("SELECIONADO"));
+    vehicles->addWidget(cxGridVeiculos, 1);
+    btnCargaVeiculos = panelButton(tbVeiculos, QStringLiteral("btnCargaVeiculos"), QStyle::SP_ArrowForward,
+                                   QStringLiteral("Gerar"), QStringLiteral("Gerar carga de veículos"));
+    auto *bar = new QHBoxLayout;
+    bar->addWidget(btnCargaVeiculos);
+    bar->addStretch(1);
+    vehicles->addLayout(bar);
+
+    auto *clients = new QVBoxLayout(tbClientes);
+    auto *period = new QHBoxLayout;
+    cxDtInicialCargaDados = dateEdit(tbClientes, QStringLiteral("cxDtInicialCargaDados"));
+    cxDtFinalCargaDados = dateEdit(tbClientes, QStringLiteral("cxDtFinalCargaDados"));
+    period->addWidget(new QLabel(QStringLiteral("Período de faturamento"), tbClientes));
+    period->addWidget(cxDtInicialCargaDados);
+    period->addWidget(new QLabel(QStringLiteral("a"), tbClientes));
+    period->addWidget(cxDtFinalCargaDados);
+    period->addStretch(1);
+    clients->addLayout(period);
+    clients->addStretch(1);
+    new QVBoxLayout(tbProdutos);
+}
+
+QVariant TF_IntegracaoPedidosRoteirizacao::parametro(const QString &field) const
+{
+    if (m_parametros.rowCount() == 0)
+        throw frame::Failure(QStringLiteral("A empresa não tem parâmetros de roteirização."));
+    return m_parametros.value(0, field);
+}
+
+const planners::Planner &TF_IntegracaoPedidosRoteirizacao::planner() const
+{
+    return planners::plannerFor(m_parametros);
+}
+
+frame::Progress &TF_IntegracaoPedidosRoteirizacao::progress()
+{
+    return *m_progress;
+}
+
+frame::DataGrid &TF_IntegracaoPedidosRoteirizacao::grid(OrderList list) const
+{
+    switch (list) {
+    case OrderList::Pendentes:
+        return *cxGridPendentes;
+    case OrderList::Inconsistentes:
+        return *cxGridInconsistentes;
+    case OrderList::Enviados:
+        break;
+    }
+    return *cxGridEnviados;
+}
+
+QVariant TF_IntegracaoPedidosRoteirizacao::codigoEmpresa() const
+{
+    return cmbEmpresa->currentIndex() < 0 ? QVariant() : cmbEmpresa->currentData();
+}
+
+void TF_IntegracaoPedidosRoteirizacao::setCodigoEmpresa(double company)
+{
+    cmbEmpresa->setCurrentIndex(cmbEmpresa->findData(company));
+}
+
+QDate TF_IntegracaoPedidosRoteirizacao::dataInicial() const
+{
+    return edtDataInicial->date();
+}
+
+QDate TF_IntegracaoPedidosRoteirizacao::dataFinal() const
+{
+    return edtDataFinal->date();
+}
+
+void TF_IntegracaoPedidosRoteirizacao::FormShow()
+{
+    TF_Single_Form5::FormShow();
+
+    m_empresas = readCompanies();
+    cmbEmpresa->clear();
+    for (int r = 0; r < m_empresas.rowCount(); ++r)
+        cmbEmpresa->addItem(m_empresas.value(r, 1).toString(), m_empresas.value(r, 0).toDouble());
+    setCodigoEmpresa(frame::EmpresaAtual().toDouble());
+
+    openParametros();
+
+    const QDate today = frame::DataServidor().date();
+    edtDataInicial->setDate(today.addDays(-30));
+    edtDataFinal->setDate(today);
+    cxDtInicialCargaDados->setDate(today.addDays(-360));
+    cxDtFinalCargaDados->setDate(today);
+
+    applyPlannerAtShowing();
+    pgPrincipal->setCurrentWidget(tabPedidos);
+    pgPedidos->setCurrentWidget(tabPedidoPendente);
+    m_progress->hide();
+    setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void TF_IntegracaoPedidosRoteirizacao::openParametros()
+{
+    m_parametros = readParameters(codigoEmpresa());
+    applyPlannerAfterReading(); // Q_ParametrosAfterOpen
+}
+
+void TF_IntegracaoPedidosRoteirizacao::applyPlannerAfterReading()
+{
+    const planners::Planner &p = planner();
+    setToolButtonVisible(B_ProcessarRetorno, p.hasReturns());
+    pgPedidos->setTabVisible(pgPedidos->indexOf(tabPedidoRoteirizado), p.hasReturns());
+    pgPrincipal->setTabVisible(pgPrincipal->indexOf(tbCargaInicial), p.offersInitialLoads());
+}
+
+void TF_IntegracaoPedidosRoteirizacao::applyPlannerAtShowing()
+{
+    const planners::Planner &p = planner();
+    if (!p.consoleCaption().isEmpty())
+        setWindowTitle(p.consoleCaption());
+    if (p.loadTabsTiming() == planners::LoadTabsTiming::AtShowing)
+        fitLoadTabs(p.initialLoads());
+    if (p.sendsByService()) {
+        const int idRavex = cxGridVeiculos->model()->columnOf(QStringLiteral("ID_INTEGRACAO_RAVEX"));
+        QList<GridColumn> columns = cxGridVeiculos->columns();
+        columns[idRavex].visible = true;
+        cxGridVeiculos->setColumns(columns);
+        B_Gerar->setText(QStringLiteral("Enviar"));
+        btnCargaVeiculos->setText(QStringLiteral("Enviar"));
+    }
+}
+
+void TF_IntegracaoPedidosRoteirizacao::fitLoadTabs(const planners::InitialLoads &tabs)
+{
+    pgCargaInicial->setTabVisible(pgCargaInicial->indexOf(tbProdutos), tabs.produtos);
+    pgCargaInicial->setTabVisible(pgCargaInicial->indexOf(tbVeiculos), tabs.veiculos);
+    pgCargaInicial->setTabVisible(pgCargaInicial->indexOf(tbClientes), tabs.clientes);
+}
+
+void TF_IntegracaoPedidosRoteirizacao::cmbEmpresaCloseUp()
+{
+    openParametros();
+}
+
+void TF_IntegracaoPedidosRoteirizacao::pgPrincipalChange()
+{
+    const planners::Planner &p = planner();
+    if (pgPrincipal->currentWidget() == tbCargaInicial && p.loadTabsTiming() == planners::LoadTabsTiming::OnEnteringPage)
+        fitLoadTabs(p.initialLoads());
+    if (pgPrincipal->currentWidget() == tabPedidos)
+        tabPedidosShow();
+}
+
+void TF_IntegracaoPedidosRoteirizacao::tabPedidosShow()
+{
+    pgPedidos->setCurrentWidget(tabPedidoPendente);
+}
+
+void TF_IntegracaoPedidosRoteirizacao::B_LocalizarClick()
+{
+    if (pgPrincipal->currentWidget() == tbCargaInicial)
+        return; // the client list of the initial loads refreshes itself
+    QWidget *page = pgPedidos->currentWidget();
+    for (OrderList list : {OrderList::Pendentes, OrderList::Enviados, OrderList::Inconsistentes}) {
+        frame::DataGrid &g = grid(list);
+        if (page == g.parentWidget()) // a failure leaves the list as it was
+            g.setRows(readOrderList(list, codigoEmpresa(), edtDataInicial->date(), edtDataFinal->date()));
+    }
+    m_progress->hide();
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void TF_IntegracaoPedidosRoteirizacao::MarcarPendentes(int value)
+{
+    cxGridPendentes->tickShown(value);
+}
+
+void TF_IntegracaoPedidosRoteirizacao::InverterPendentes()
+{
+    cxGridPendentes->tickShown(-1);
+}
+
+void TF_IntegracaoPedidosRoteirizacao::MarcarEnviados(int value)
+{
+    cxGridEnviados->tickShown(value);
+}
+
+void TF_IntegracaoPedidosRoteirizacao::InverterEnviados()
+{
+    cxGridEnviados->tickShown(-1);
+}
+
+void TF_IntegracaoPedidosRoteirizacao::btnExportaExcelClick()
+{
+    if (cxGridPendentes->rows().rowCount() > 0)
+        frame::ExportaGridExcel(*cxGridPendentes, *m_messages);
+}
+
+void TF_IntegracaoPedidosRoteirizacao::SpeedButton1Click()
+{
+    if (cxGridEnviados->rows().rowCount() > 0)
+        frame::ExportaGridExcel(*cxGridEnviados, *m_messages);
+}
+
+void TF_IntegracaoPedidosRoteirizacao::SpeedButton3Click()
+{
+    if (cxGridInconsistentes->shownRows().isEmpty()) {
+        m_messages->information(QStringLiteral("ATENÇÃO! Não existem dados inconsistentes visíveis para a impressão"));
+        return;
+    }
+    frame::GridPage page;
+    page.title = QStringLiteral("Pedidos Inconsistentes");
+    cxGridInconsistentes->printPreview(page, false);
+}
+
+} // namespace nuvra::console

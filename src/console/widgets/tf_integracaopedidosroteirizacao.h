@@ -1,0 +1,114 @@
+#pragma once
+
+#include "console/core/orderlists.h"
+#include "frame/core/rowset.h"
+#include "frame/core/userio.h"
+#include "frame/widgets/tf_single_form5.h"
+#include "planners/common/planner.h"
+
+#include <QDate>
+#include <memory>
+
+class QComboBox;
+class QDateEdit;
+class QTabWidget;
+class QToolButton;
+class QWidget;
+
+namespace nuvra::frame {
+class DataGrid;
+class ProgressPanel;
+} // namespace nuvra::frame
+
+namespace nuvra::console {
+
+// The routing console: a company and a period, the pending, inconsistent and
+// sent orders, and the toolbar actions that send and bring back routes.
+// Widgets are the window's own; tests find them by object name.
+class TF_IntegracaoPedidosRoteirizacao : public frame::TF_Single_Form5 {
+    Q_OBJECT
+public:
+    explicit TF_IntegracaoPedidosRoteirizacao(QWidget *parent = nullptr, frame::Messages *messages = nullptr);
+    ~TF_IntegracaoPedidosRoteirizacao() override;
+
+    // What the other windows and runs read.
+    const frame::RowSet &Q_Parametros() const { return m_parametros; }
+    QVariant parametro(const QString &field) const;
+    // The planner of the chosen company's parameters row.
+    const planners::Planner &planner() const;
+    QVariant codigoEmpresa() const; // key value of cmbEmpresa; null when none is chosen
+    void setCodigoEmpresa(double company);
+    const frame::RowSet &Q_Empresa() const { return m_empresas; }
+    QDate dataInicial() const;
+    QDate dataFinal() const;
+    frame::DataGrid &grid(OrderList list) const;
+    frame::Messages &messages() { return *m_messages; }
+    frame::Progress &progress();
+
+    // Handlers.
+    void FormShow() override;
+    void cmbEmpresaCloseUp();
+    void B_LocalizarClick();
+    void pgPrincipalChange();
+    void tabPedidosShow();
+    void MarcarPendentes(int value);
+    void InverterPendentes();
+    void MarcarEnviados(int value);
+    void InverterEnviados();
+    void btnExportaExcelClick();
+    void SpeedButton1Click();
+    void SpeedButton3Click();
+
+private:
+    void openParametros();
+    void applyPlannerAfterReading();
+    void applyPlannerAtShowing();
+    void fitLoadTabs(const planners::InitialLoads &tabs);
+    void buildOrderPages();
+    void buildLoadPage();
+    void wireHandlers();
+
+    // Toolbar.
+    QToolButton *B_Localizar = nullptr;
+    QToolButton *B_Gerar = nullptr;
+    QToolButton *B_ProcessarRetorno = nullptr;
+    // Pages.
+    QTabWidget *pgPrincipal = nullptr;
+    QWidget *tabPedidos = nullptr;
+    QWidget *tbCargaInicial = nullptr;
+    QTabWidget *pgPedidos = nullptr;
+    QWidget *tabPedidoPendente = nullptr;
+    QWidget *tabPedidosInconsistente = nullptr;
+    QWidget *tabPedidoEnviado = nullptr;
+    QWidget *tabPedidoRoteirizado = nullptr;
+    QTabWidget *pgCargaInicial = nullptr;
+    QWidget *tbProdutos = nullptr;
+    QWidget *tbVeiculos = nullptr;
+    QWidget *tbClientes = nullptr;
+    QToolButton *btnCargaVeiculos = nullptr;
+    frame::DataGrid *cxGridVeiculos = nullptr;
+    // Filter.
+    QComboBox *cmbEmpresa = nullptr;
+    QDateEdit *edtDataInicial = nullptr;
+    QDateEdit *edtDataFinal = nullptr;
+    QDateEdit *cxDtInicialCargaDados = nullptr;
+    QDateEdit *cxDtFinalCargaDados = nullptr;
+    // Lists.
+    frame::DataGrid *cxGridPendentes = nullptr;
+    frame::DataGrid *cxGridInconsistentes = nullptr;
+    frame::DataGrid *cxGridEnviados = nullptr;
+    frame::DataGrid *cxGridRetorno = nullptr;
+    QToolButton *b_SelecionarTodos = nullptr, *b_DesmarcarTodos = nullptr, *b_InverterSelecao = nullptr;
+    QToolButton *btnExportaExcel = nullptr, *SpeedButton3 = nullptr;
+    QToolButton *b_SelecionarTodosEnviados = nullptr, *b_DesmarcarTodosEnviados = nullptr;
+    QToolButton *b_InverterSelecaoEnviados = nullptr, *SpeedButton1 = nullptr;
+    // Progress of long runs.
+    std::unique_ptr<frame::ProgressPanel> m_progress;
+
+    frame::RowSet m_parametros;
+    frame::RowSet m_empresas;
+    std::unique_ptr<frame::Messages> m_ownMessages;
+    frame::Messages *m_messages = nullptr;
+};
+
+} // namespace nuvra::console

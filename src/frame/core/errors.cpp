@@ -1,0 +1,36 @@
+#include "frame/core/errors.h"
+
+#include "frame/core/userio.h"
+
+#include "db/error.h"
+
+namespace nuvra::frame {
+
+QString errorText(const std::exception &e)
+{
+    if (const auto *f = dynamic_cast<const Failure *>(&e))
+        return f->message();
+    if (const auto *d = dynamic_cast<const db::Error *>(&e))
+        return d->message();
+    return QString::fromUtf8(e.what());
+}
+
+QString failureText(const QString &heading, const QString &error)
+{
+    return heading + u'\r' + QStringLiteral("Ocorreu o seguinte erro: ") + error;
+}
+
+bool reportFailure(Messages &messages, const QString &heading, const std::function<void()> &work)
+{
+    try {
+        work();
+        return true;
+    } catch (const std::exception &e) {
+        messages.error(failureText(heading, errorText(e)));
+    } catch (...) {
+        messages.error(failureText(heading, QStringLiteral("Erro desconhecido.")));
+    }
+    return false;
+}
+
+} // namespace nuvra::frame

@@ -1,0 +1,57 @@
+#include "frame/core/rowset.h"
+
+#include "db/error.h"
+#include "db/query.h"
+
+namespace nuvra::frame {
+
+RowSet::RowSet(const QStringList &fieldNames) : m_fields(fieldNames)
+{
+    for (int i = 0; i < m_fields.size(); ++i)
+        if (!m_index.contains(m_fields[i].toUpper()))
+            m_index.insert(m_fields[i].toUpper(), i);
+}
+
+RowSet RowSet::fromQuery(const db::Query &query)
+{
+    QStringList names;
+    for (int c = 0; c < query.columnCount(); ++c)
+        names << query.columnName(c).toUpper();
+    RowSet set(names);
+    const int rows = query.rowCount();
+    const int cols = query.columnCount();
+    set.m_values.reserve(size_t(rows) * cols);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c)
+            set.m_values.push_back(query.value(r, c));
+    set.m_rows = rows;
+    return set;
+}
+
+int RowSet::fieldIndex(const QString &name) const
+{
+    return m_index.value(name.toUpper(), -1);
+}
+
+int RowSet::requireField(const QString &name) const
+{
+    const int i = fieldIndex(name);
+    if (i < 0)
+        throw db::Error(QStringLiteral("Field '%1' not found").arg(name));
+    return i;
+}
+
+void RowSet::appendRow(const QVariantList &values)
+{
+    for (int c = 0; c < m_fields.size(); ++c)
+        m_values.push_back(c < values.size() ? values[c] : QVariant());
+    ++m_rows;
+}
+
+void RowSet::clear()
+{
+    m_values.clear();
+    m_rows = 0;
+}
+
+} // namespace nuvra::frame

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "frame/widgets/gridmodel.h"
+
+#include <QMarginsF>
+#include <QPageLayout>
+#include <QWidget>
+#include <memory>
+
+class QLabel;
+class QLineEdit;
+class QPrinter;
+class QTreeView;
+
+namespace nuvra::formats {
+class ExportSource;
+}
+
+namespace nuvra::frame {
+
+// Page set-up of a printed list.
+struct GridPage {
+    QPageLayout::Orientation orientation = QPageLayout::Landscape;
+    QMarginsF marginsMm{12.7, 12.7, 12.7, 12.7};
+    double headerMm = 6.35;
+    double footerMm = 6.35;
+    QString title;
+};
+
+// The list widget of every window: a local copy of a query's rows, a tick
+// column kept locally, per-row colours, a typed filter, sorting by a column
+// title, an optional footer summary and detail level, printing and export.
+class DataGrid : public QWidget {
+    Q_OBJECT
+public:
+    explicit DataGrid(QWidget *parent = nullptr);
+    ~DataGrid() override;
+
+    GridModel *model() const { return m_model; }
+    QTreeView *view() const { return m_view; }
+
+    void setColumns(const QList<GridColumn> &columns);
+    QList<GridColumn> columns() const { return m_model->columns(); }
+    void setTickField(const QString &field) { m_model->setTickField(field); }
+    void setRowColor(GridModel::RowColor color) { m_model->setRowColor(std::move(color)); }
+    void setRows(RowSet rows);
+    const RowSet &rows() const { return m_model->rows(); }
+    void clear() { setRows(RowSet(rows().fieldNames())); }
+
+    void setFilterVisible(bool visible);
+    void setFilterText(const QString &text);
+    QString filterText() const;
+    void sortByField(const QString &field, Qt::SortOrder order = Qt::AscendingOrder);
+
+    // Master rows as the view shows them, in display order.
+    QList<int> shownRows() const;
+    QList<int> tickedShownRows() const;
+    int currentRow() const; // master row of the current cell, -1 when none
+    void setCurrentRow(int row);
+    void tickShown(int value); // 1 all, 0 none, -1 invert
+
+    // "Total:" style footer: counts the shown rows, or sums a field.
+    enum class Summary { Count, Sum };
+    void setFooter(const QString &field, Summary kind, const QString &format);
+    QString footerText() const;
+
+    void setFitToWidth(bool fit); // otherwise columns fit their contents
+    void fitColumns();
+
+    // Visible columns in on-screen order with the shown rows, for the writers.
+    std::unique_ptr<formats::ExportSource> exportSource() const;
+    QList<int> visibleColumnsInOrder() const;
+
+    void print(QPrinter *printer, const GridPage &page) const;
+    // Maximised; a non-modal preview lives on by itself until closed.
+    void printPreview(const GridPage &page, bool modal = true);
+
+Q_SIGNALS:
+    void currentRowChanged(int row);
+    void rowActivated(int row);
+
+private:
+    void updateFooter();
+    GridModel *m_model;
+    GridProxy *m_proxy;
+    QTreeView *m_view;
+    QLineEdit *m_filter;
+    QLabel *m_footer;
+    QString m_footerField;
+    Summary m_footerKind = Summary::Count;
+    QString m_footerFormat;
+    bool m_fitToWidth = false;
+};
+
+} // namespace nuvra::frame

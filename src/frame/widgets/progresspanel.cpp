@@ -1,0 +1,58 @@
+#include "frame/widgets/progresspanel.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+
+namespace nuvra::frame {
+
+ProgressPanel::ProgressPanel(QWidget *parent)
+    : m_panel(new QWidget(parent)), m_label(new QLabel(QStringLiteral("..."), m_panel)), m_bar(new QProgressBar(m_panel))
+{
+    m_panel->setObjectName(QStringLiteral("pnlProgressBar"));
+    m_label->setObjectName(QStringLiteral("cxLblProgressBar"));
+    m_bar->setObjectName(QStringLiteral("cxProgressBar"));
+    auto *row = new QHBoxLayout(m_panel);
+    row->setContentsMargins(0, 4, 0, 0);
+    row->addWidget(m_label);
+    row->addWidget(m_bar, 1);
+    m_panel->setVisible(false);
+}
+
+void ProgressPanel::setLabel(const QString &text)
+{
+    m_panel->setVisible(true);
+    m_label->setText(text);
+}
+
+void ProgressPanel::setMaximum(int maximum)
+{
+    m_panel->setVisible(true);
+    m_bar->setMaximum(maximum);
+}
+
+void ProgressPanel::setPosition(int position)
+{
+    m_bar->setValue(position);
+    if (position >= m_bar->maximum())
+        m_lastPaint = 0; // the end always shows
+}
+
+void ProgressPanel::hide()
+{
+    m_panel->setVisible(false);
+}
+
+void ProgressPanel::paint()
+{
+    // One repaint per 50 ms is as smooth as one per row, and far cheaper.
+    const qint64 now = QDateTime::currentMSecsSinceEpoch();
+    if (now - m_lastPaint < 50)
+        return;
+    m_lastPaint = now;
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+} // namespace nuvra::frame

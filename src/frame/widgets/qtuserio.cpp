@@ -1,0 +1,71 @@
+#include "frame/widgets/qtuserio.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QWidget>
+
+namespace nuvra::frame {
+
+namespace {
+
+QString appTitle(QWidget *parent)
+{
+    return parent ? parent->window()->windowTitle() : QString();
+}
+
+} // namespace
+
+void QtMessages::information(const QString &text)
+{
+    QMessageBox::information(m_parent, QStringLiteral("Informação"), text);
+}
+
+void QtMessages::warning(const QString &text)
+{
+    QMessageBox::warning(m_parent, QStringLiteral("Atenção"), text);
+}
+
+void QtMessages::error(const QString &text)
+{
+    QMessageBox::critical(m_parent, QStringLiteral("Erro"), text);
+}
+
+bool QtMessages::confirm(const QString &text, const QString &title)
+{
+    const QString caption = title.isEmpty() ? QStringLiteral("Confirmação") : title;
+    return QMessageBox::question(m_parent, caption.isEmpty() ? appTitle(m_parent) : caption, text,
+                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
+}
+
+QString qtFileFilter(const QString &pairs)
+{
+    const QStringList parts = pairs.split(u'|');
+    QStringList filters;
+    // Name patterns match case-sensitively here: list both spellings.
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString name = parts[i];
+        const QString pattern = parts[i + 1];
+        if (!name.contains(pattern) && name.endsWith(u')'))
+            name.insert(name.size() - 1, u' ' + pattern);
+        filters << name;
+    }
+    return filters.join(QStringLiteral(";;"));
+}
+
+QString QtMessages::chooseSaveFile(const QString &title, const QString &filter, const QString &defaultSuffix)
+{
+    QFileDialog dialog(m_parent, title, QString(), qtFileFilter(filter));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite); // the caller asks in its own words
+    dialog.setDefaultSuffix(defaultSuffix);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+QString QtMessages::chooseOpenFile(const QString &title, const QString &filter)
+{
+    return QFileDialog::getOpenFileName(m_parent, title, QString(), qtFileFilter(filter));
+}
+
+} // namespace nuvra::frame

@@ -1,0 +1,173 @@
+#include "frame/widgets/tf_single_form5.h"
+
+#include "frame/widgets/handler.h"
+
+#include <QAbstractItemView>
+#include <QHeaderView>
+#include <QShowEvent>
+#include <QTableView>
+#include <QTreeView>
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace nuvra::frame {
+
+TF_Single_Form5::TF_Single_Form5(QWidget *parent) : TF_Global_Form5(parent)
+{
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
+    setSizeGripEnabled(true);
+
+    B_Sair = addToolButton(QStringLiteral("B_Sair"), QStringLiteral("&Sair"), QStringLiteral("Fechar a tela"));
+    B_Sair->setStyleSheet(QStringLiteral("QToolButton { color: navy; font-weight: bold; }"));
+    onSignal(B_Sair, &QToolButton::clicked, this, [this] { B_SairClick(); });
+
+    PopupMenu3 = new QMenu(this);
+    PopupMenu3->setObjectName(QStringLiteral("PopupMenu3"));
+    Sair1 = PopupMenu3->addAction(QStringLiteral("&Sair"));
+    Sair1->setObjectName(QStringLiteral("Sair1"));
+    Sair1->setShortcut(QKeySequence(Qt::Key_Escape));
+    Sair1->setShortcutContext(Qt::WindowShortcut);
+    addAction(Sair1);
+    onSignal(Sair1, &QAction::triggered, this, [this] { Sair1Click(); });
+
+    // The window sees every key before its controls.
+    qApp->installEventFilter(this);
+    FormCreate();
+}
+
+TF_Single_Form5::~TF_Single_Form5()
+{
+    if (qApp)
+        qApp->removeEventFilter(this);
+}
+
+QToolButton *TF_Single_Form5::addToolButton(const QString &objectName, const QString &caption, const QString &hint)
+{
+    auto *button = new QToolButton(ToolBar1);
+    button->setObjectName(objectName);
+    button->setText(caption);
+    button->setToolTip(hint);
+    button->setAutoRaise(true);
+    if (B_Sair) // keeps "&Sair" the last button
+        ToolBar1->insertWidget(ToolBar1->actions().constLast(), button);
+    else
+        ToolBar1->addWidget(button);
+    return button;
+}
+
+void TF_Single_Form5::setToolButtonVisible(QToolButton *button, bool visible)
+{
+    for (QAction *action : ToolBar1->actions()) {
+        if (ToolBar1->widgetForAction(action) == button) {
+            action->setVisible(visible);
+            return;
+        }
+    }
+}
+
+void TF_Single_Form5::FormCreate()
+{
+    if (m_created)
+        return;
+    m_created = true;
+    QApplication::processEvents();
+}
+
+void TF_Single_Form5::FormShow() {}
+
+void TF_Single_Form5::FormDestroy() {}
+
+namespace {
+
+// The next column the user sees, in on-screen order, wrapping to the first.
+void nextGridColumn(QAbstractItemView *grid)
+{
+    const QModelIndex current = grid->currentIndex();
+    if (!grid->model() || !current.isValid())
+        return;
+    QHeaderView *header = nullptr;
+    if (auto *tree = qobject_cast<QTreeView *>(grid))
+        header = tree->header();
+    else if (auto *table = qobject_cast<QTableView *>(grid))
+        header = table->horizontalHeader();
+    if (!header) {
+        const int columns = grid->model()->columnCount(current.parent());
+        grid->setCurrentIndex(current.sibling(current.row(), (current.column() + 1) % qMax(1, columns)));
+        return;
+    }
+    const int count = header->count();
+    int visual = header->visualIndex(current.column());
+    for (int step = 0; step < count; ++step) {
+        visual = (visual + 1) % count;
+        const int logical = header->logicalIndex(visual);
+        if (!header->isSectionHidden(logical)) {
+            grid->setCurrentIndex(current.sibling(current.row(), logical));
+            return;
+        }
+    }
+}
+
+} // namespace
+
+bool TF_Single_Form5::FormKeyPress(QObject *target, int key)
+{
+    if (key != Qt::Key_Return && key != Qt::Key_Enter)
+        return false;
+    QWidget *focus = QApplication::focusWidget();
+    if (!focus)
+        focus = qobject_cast<QWidget *>(target);
+    if (!focus)
+        return false;
+    for (QWidget *w = focus; w && w != this; w = w->parentWidget()) {
+        if (qobject_cast<QPlainTextEdit *>(w) || qobject_cast<QTextEdit *>(w))
+            return false;
+        if (auto *grid = qobject_cast<QAbstractItemView *>(w)) {
+            nextGridColumn(grid);
+            return true;
+        }
+    }
+    focusNextChild();
+    return true;
+}
+
+void TF_Single_Form5::B_SairClick()
+{
+    close();
+}
+
+void TF_Single_Form5::Sair1Click()
+{
+    B_Sair->click();
+}
+
+bool TF_Single_Form5::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (widget && widget->window() == this) {
+            const auto *key = static_cast<QKeyEvent *>(event);
+            bool handled = false;
+            runGuarded(this, [&] { handled = FormKeyPress(watched, key->key()); });
+            if (handled)
+                return true;
+        }
+    }
+    return TF_Global_Form5::eventFilter(watched, event);
+}
+
+void TF_Single_Form5::showEvent(QShowEvent *event)
+{
+    TF_Global_Form5::showEvent(event);
+    // Restoring a minimised window is no new showing.
+    if (!event->spontaneous())
+        runGuarded(this, [this] { FormShow(); });
+}
+
+} // namespace nuvra::frame

@@ -1,0 +1,49 @@
+#include "planners/common/planner.h"
+
+#include "frame/core/errors.h"
+#include "frame/core/rowset.h"
+
+namespace nuvra::planners {
+
+Layout layoutOf(const QVariant &value)
+{
+    bool ok = false;
+    const double number = value.toDouble(&ok);
+    if (!ok || value.isNull())
+        return Layout::Other;
+    for (Layout known : {Layout::Generic, Layout::Visilog, Layout::PathFind, Layout::Ravex, Layout::Roadnet})
+        if (number == double(known))
+            return known;
+    return Layout::Other;
+}
+
+Layout layoutOf(const frame::RowSet &parametros)
+{
+    if (parametros.rowCount() == 0)
+        return Layout::Other;
+    return layoutOf(parametros.value(0, QStringLiteral("LAYOUT_EXPORTACAO_DADOS")));
+}
+
+void addClienteRoteirizador(TransferLists &lists, const frame::RowSet &rows, int row)
+{
+    TClienteRoteirizador cliente = TClienteRoteirizador::fromRow(rows, row);
+    if (!lists.clientes.contains(cliente.id)) {
+        const QString key = cliente.id;
+        lists.clientes.append(key, std::move(cliente));
+    }
+}
+
+void addPedidoRoteirizador(TransferLists &lists, const frame::RowSet &rows, int row)
+{
+    TPedidoRoteirizador pedido = TPedidoRoteirizador::fromRow(rows, row);
+    const QString key = pedido.numeroPedido;
+    lists.pedidos.append(key, std::move(pedido));
+    addClienteRoteirizador(lists, rows, row);
+}
+
+void notAvailable(const QString &what)
+{
+    throw frame::Failure(what + QStringLiteral(" ainda não está disponível nesta versão."));
+}
+
+} // namespace nuvra::planners

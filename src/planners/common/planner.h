@@ -1,0 +1,92 @@
+#pragma once
+
+#include "planners/common/plannerfiles.h"
+#include "planners/common/transferrecords.h"
+
+#include <QString>
+#include <QVariant>
+
+namespace nuvra::frame {
+class RowSet;
+}
+
+// One interface over the company's route planners, driven by the console and
+// the command line alike: what the console offers for the planner, which
+// records an export run builds and what it writes.
+namespace nuvra::planners {
+
+// LAYOUT_EXPORTACAO_DADOS of the company's parameters row.
+enum class Layout { Other = 0, Generic = 1, Visilog = 2, PathFind = 3, Ravex = 4, Roadnet = 5 };
+
+// Null, empty and unknown values are Other; so is a missing parameters row.
+Layout layoutOf(const QVariant &value);
+Layout layoutOf(const frame::RowSet &parametros);
+
+// The tabs of the console's "Carga Inicial" page.
+struct InitialLoads {
+    bool produtos = false;
+    bool veiculos = false;
+    bool clientes = false;
+};
+
+// When the console fits the "Carga Inicial" tabs to the planner.
+enum class LoadTabsTiming { Never, AtShowing, OnEnteringPage };
+
+// The transfer lists of one export run; each planner fills the ones it writes.
+struct TransferLists {
+    ListaPedidosRoteirizador pedidos;
+    ListaPedidosRoadnet pedidosRoadnet;
+    ListaClientesRoteirizador clientes;
+    ListaPedidosRastreador pedidosRastreador;
+    ListaClientesRastreador clientesRastreador;
+};
+
+// What an export run wrote: the names its integration rows record, empty
+// for an output that was not written.
+struct ExportOutput {
+    QString pedidos;
+    QString clientes;
+};
+
+struct ExportJob {
+    WriterContext context;
+    int codigoEmpresa = 0;
+    bool reenvio = false; // a re-send from the sent list
+    const TransferLists &lists;
+};
+
+class Planner {
+public:
+    virtual ~Planner() = default;
+
+    virtual Layout layout() const = 0;
+
+    // The console's caption at showing; empty keeps the window's own.
+    virtual QString consoleCaption() const = 0;
+    // "&Processar Retorno" and the "Roteirizados" tab.
+    virtual bool hasReturns() const = 0;
+    // The "Carga Inicial" page, and its tabs when the console fits them.
+    virtual bool offersInitialLoads() const = 0;
+    virtual InitialLoads initialLoads() const { return {true, true, true}; }
+    virtual LoadTabsTiming loadTabsTiming() const { return LoadTabsTiming::Never; }
+    // Orders go one by one through the planner's service ("Enviar"), not in a run.
+    virtual bool sendsByService() const { return false; }
+
+    // Whether the writers read the ticked orders staged under key 1.
+    virtual bool readsStagedOrders() const { return false; }
+    // Adds the records of one ticked row of the pending (or, re-sending, the
+    // sent) list to the run's lists.
+    virtual void addRecords(TransferLists &lists, const frame::RowSet &rows, int row, bool reenvio) const = 0;
+    // Writes the run's output; writers show their own messages.
+    virtual ExportOutput writeExport(const ExportJob &job) const = 0;
+};
+
+// The row's client as a TClienteRoteirizador, unless the list holds its key.
+void addClienteRoteirizador(TransferLists &lists, const frame::RowSet &rows, int row);
+// The row's order as a TPedidoRoteirizador, and its client as above.
+void addPedidoRoteirizador(TransferLists &lists, const frame::RowSet &rows, int row);
+
+// An error for what a planner does not do yet.
+[[noreturn]] void notAvailable(const QString &what);
+
+} // namespace nuvra::planners

@@ -1,0 +1,174 @@
+#include "planners/common/plannerfiles.h"
+
+#include "db/query.h"
+#include "formats/text/filenames.h"
+#include "formats/text/textfile.h"
+#include "frame/core/errors.h"
+#include "frame/core/rowset.h"
+#include "frame/core/userio.h"
+
+#include <memory>
+
+namespace nuvra::planners {
+
+using formats::TextFileWriter;
+
+QString exportFolder(const frame::RowSet &parametros)
+{
+    if (parametros.rowCount() == 0)
+        return {};
+    return parametros.value(0, QStringLiteral("CAMINHO_GRAVACAO_ARQUIVO_EXP")).toString();
+}
+
+WriterContext writerContext(const frame::RowSet &parametros, const QDateTime &serverTime, frame::Progress &progress,
+                            frame::Messages &messages)
+{
+    return {exportFolder(parametros), serverTime, progress, messages};
+}
+
+QString folderNotSetMessage()
+{
+    return QStringLiteral("OPERAÇÃO NÃO PERMITIDA! É necessário configurar o \"Caminho Arquivo Exportação\" nos "
+                          "Parâmetros Venda aba \"Roteirização\". Por favor verifique.");
+}
+
+void reopen(db::Query &query, std::optional<int> codigoEmpresa)
+{
+    query.close();
+    if (codigoEmpresa)
+        query.bind(QStringLiteral("CODIGO_EMPRESA"), double(*codigoEmpresa));
+    query.exec();
+}
+
+void startProgress(frame::Progress &progress, int maximum, const QString &path)
+{
+    progress.setLabel(QStringLiteral("..."));
+    progress.setMaximum(maximum);
+    progress.paint();
+    progress.setLabel(QStringLiteral("Gerando arquivo ") + path + QStringLiteral("..."));
+}
+
+void finishProgress(frame::Progress &progress, int maximum)
+{
+    progress.setPosition(maximum);
+    progress.paint();
+}
+
+QString failureHeading(QStringView subject)
+{
+    return QStringLiteral("Não foi possível gerar o arquivo de remessa para ") + subject + QStringLiteral("! ");
+}
+
+std::function<LineBuilder(const db::Query &)> fixedWidthLines(std::span<const FixedField> fields)
+{
+    return [fields](const db::Query &query) -> LineBuilder {
+        return [record = FixedRecord(fields, query)](const db::Query &q, int row, QString &line) {
+            record.append(q, row, line);
+        };
+    };
+}
+
+QString writeLineFile(const WriterContext &context, const LineFile &file, db::Query &query)
+{
+    QString path;
+    frame::reportFailure(context.messages, file.failureHeading, [&] {
+        reopen(query, file.codigoEmpresa);
+        formats::ensureFolder(context.folder);
+        path = formats::firstFreeFilePath(context.folder, file.prefix, context.serverTime.date());
+        TextFileWriter out(path);
+        const int total = query.rowCount();
+        startProgress(context.progress, total, path);
+        LineBuilder build;
+        QString line;
+        for (int row = 0; row < total; ++row) {
+            context.progress.setPosition(row);
+            if (!build)
+                build = file.prepare(query);
+            line.clear();
+            build(query, row, line);
+            out.writeLine(line);
+            context.progress.paint();
+        }
+        finishProgress(context.progress, total);
+        out.close();
+        if (!file.success.isEmpty()) {
+            context.progress.hide();
+            context.messages.information(file.success);
+        }
+    });
+    query.close();
+    return path;
+}
+
+ItemsByOrder::ItemsByOrder(const db::Query &items)
+{
+    const int column = items.requireColumn(QStringLiteral("SEQUENCIAL_PEDIDO"));
+    const int total = items.rowCount();
+    for (int row = 0; row < total;) {
+        const QString order = items.text(row, column);
+        const int first = row;
+        while (row < total && items.text(row, column) == order)
+            ++row;
+        m_ranges.insert(order, {first, row - first});
+    }
+}
+
+std::pair<int, int> ItemsByOrder::of(const QString &sequencialPedido) const
+{
+    return m_ranges.value(sequencialPedido, {0, 0});
+}
+
+QString writeOrderFiles(const WriterContext &context, const OrderFiles &spec, int codigoEmpresa, db::Query &orders,
+                        db::Query &items)
+{
+    QString path;
+    frame::reportFailure(context.messages, spec.failureHeading, [&] {
+        reopen(orders, codigoEmpresa);
+        formats::ensureFolder(context.folder);
+        std::vector<std::unique_ptr<TextFileWriter>> owned;
+        std::vector<TextFileWriter *> files;
+        for (const QString &prefix : spec.prefixes) {
+            const QString next = formats::firstFreeFilePath(context.folder, prefix, context.serverTime.date());
+            if (path.isEmpty())
+                path = next;
+            owned.push_back(std::make_unique<TextFileWriter>(next));
+            files.push_back(owned.back().get());
+        }
+        const int total = orders.rowCount();
+        startProgress(context.progress, total, path);
+
+        OrderFiles::OrderPart writeOrder;
+        OrderFiles::ItemPart writeItems;
+        std::optional<ItemsByOrder> byOrder;
+        int orderColumn = -1;
+        for (int row = 0; row < total; ++row) {
+            context.progress.setPosition(row);
+            if (!writeOrder) {
+                writeOrder = spec.prepareOrders(orders);
+                orderColumn = orders.requireColumn(QStringLiteral("SEQUENCIAL_PEDIDO"));
+            }
+            writeOrder(files, row);
+            // The items of every order in one statement, run when the first
+            // order needs them: a failing item statement leaves that order's
+            // part in the file, as it would have order by order.
+            if (!byOrder) {
+                reopen(items, codigoEmpresa);
+                byOrder.emplace(items);
+                writeItems = spec.prepareItems(items);
+            }
+            const auto [first, count] = byOrder->of(orders.text(row, orderColumn));
+            writeItems(files, first, count);
+            context.progress.paint();
+        }
+        finishProgress(context.progress, total);
+        for (TextFileWriter *file : files)
+            file->close();
+        context.progress.hide();
+        context.messages.information(QStringLiteral("Arquivos gerados com sucesso!"));
+    });
+    orders.close();
+    items.close();
+    return path;
+}
+
+} // namespace nuvra::planners

@@ -1,0 +1,66 @@
+#include "planners/pathfind/pathfindplanner.h"
+
+#include "db/query.h"
+#include "planners/common/planner.h"
+#include "planners/pathfind/remessapathfind.h"
+#include "planners/pathfind/remessaqueries.h"
+
+namespace nuvra::planners {
+
+namespace {
+
+class PathFindPlanner : public Planner {
+public:
+    Layout layout() const override { return Layout::PathFind; }
+    QString consoleCaption() const override { return QStringLiteral("Integração Pedidos Pathfind"); }
+    bool hasReturns() const override { return true; }
+    bool offersInitialLoads() const override { return true; }
+    bool readsStagedOrders() const override { return true; }
+
+    void addRecords(TransferLists &lists, const frame::RowSet &rows, int row, bool) const override
+    {
+        addPedidoRoteirizador(lists, rows, row);
+    }
+
+    // Clients, products, then the orders with their items; the order file's
+    // full path is what the integration rows record.
+    ExportOutput writeExport(const ExportJob &job) const override
+    {
+        ExportOutput out;
+        if (job.lists.pedidos.isEmpty())
+            return out;
+        db::Query clientes, produtos, pedidos, itens;
+        clientes.setSql(sqlRemessaCliente());
+        produtos.setSql(sqlRemessaProduto());
+        pedidos.setSql(sqlRemessaPedido());
+        itens.setSql(sqlRemessaItensPedido());
+        geraRemessaCliente(job.context, job.codigoEmpresa, clientes);
+        geraRemessaProduto(job.context, job.codigoEmpresa, ModoRemessa::Pedidos, produtos);
+        out.pedidos = geraRemessaPedido(job.context, job.codigoEmpresa, pedidos, itens);
+        return out;
+    }
+};
+
+class FallbackPlanner final : public PathFindPlanner {
+public:
+    Layout layout() const override { return Layout::Other; }
+    QString consoleCaption() const override { return {}; }
+    bool hasReturns() const override { return false; }
+    bool offersInitialLoads() const override { return false; }
+};
+
+} // namespace
+
+const Planner &pathFindPlanner()
+{
+    static const PathFindPlanner planner;
+    return planner;
+}
+
+const Planner &fallbackPlanner()
+{
+    static const FallbackPlanner planner;
+    return planner;
+}
+
+} // namespace nuvra::planners

@@ -1,0 +1,53 @@
+#include "planners/roadnet/roadnetplanner.h"
+
+#include "db/query.h"
+#include "planners/common/planner.h"
+#include "planners/pathfind/remessaqueries.h"
+#include "planners/roadnet/remessaroadnet.h"
+
+namespace nuvra::planners {
+
+namespace {
+
+class RoadnetPlanner final : public Planner {
+public:
+    Layout layout() const override { return Layout::Roadnet; }
+    QString consoleCaption() const override { return QStringLiteral("Integração Pedidos Roadnet"); }
+    bool hasReturns() const override { return true; }
+    bool offersInitialLoads() const override { return true; }
+    InitialLoads initialLoads() const override { return {true, false, true}; }
+    LoadTabsTiming loadTabsTiming() const override { return LoadTabsTiming::OnEnteringPage; }
+    bool readsStagedOrders() const override { return true; }
+
+    void addRecords(TransferLists &lists, const frame::RowSet &rows, int row, bool reenvio) const override
+    {
+        TPedidoRoadnet pedido = TPedidoRoadnet::fromRow(rows, row, reenvio);
+        const QString key = pedido.numeroPedido;
+        lists.pedidosRoadnet.append(key, std::move(pedido));
+        addClienteRoteirizador(lists, rows, row);
+    }
+
+    ExportOutput writeExport(const ExportJob &job) const override
+    {
+        ExportOutput out;
+        if (job.lists.pedidosRoadnet.isEmpty())
+            return out;
+        db::Query clientes, pedidos, itens;
+        clientes.setSql(sqlRemessaCliente());
+        pedidos.setSql(sqlRemessaPedido());
+        itens.setSql(sqlRemessaItensPedido());
+        geraRemessaClienteRoadnet(job.context, job.codigoEmpresa, clientes);
+        out.pedidos = geraRemessaPedidoRoadnet(job.context, job.codigoEmpresa, pedidos, itens);
+        return out;
+    }
+};
+
+} // namespace
+
+const Planner &roadnetPlanner()
+{
+    static const RoadnetPlanner planner;
+    return planner;
+}
+
+} // namespace nuvra::planners

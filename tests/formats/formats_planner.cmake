@@ -1,2 +1,0 @@
-nuvra_test(tst_remessapathfind formats/pathfind/tst_remessapathfind.cpp nuvra_formats_planner)
-nuvra_test(tst_remessaroadnet formats/pathfind/tst_remessaroadnet.cpp nuvra_formats_planner)

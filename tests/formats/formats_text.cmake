@@ -1,3 +1,0 @@
-nuvra_test(tst_texthelpers formats/records/tst_texthelpers.cpp nuvra_formats_text)
-nuvra_test(tst_transferrecords formats/records/tst_transferrecords.cpp nuvra_formats_text)
-nuvra_test(tst_arquivoroteirizador formats/records/tst_arquivoroteirizador.cpp nuvra_formats_text)

@@ -1,0 +1,125 @@
+#include "db/connection.h"
+#include "db/query.h"
+#include "frame/core/errors.h"
+#include "frame/widgets/datagrid.h"
+#include "frame/widgets/gridexport.h"
+#include "scripted.h"
+#include "testdb.h"
+#include "workbookreader.h"
+
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace nuvra;
+using namespace nuvra::frame;
+
+namespace {
+
+QString cellText(const QJsonObject &book, int row, int column)
+{
+    for (const QJsonValue &cell : book[u"sheets"].toArray()[0].toObject()[u"cells"].toArray()) {
+        const QJsonObject c = cell.toObject();
+        if (c[u"r"].toInt() == row && c[u"c"].toInt() == column)
+            return c[u"v"].toVariant().toString();
+    }
+    return {};
+}
+
+} // namespace
+
+class TestGridExport : public QObject {
+    Q_OBJECT
+    std::unique_ptr<test::TestDatabase> m_db;
+    std::unique_ptr<db::Connection> m_conn;
+    DataGrid m_grid;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_db = std::make_unique<test::TestDatabase>(QStringLiteral("gridexport"));
+        m_conn = std::make_unique<db::Connection>(QStringLiteral("Data_Base"));
+        m_conn->attach(m_db->openSession());
+        db::Query q(*m_conn, QStringLiteral("select p.sequencial_pedido, c.razao_social, p.valor, p.data_emissao, p.situacao"
+                                            "  from nuvra_ven.pedido p join nuvra_fin.cliente c using (codigo_cliente)"
+                                            " order by 1 limit 50"));
+        q.exec();
+        m_grid.setColumns({{"SEQUENCIAL_PEDIDO", "Pedido", true, {}, -1},
+                           {"RAZAO_SOCIAL", "Razão Social", true, {}, -1},
+                           {"VALOR", "Valor", true, "##,##0.00", -1},
+                           {"DATA_EMISSAO", "Emissão", true, "dd/mm/yyyy", -1},
+                           {"SITUACAO", "Situação", false, {}, -1}});
+        m_grid.setRows(RowSet::fromQuery(q));
+    }
+    void cleanupTestCase()
+    {
+        m_conn.reset();
+        m_db.reset();
+    }
+
+    void exportsEveryShownRowReadBack_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("xls") << "pedidos.xls";
+        QTest::newRow("xlsx, upper case") << "pedidos.XLSX";
+    }
+    void exportsEveryShownRowReadBack()
+    {
+        QFETCH(QString, name);
+        QTemporaryDir dir;
+        test::ScriptedMessages messages;
+        const QString file = dir.filePath(name);
+        messages.fileAnswers << file;
+        ExportaGridExcel(m_grid, messages);
+        QCOMPARE(messages.shown,
+                 (QStringList{"save: Exportar dados do grid", "information: Exportação do grid concluída."}));
+        const QJsonObject book = test::readWorkbook(file);
+        QCOMPARE(cellText(book, 0, 1), QStringLiteral("Razão Social"));
+        QCOMPARE(cellText(book, 0, 3), QStringLiteral("Emissão"));
+        QCOMPARE(cellText(book, 0, 4), QString()); // hidden columns stay out
+        const RowSet &rows = m_grid.rows();
+        QCOMPARE(cellText(book, 50, 1), rows.value(49, QStringLiteral("RAZAO_SOCIAL")).toString());
+        QCOMPARE(cellText(book, 1, 0).toDouble(), rows.value(0, QStringLiteral("SEQUENCIAL_PEDIDO")).toDouble());
+        QCOMPARE(cellText(book, 51, 0), QString());
+    }
+
+    void refusalsAndQuestions()
+    {
+        QTemporaryDir dir;
+        test::ScriptedMessages messages;
+        // A name typed without an extension gets "Null" from the dialog.
+        messages.fileAnswers << dir.filePath(QStringLiteral("pedidos.Null"));
+        try {
+            ExportaGridExcel(m_grid, messages);
+            QFAIL("exported");
+        } catch (const Failure &e) {
+            QCOMPARE(e.message(), QStringLiteral("Extensão de arquivo não suportada!"));
+        }
+        QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("pedidos.Null"))));
+
+        // An existing file: No ends quietly and keeps it.
+        const QString existing = dir.filePath(QStringLiteral("antigo.xls"));
+        QFile f(existing);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("antigo");
+        f.close();
+        messages.shown.clear();
+        messages.fileAnswers << existing;
+        messages.confirmAnswers << false;
+        ExportaGridExcel(m_grid, messages);
+        QCOMPARE(messages.shown, (QStringList{"save: Exportar dados do grid",
+                                              "confirm: Arquivo já existe. Deseja substituí-lo?"}));
+        QCOMPARE(QFileInfo(existing).size(), 6);
+
+        // Cancel: nothing at all.
+        messages.shown.clear();
+        ExportaGridExcel(m_grid, messages);
+        QCOMPARE(messages.shown, QStringList{"save: Exportar dados do grid"});
+    }
+};
+
+QTEST_MAIN(TestGridExport)
+#include "tst_gridexport.moc"
