@@ -12,7 +12,11 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QScopeGuard>
 #include <QTest>
+
+#include <csignal>
+#include <sys/resource.h>
 
 using namespace nuvra;
 using namespace nuvra::formats;
@@ -293,71 +297,118 @@ private Q_SLOTS:
     void writerWritesCp1252LinesWithCrLf()
     {
         QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("f.txt"));
-        {
-            TextFileWriter file(path);
-            file.writeLine(u"São €");
-            file.write(u"a");
-            file.write(u"b");
-            file.endLine();
-            file.writeLine(u"");
-            file.writeLine(QString(u'Ω'));
-            file.close();
-        }
+        TextFileWriter file(FileName{dir.path(), QStringLiteral("f"), QStringLiteral(".txt")});
+        file.writeLine(u"São €");
+        file.write(u"a");
+        file.write(u"b");
+        file.endLine();
+        file.writeLine(u"");
+        file.writeLine(QString(u'Ω'));
+        // Nothing carries the name until the file is whole.
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList());
+        const QString path = file.commit();
+        QCOMPARE(path, dir.filePath(QStringLiteral("f.txt")));
         QCOMPARE(readBytes(path), QByteArray("S\xE3o \x80\r\nab\r\n\r\n?\r\n"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("f.txt")});
+        // Readable by others, as a planner on another account must read it.
+        QVERIFY(QFileInfo(path).permissions() & QFileDevice::ReadOther);
     }
 
-    void writerReplacesAnExistingFile()
+    // Whatever holds the name (a file, a dangling link, a link to a file
+    // elsewhere, a folder) is left alone and the file takes the next number.
+    void writerNeverReplacesWhatHoldsItsName_data()
     {
-        QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("f.txt"));
-        {
-            QFile old(path);
-            QVERIFY(old.open(QIODevice::WriteOnly));
-            old.write(QByteArray(1000, 'x'));
+        QTest::addColumn<QString>("holder");
+        QTest::newRow("file") << "file";
+        QTest::newRow("dangling link") << "dangling";
+        QTest::newRow("link to a file elsewhere") << "link";
+        QTest::newRow("folder") << "folder";
+    }
+    void writerNeverReplacesWhatHoldsItsName()
+    {
+        QFETCH(QString, holder);
+        QTemporaryDir dir, elsewhere;
+        const QString name = dir.filePath(QStringLiteral("f.txt"));
+        const QString target = elsewhere.filePath(QStringLiteral("alvo.txt"));
+        if (holder == u"file")
+            touch(name);
+        else if (holder == u"folder")
+            QVERIFY(QDir().mkdir(name));
+        else {
+            if (holder == u"link")
+                touch(target);
+            QVERIFY(QFile::link(target, name));
         }
-        TextFileWriter file(path);
+        TextFileWriter file(FileName{dir.path(), QStringLiteral("f"), QStringLiteral(".txt")});
+        QCOMPARE(file.path(), dir.filePath(QStringLiteral("f_1.txt")));
         file.writeLine(u"1");
-        file.close();
-        QCOMPARE(readBytes(path), QByteArray("1\r\n"));
+        QCOMPARE(file.commit(), dir.filePath(QStringLiteral("f_1.txt")));
+        QCOMPARE(readBytes(dir.filePath(QStringLiteral("f_1.txt"))), QByteArray("1\r\n"));
+        QCOMPARE(QFileInfo::exists(target), holder == u"link");
+        if (holder == u"link")
+            QCOMPARE(readBytes(target), QByteArray());
     }
 
-    void writerKeepsWhatItWroteWhenTheRunFails()
+    // Two workstations that chose the same free name: the second to finish
+    // takes the next number instead of overwriting the first.
+    void writersRacingForOneName()
     {
         QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("f.txt"));
+        const FileName name{dir.path(), QStringLiteral("f"), QStringLiteral(".txt")};
+        TextFileWriter first(name), second(name);
+        QCOMPARE(first.path(), second.path());
+        first.writeLine(u"primeiro");
+        second.writeLine(u"segundo");
+        QCOMPARE(first.commit(), dir.filePath(QStringLiteral("f.txt")));
+        QCOMPARE(second.commit(), dir.filePath(QStringLiteral("f_1.txt")));
+        QCOMPARE(readBytes(dir.filePath(QStringLiteral("f.txt"))), QByteArray("primeiro\r\n"));
+    }
+
+    void writerLeavesNothingWhenTheRunFails()
+    {
+        QTemporaryDir dir;
         try {
-            TextFileWriter file(path);
+            TextFileWriter file(FileName{dir.path(), QStringLiteral("f"), QStringLiteral(".txt")});
             file.writeLine(u"um");
-            file.write(u"do");
+            file.write(QString(100000, u'x')); // past the buffer: on disk under the temporary name
             throw frame::Failure(QStringLiteral("no meio da linha"));
         } catch (const frame::Failure &) {
         }
-        QCOMPARE(readBytes(path), QByteArray("um\r\ndo"));
-        // Closed: it can be removed and written again at once.
-        QVERIFY(QFile::remove(path));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
     }
 
     void writerFailsOnAMissingFolder()
     {
         QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("nao/existe/f.txt"));
+        const QString folder = dir.filePath(QStringLiteral("nao/existe"));
         try {
-            TextFileWriter file(path);
+            TextFileWriter file(FileName{folder, QStringLiteral("f"), QStringLiteral(".txt")});
             QFAIL("created a file in a missing folder");
         } catch (const frame::Failure &e) {
-            QVERIFY2(e.message().contains(path), qPrintable(e.message()));
+            QVERIFY2(e.message().contains(folder + QStringLiteral("/f.txt")), qPrintable(e.message()));
         }
         QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("nao"))));
     }
 
+    // A full disk, played by a file size limit: the failure is reported
+    // and nothing stays behind.
     void writerReportsAFailedWrite()
     {
-        if (!QFileInfo::exists(QStringLiteral("/dev/full")))
-            QSKIP("no /dev/full");
-        TextFileWriter file(QStringLiteral("/dev/full"));
-        file.writeLine(u"linha");
-        QVERIFY_THROWS_EXCEPTION(frame::Failure, file.close());
+        QTemporaryDir dir;
+        struct rlimit old;
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
+        signal(SIGXFSZ, SIG_IGN);
+        struct rlimit small = old;
+        small.rlim_cur = 8192;
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+        const auto restore = qScopeGuard([&] { setrlimit(RLIMIT_FSIZE, &old); });
+        TextFileWriter file(FileName{dir.path(), QStringLiteral("f"), QStringLiteral(".txt")});
+        QVERIFY_THROWS_EXCEPTION(frame::Failure, {
+            for (int i = 0; i < 2000; ++i)
+                file.writeLine(u"linha de um arquivo que não cabe no disco");
+            file.commit();
+        });
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList());
     }
 
     void carimboArquivo_data()

@@ -1,5 +1,7 @@
 #include "formats/text/filenames.h"
 
+#include "formats/text/textfile.h"
+
 #include "frame/core/errors.h"
 #include "frame/core/helpers.h"
 #include "frame/core/workstation.h"
@@ -21,15 +23,16 @@ QString fileNameDate(const QDate &date)
     return date.toString(frame::workstation().shortDateFormat).replace(u'/', u'-');
 }
 
+FileName plannerFileName(const QString &folder, const QString &prefix, const QDate &serverDate,
+                         const QString &extension)
+{
+    return {folder, prefix + u'-' + fileNameDate(serverDate), extension};
+}
+
 QString firstFreeFilePath(const QString &folder, const QString &prefix, const QDate &serverDate,
                           const QString &extension)
 {
-    const QString base = joinPath(folder, prefix + u'-' + fileNameDate(serverDate));
-    QString path = base + extension;
-    // A folder of that name counts as taken too: the file could not be created there.
-    for (int n = 1; QFileInfo::exists(path); ++n)
-        path = base + u'_' + QString::number(n) + extension;
-    return path;
+    return plannerFileName(folder, prefix, serverDate, extension).firstFree();
 }
 
 void ensureFolder(const QString &folder)

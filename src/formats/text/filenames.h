@@ -9,12 +9,18 @@
 // company must produce the same names.
 namespace nuvra::formats {
 
+struct FileName;
+
 // folder + "/" + name, without doubling a separator the folder ends with.
 QString joinPath(const QString &folder, const QString &name);
 
 // The date in the workstation's short date format with "/" as "-"
 // ("13-12-2026" under Brazilian settings).
 QString fileNameDate(const QDate &date);
+
+// prefix-<date><extension> in the folder, numbered "_1", "_2"... when taken.
+FileName plannerFileName(const QString &folder, const QString &prefix, const QDate &serverDate,
+                         const QString &extension = QStringLiteral(".txt"));
 
 // folder/prefix-<date><extension>; when that is taken, prefix-<date>_1,
 // then _2 and so on: the first free number. Existing files are never

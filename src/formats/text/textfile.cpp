@@ -1,7 +1,18 @@
 #include "formats/text/textfile.h"
 
+#include "formats/text/filenames.h"
 #include "formats/text/windows1252.h"
 #include "frame/core/errors.h"
+
+#include <QDir>
+#include <QTemporaryFile>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace nuvra::formats {
 
@@ -11,33 +22,68 @@ namespace {
 // that a failure loses little.
 constexpr qsizetype flushThreshold = 64 * 1024;
 
+QString systemError(int code)
+{
+    return QString::fromLocal8Bit(std::strerror(code));
+}
+
+// Moves from to to unless something (a file, a link, even a dangling one)
+// is already at to. False with EEXIST when it is.
+bool moveNoReplace(const QByteArray &from, const QByteArray &to)
+{
+#ifdef RENAME_NOREPLACE
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+#endif
+    // Filesystems without RENAME_NOREPLACE: a hard link fails on any existing name.
+    if (::link(from.constData(), to.constData()) != 0)
+        return false;
+    ::unlink(from.constData());
+    return true;
+}
+
 } // namespace
 
-TextFileWriter::TextFileWriter(const QString &path) : m_file(path)
+QString FileName::numbered(int n) const
 {
-    // Unbuffered: our own buffer is flushed where we choose, so a write
-    // failure surfaces at a known point instead of inside QFile's close().
-    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
-        throw frame::Failure(QStringLiteral("Não foi possível criar o arquivo \"%1\": %2")
-                                 .arg(path, m_file.errorString()));
+    return joinPath(folder, n == 0 ? QString(stem + extension) : QString(stem + u'_' + QString::number(n) + extension));
 }
 
-TextFileWriter::~TextFileWriter()
+QString FileName::firstFree() const
 {
-    if (!m_file.isOpen())
-        return;
-    try {
-        flush();
-    } catch (...) {
-        // Already failing; the file keeps what it took.
-    }
-    m_file.close();
+    int n = 0;
+    while (pathTaken(numbered(n)))
+        ++n;
+    return numbered(n);
 }
+
+bool pathTaken(const QString &path)
+{
+    struct stat st;
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+}
+
+TextFileWriter::TextFileWriter(const FileName &name) : m_name(name)
+{
+    // Hidden and of another extension: no planner takes it for its file.
+    m_file = std::make_unique<QTemporaryFile>(joinPath(name.folder, QStringLiteral(".nuvra-XXXXXX.tmp")));
+    if (!m_file->open())
+        throw frame::Failure(QStringLiteral("Não foi possível criar o arquivo \"%1\": %2")
+                                 .arg(m_name.numbered(0), m_file->errorString()));
+    // The temporary file is private; the planner's file is not.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(m_file->handle(), 0666 & ~mask);
+}
+
+TextFileWriter::~TextFileWriter() = default; // an uncommitted temporary file goes with it
 
 void TextFileWriter::write(QStringView text)
 {
-    if (!m_file.isOpen())
-        throw frame::Failure(QStringLiteral("O arquivo \"%1\" já foi fechado.").arg(m_file.fileName()));
+    if (!m_file || !m_file->isOpen())
+        throw frame::Failure(QStringLiteral("O arquivo \"%1\" já foi fechado.").arg(m_name.numbered(0)));
     m_pending += encodeWindows1252(text);
     if (m_pending.size() >= flushThreshold)
         flush();
@@ -53,12 +99,12 @@ void TextFileWriter::flush()
     const char *data = m_pending.constData();
     qsizetype left = m_pending.size();
     while (left > 0) {
-        const qint64 written = m_file.write(data, left);
+        const qint64 written = m_file->write(data, left);
         if (written <= 0) {
-            const QString reason = m_file.errorString();
-            m_pending.remove(0, m_pending.size() - left);
+            const QString reason = m_file->errorString();
+            m_pending.clear();
             throw frame::Failure(
-                QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(m_file.fileName(), reason));
+                QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(m_name.numbered(0), reason));
         }
         data += written;
         left -= written;
@@ -66,17 +112,29 @@ void TextFileWriter::flush()
     m_pending.clear();
 }
 
-void TextFileWriter::close()
+QString TextFileWriter::commit()
 {
-    if (!m_file.isOpen())
-        return;
-    try {
-        flush();
-    } catch (...) {
-        m_file.close();
-        throw;
+    if (!m_file || !m_file->isOpen())
+        throw frame::Failure(QStringLiteral("O arquivo \"%1\" já foi fechado.").arg(m_name.numbered(0)));
+    flush();
+    if (!m_file->flush() || ::fsync(m_file->handle()) != 0)
+        throw frame::Failure(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2")
+                                 .arg(m_name.numbered(0), systemError(errno)));
+    m_file->close();
+    const QByteArray from = QFile::encodeName(m_file->fileName());
+    for (int n = 0;; ++n) {
+        const QString candidate = m_name.numbered(n);
+        if (pathTaken(candidate))
+            continue;
+        if (moveNoReplace(from, QFile::encodeName(candidate))) {
+            m_file->setAutoRemove(false);
+            m_file.reset();
+            return candidate;
+        }
+        if (errno != EEXIST)
+            throw frame::Failure(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2")
+                                     .arg(candidate, systemError(errno)));
     }
-    m_file.close();
 }
 
 } // namespace nuvra::formats

@@ -1,24 +1,48 @@
 #pragma once
 
 #include <QByteArray>
-#include <QFile>
 #include <QString>
 #include <QStringView>
+#include <memory>
+
+class QTemporaryFile;
 
 namespace nuvra::formats {
 
-// A planner's text file: Windows-1252, lines ended by CR LF, no BOM. The file
-// is created (or emptied) on construction. A failure throws frame::Failure
-// with the system's reason; whatever was written before it stays in the
-// file, and the destructor writes out the rest and closes it.
+// A file's name and its numbered alternatives in a folder:
+// "<stem><extension>", then "<stem>_1<extension>", "<stem>_2<extension>"...
+struct FileName {
+    QString folder;
+    QString stem;
+    QString extension;
+
+    QString numbered(int n) const;
+    // The first alternative that nothing holds: no file, folder or link,
+    // dangling links included.
+    QString firstFree() const;
+};
+
+// Whether anything is at path, without following a link.
+bool pathTaken(const QString &path);
+
+// A planner's text file: Windows-1252, lines ended by CR LF, no BOM.
+//
+// It is written under a hidden temporary name in the target's folder and
+// only commit() gives it its name, so an incomplete file never carries a
+// planner's name. The name is claimed without replacing anything and
+// without following links: when the first free name was taken in the
+// meantime (another workstation, a link), the next number is used.
+// Failures throw frame::Failure with the system's reason; a writer that
+// is not committed removes its temporary file.
 class TextFileWriter {
 public:
-    explicit TextFileWriter(const QString &path);
+    explicit TextFileWriter(const FileName &name);
     ~TextFileWriter();
     TextFileWriter(const TextFileWriter &) = delete;
     TextFileWriter &operator=(const TextFileWriter &) = delete;
 
-    QString path() const { return m_file.fileName(); }
+    // The name it will claim first (shown while it is written).
+    QString path() const { return m_name.firstFree(); }
 
     // Part of a line.
     void write(QStringView text);
@@ -29,13 +53,15 @@ public:
         write(line);
         endLine();
     }
-    // Writes out what is pending and closes; throws when that fails.
-    void close();
+    // Writes out what is pending, closes and claims the name; returns the
+    // path it got.
+    QString commit();
 
 private:
     void flush();
 
-    QFile m_file;
+    FileName m_name;
+    std::unique_ptr<QTemporaryFile> m_file;
     QByteArray m_pending;
 };
 

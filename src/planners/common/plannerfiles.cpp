@@ -7,6 +7,9 @@
 #include "frame/core/rowset.h"
 #include "frame/core/userio.h"
 
+#include <QDir>
+#include <QFile>
+
 #include <memory>
 
 namespace nuvra::planners {
@@ -24,6 +27,18 @@ WriterContext writerContext(const frame::RowSet &parametros, const QDateTime &se
                             frame::Messages &messages)
 {
     return {exportFolder(parametros), serverTime, progress, messages};
+}
+
+void checkExportFolder(const QString &folder)
+{
+    // Another system's form ("C:\NUVRA\Exportacao\") or a relative path would
+    // land in whatever folder the program happens to run in.
+    if (!QDir::isAbsolutePath(folder) || folder.contains(u'\\'))
+        throw frame::Failure(
+            QStringLiteral("OPERAÇÃO NÃO PERMITIDA! O \"Caminho Arquivo Exportação\" (%1) nos Parâmetros Venda aba "
+                           "\"Roteirização\" não é uma pasta deste computador. Informe o caminho completo de uma "
+                           "pasta, por exemplo /srv/roteirizacao. Por favor verifique.")
+                .arg(folder));
 }
 
 QString folderNotSetMessage()
@@ -73,11 +88,11 @@ QString writeLineFile(const WriterContext &context, const LineFile &file, db::Qu
     QString path;
     frame::reportFailure(context.messages, file.failureHeading, [&] {
         reopen(query, file.codigoEmpresa);
+        checkExportFolder(context.folder);
         formats::ensureFolder(context.folder);
-        path = formats::firstFreeFilePath(context.folder, file.prefix, context.serverTime.date());
-        TextFileWriter out(path);
+        TextFileWriter out(formats::plannerFileName(context.folder, file.prefix, context.serverTime.date()));
         const int total = query.rowCount();
-        startProgress(context.progress, total, path);
+        startProgress(context.progress, total, out.path());
         LineBuilder build;
         QString line;
         for (int row = 0; row < total; ++row) {
@@ -90,7 +105,7 @@ QString writeLineFile(const WriterContext &context, const LineFile &file, db::Qu
             context.progress.paint();
         }
         finishProgress(context.progress, total);
-        out.close();
+        path = out.commit();
         if (!file.success.isEmpty()) {
             context.progress.hide();
             context.messages.information(file.success);
@@ -124,18 +139,17 @@ QString writeOrderFiles(const WriterContext &context, const OrderFiles &spec, in
     QString path;
     frame::reportFailure(context.messages, spec.failureHeading, [&] {
         reopen(orders, codigoEmpresa);
+        checkExportFolder(context.folder);
         formats::ensureFolder(context.folder);
         std::vector<std::unique_ptr<TextFileWriter>> owned;
         std::vector<TextFileWriter *> files;
         for (const QString &prefix : spec.prefixes) {
-            const QString next = formats::firstFreeFilePath(context.folder, prefix, context.serverTime.date());
-            if (path.isEmpty())
-                path = next;
-            owned.push_back(std::make_unique<TextFileWriter>(next));
+            owned.push_back(std::make_unique<TextFileWriter>(
+                formats::plannerFileName(context.folder, prefix, context.serverTime.date())));
             files.push_back(owned.back().get());
         }
         const int total = orders.rowCount();
-        startProgress(context.progress, total, path);
+        startProgress(context.progress, total, files.front()->path());
 
         OrderFiles::OrderPart writeOrder;
         OrderFiles::ItemPart writeItems;
@@ -161,8 +175,17 @@ QString writeOrderFiles(const WriterContext &context, const OrderFiles &spec, in
             context.progress.paint();
         }
         finishProgress(context.progress, total);
-        for (TextFileWriter *file : files)
-            file->close();
+        // All or none: a file that cannot take its name takes the others back.
+        QStringList committed;
+        try {
+            for (TextFileWriter *file : files)
+                committed << file->commit();
+        } catch (...) {
+            for (const QString &done : std::as_const(committed))
+                QFile::remove(done);
+            throw;
+        }
+        path = committed.front();
         context.progress.hide();
         context.messages.information(QStringLiteral("Arquivos gerados com sucesso!"));
     });

@@ -42,6 +42,9 @@ WriterContext writerContext(const frame::RowSet &parametros, const QDateTime &se
 
 // The error shown when the export folder is not set.
 QString folderNotSetMessage();
+// frame::Failure naming the parameter to fix when the folder is not an
+// absolute path of this system.
+void checkExportFolder(const QString &folder);
 
 // Closes the query, binds CODIGO_EMPRESA when a company is given (other
 // parameters keep what the caller bound) and runs it again.
@@ -71,9 +74,10 @@ struct LineFile {
     std::function<LineBuilder(const db::Query &query)> prepare;
 };
 
-// The writer's steps: reopen, folder, first free name, progress, lines, the
-// message. Returns the file's path, also when writing failed partway (empty
-// when it failed before the name was chosen). The query is closed at the end.
+// The writer's steps: reopen, folder, progress, lines, the first free name,
+// the message. Returns the file's path; empty after a failure, which is
+// shown and leaves nothing under a planner's name. The query is closed at
+// the end.
 QString writeLineFile(const WriterContext &context, const LineFile &file, db::Query &query);
 
 // The items of an open item query by order (rows ordered by
@@ -104,7 +108,8 @@ struct OrderFiles {
 
 // Reopens both queries for the company (the items once, when the first order
 // needs them), walks the orders and their items, ends with "Arquivos gerados
-// com sucesso!". Returns the order file's path, as writeLineFile does.
+// com sucesso!". Returns the order file's path, as writeLineFile does; the
+// files get their names together or not at all.
 QString writeOrderFiles(const WriterContext &context, const OrderFiles &spec, int codigoEmpresa, db::Query &orders,
                         db::Query &items);
 

@@ -6,6 +6,8 @@
 #include "frame/core/userio.h"
 #include "planners/common/plannerfiles.h"
 
+#include <QFileInfo>
+
 namespace nuvra::planners {
 
 namespace {
@@ -18,18 +20,19 @@ QString writeText(const WriterContext &context, const ListaTransferencia<Record>
 {
     frame::Progress &progress = context.progress;
     const ArquivoRoteirizador arquivo = iniciaArquivoRoteirizador(context, saida, lista.count());
-    TextFileWriter file(arquivo.caminho());
+    TextFileWriter file(formats::FileName{arquivo.pasta, QFileInfo(arquivo.nome).completeBaseName(),
+                                          QStringLiteral(".txt")});
     int i = 0;
     for (const auto &entry : lista) {
         progress.setPosition(i++);
         file.writeLine(line(*entry.registro));
         progress.paint();
     }
-    file.close();
+    const QString path = file.commit();
     // The bar ends full rather than one short of it.
     progress.setPosition(i);
     progress.paint();
-    return arquivo.nome;
+    return QFileInfo(path).fileName();
 }
 
 } // namespace
@@ -55,6 +58,13 @@ ArquivoRoteirizador iniciaArquivoRoteirizador(const WriterContext &context, Said
     if (arquivo.pasta.trimmed().isEmpty()) {
         progress.hide();
         context.messages.error(folderNotSetMessage());
+        throw frame::SilentAbort();
+    }
+    try {
+        checkExportFolder(arquivo.pasta);
+    } catch (const frame::Failure &e) {
+        progress.hide();
+        context.messages.error(e.message());
         throw frame::SilentAbort();
     }
     progress.setLabel(QStringLiteral("..."));

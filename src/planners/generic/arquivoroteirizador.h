@@ -26,16 +26,17 @@ struct ArquivoRoteirizador {
 };
 
 // The steps every output kind starts with: the context's export folder
-// must be set (else the error is shown and SilentAbort
-// thrown), the progress is set up for the records, and the name is made
+// must be set and be an absolute path of this system (else the error is
+// shown and SilentAbort thrown), the progress is set up for the records, and the name is made
 // from the server's date and time. Nothing is created.
 ArquivoRoteirizador iniciaArquivoRoteirizador(const WriterContext &context, SaidaRoteirizador saida, int registros);
 
 // Kind 0, the order file: one 63-character line per order, list order.
 // Kind 1, the client file: one 225-character line per client.
-// The file replaces one of the same name; the folder must exist. An I/O
-// failure throws frame::Failure after closing the file; the caller ends
-// the run without a further message. Returns the bare name.
+// A name already taken (a file, a link) is never replaced: the file takes
+// the next free "_N". The folder must exist. An I/O failure throws
+// frame::Failure and leaves nothing under the name; the caller ends the run
+// without a further message. Returns the bare name it got.
 QString geraArquivoRoteirizador(const WriterContext &context, const ListaPedidosRoteirizador &lista);
 QString geraArquivoRoteirizador(const WriterContext &context, const ListaClientesRoteirizador &lista);
 

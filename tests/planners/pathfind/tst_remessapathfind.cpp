@@ -312,7 +312,7 @@ private Q_SLOTS:
         QVERIFY(messages.shown.isEmpty());
     }
 
-    void failuresAreShownAndTheFileKeepsItsLines()
+    void failuresAreShownAndLeaveNoFile()
     {
         m_db->stage(1, {990001, 990002});
         const QString dir = folder(QStringLiteral("falhas"));
@@ -333,20 +333,20 @@ private Q_SLOTS:
             QVERIFY(messages.shown[0].contains(QStringLiteral("division by zero")));
             QVERIFY(!QFileInfo::exists(dir));
         }
-        // A row without the client's columns: the file exists, empty, and its path is returned.
+        // A row without the client's columns: no path and nothing under the name.
         {
             test::ScriptedMessages messages;
             test::LoggingProgress progress;
             db::Query q;
             q.setSql(QStringLiteral("select :CODIGO_EMPRESA::int as codigo_cliente"));
             const QString path = geraRemessaCliente(test::contexto(parametros, progress, messages), 1, q);
-            QCOMPARE(path, m_db->expectedPath(dir, QStringLiteral("REMESSA_CLIENTE")));
-            QCOMPARE(test::readBytes(path), QByteArray());
+            QCOMPARE(path, QString());
+            QVERIFY(!QFileInfo::exists(m_db->expectedPath(dir, QStringLiteral("REMESSA_CLIENTE"))));
             QCOMPARE(messages.shown.size(), 1);
             QVERIFY(messages.shown[0].startsWith(
                 QStringLiteral("error: Não foi possível gerar o arquivo de remessa para clientes! ") + reason));
         }
-        // The item statement fails: the first order's part stays, without its line end.
+        // The item statement fails after the first order's part: no order file at all.
         {
             test::ScriptedMessages messages;
             test::LoggingProgress progress;
@@ -354,10 +354,8 @@ private Q_SLOTS:
             pedidos.setSql(sqlRemessaPedido());
             itens.setSql(QStringLiteral("select 1 / (:CODIGO_EMPRESA::int - 1) as sequencial_pedido"));
             const QString path = geraRemessaPedido(test::contexto(parametros, progress, messages), 1, pedidos, itens);
-            QCOMPARE(path, m_db->expectedPath(dir, QStringLiteral("REMESSA_PEDIDO")));
-            const QByteArray bytes = test::readBytes(path);
-            QCOMPARE(bytes.size(), 118);
-            QVERIFY(bytes.startsWith(QByteArray(QByteArray(19, ' ') + L("990001", 15) + "O2026")));
+            QCOMPARE(path, QString());
+            QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList());
             QCOMPARE(messages.shown.size(), 1);
             QVERIFY(messages.shown[0].startsWith(
                 QStringLiteral("error: Não foi possível gerar o arquivo de remessa para pedidos! ") + reason));

@@ -131,7 +131,7 @@ private Q_SLOTS:
         QCOMPARE(test::readBytes(taken.fileName()), QByteArray());
     }
 
-    void failingItemsKeepTheOrderLine()
+    void failingItemsLeaveNeitherFile()
     {
         m_db->stage(1, {990001, 990002});
         const QString dir = folder(QStringLiteral("falha"));
@@ -139,9 +139,8 @@ private Q_SLOTS:
         test::LoggingProgress progress;
         const QString path = writeOrders(dir, messages, progress,
                                          QStringLiteral("select 1 / (:CODIGO_EMPRESA::int - 1) as sequencial_pedido"));
-        QCOMPARE(path, m_db->expectedPath(dir, QStringLiteral("Pedido")));
-        QCOMPARE(test::crlfLines(test::readBytes(path)).size(), 1);
-        QCOMPARE(test::readBytes(m_db->expectedPath(dir, QStringLiteral("Produto"))), QByteArray());
+        QCOMPARE(path, QString());
+        QCOMPARE(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList());
         QCOMPARE(messages.shown.size(), 1);
         QVERIFY2(messages.shown[0].startsWith(QStringLiteral(
                      "error: Não foi possível gerar o arquivo de remessa para pedidos! \rOcorreu o seguinte erro: ")),
