@@ -8,7 +8,9 @@
 --   * the host stores both null and '' (Oracle folded '' into null), so
 --     callers test "empty" with coalesce(x, '') = '';
 --   * session-private tables are views over a table keyed by the backend
---     (nuvra.sessao_id(), defined here because the keys default to it).
+--     (nuvra.sessao_id(), defined here because the keys default to it);
+--     those tables are unlogged: the session password never reaches the
+--     write-ahead log, and a crash empties them with the sessions it ends.
 
 set client_min_messages = warning;
 
@@ -72,6 +74,13 @@ begin
     v := pg_backend_pid()::text || ':r' || floor(random() * 1e15)::bigint::text;
   end if;
   perform set_config('nuvra.sessao_id', v, false);
+  -- The session begins here: what ended sessions left (the host's password
+  -- among it) goes now, not at some later login.
+  begin
+    perform nuvra.limpa_sessoes_encerradas();
+  exception when read_only_sql_transaction then
+    null; -- reading the session's own rows needs no clean-up
+  end;
   return v;
 end
 $$;
@@ -91,10 +100,60 @@ begin
 end
 $$;
 
+-- Rows of session tables whose backend is gone. Rows of a live pid are kept
+-- unless its start time is visible and differs (the pid was reused). Rows
+-- another session is deleting are skipped: a session's start never waits
+-- for another's open transaction.
+create or replace function nuvra.limpa_sessoes_encerradas()
+returns integer language plpgsql volatile security definer
+set search_path = pg_catalog as
+$$
+declare
+  v_vivas text[];  -- keys of the live backends whose start is visible
+  v_pids  text[];  -- live pids whose start is not
+  v_total integer := 0;
+  v_n     integer;
+begin
+  select coalesce(array_agg(nuvra.sessao_chave(a.pid, a.backend_start))
+                    filter (where a.backend_start is not null), '{}'),
+         coalesce(array_agg(a.pid::text) filter (where a.backend_start is null), '{}')
+    into v_vivas, v_pids
+    from pg_stat_get_activity(null) a
+   where a.pid is not null;
+
+  -- A live pid whose start time cannot be seen keeps its rows.
+  delete from nuvra.sessao_parametro t
+   where t.ctid = any (array(select s.ctid from nuvra.sessao_parametro s
+                              where not (s.sessao = any (v_vivas))
+                                and not (split_part(s.sessao, ':', 1) = any (v_pids))
+                                for update skip locked));
+  get diagnostics v_n = row_count;
+  v_total := v_total + v_n;
+
+  delete from nuvra.sessao_clausula_in t
+   where t.ctid = any (array(select s.ctid from nuvra.sessao_clausula_in s
+                              where not (s.sessao = any (v_vivas))
+                                and not (split_part(s.sessao, ':', 1) = any (v_pids))
+                                for update skip locked));
+  get diagnostics v_n = row_count;
+  v_total := v_total + v_n;
+
+  delete from nuvra_fis.sessao_inconsistencia_contabil t
+   where t.ctid = any (array(select s.ctid from nuvra_fis.sessao_inconsistencia_contabil s
+                              where not (s.sessao = any (v_vivas))
+                                and not (split_part(s.sessao, ':', 1) = any (v_pids))
+                                for update skip locked));
+  get diagnostics v_n = row_count;
+  v_total := v_total + v_n;
+
+  return v_total;
+end
+$$;
+
 -------------------------------------------------------------------------------
 -- NUVRA: shared objects
 -------------------------------------------------------------------------------
-create table nuvra.sessao_parametro (
+create unlogged table nuvra.sessao_parametro (
   sessao   text not null default nuvra.sessao_id(),
   name     varchar(100) not null,
   c_value  varchar(4000),
@@ -109,7 +168,7 @@ create view nuvra.nuvra_session as
    where sessao = nuvra.sessao_id()
   with local check option;
 
-create table nuvra.sessao_clausula_in (
+create unlogged table nuvra.sessao_clausula_in (
   sessao    text not null default nuvra.sessao_id(),
   chave     numeric(10) not null,
   numero    numeric,
@@ -223,7 +282,7 @@ create table nuvra_fis.pendencia_contabil (
 );
 create index pendencia_contabil_ix on nuvra_fis.pendencia_contabil (codigo_empresa, resolvida);
 
-create table nuvra_fis.sessao_inconsistencia_contabil (
+create unlogged table nuvra_fis.sessao_inconsistencia_contabil (
   sessao          text not null default nuvra.sessao_id(),
   codigo_empresa  numeric(4),
   data            date,

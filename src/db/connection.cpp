@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <libpq-fe.h>
+#include <memory>
 
 namespace nuvra::db {
 
@@ -22,7 +23,31 @@ QString lastError(PGconn *conn)
     return QString::fromUtf8(PQerrorMessage(conn)).trimmed();
 }
 
+QString setting(PGconn *conn, const char *name)
+{
+    const char *value = PQparameterStatus(conn, name);
+    return value ? QString::fromLatin1(value) : QStringLiteral("?");
+}
+
 } // namespace
+
+QString Connection::sessionProblem(PGconn *conn, bool stringsOnly)
+{
+    // With it off the server takes a backslash in '...' for an escape; the
+    // parameter parser does not, and would see strings end elsewhere.
+    if (setting(conn, "standard_conforming_strings") != u"on")
+        return QStringLiteral("The database session must have standard_conforming_strings on (it has %1)")
+            .arg(setting(conn, "standard_conforming_strings"));
+    if (stringsOnly)
+        return {};
+    // Results are read as text: dates need ISO output, texts UTF-8.
+    const QString dateStyle = setting(conn, "DateStyle");
+    const QString encoding = setting(conn, "client_encoding");
+    if (!dateStyle.startsWith(u"ISO") || encoding != u"UTF8")
+        return QStringLiteral("The database session must use DateStyle ISO and client encoding UTF8 (it has %1, %2)")
+            .arg(dateStyle, encoding);
+    return {};
+}
 
 Connection::Connection(const QString &alias) : m_alias(alias)
 {
@@ -42,7 +67,7 @@ Connection *Connection::byAlias(const QString &alias)
     const QList<Connection *> list = registry().value(alias.toUpper());
     Connection *c = list.isEmpty() ? nullptr : list.constLast();
     if (!c)
-        throw Error(QStringLiteral("Database alias not found: %1").arg(alias));
+        throw UsageError(QStringLiteral("Database alias not found: %1").arg(alias));
     return c;
 }
 
@@ -52,21 +77,26 @@ void Connection::attach(PGconn *handle)
         throw Error(QStringLiteral("Database handle is null"));
     if (PQstatus(handle) != CONNECTION_OK)
         throw Error(QStringLiteral("Database handle is not connected: %1").arg(lastError(handle)));
-    // Results are read as text: dates need ISO output, texts UTF-8.
-    const char *dateStyle = PQparameterStatus(handle, "DateStyle");
-    const char *encoding = PQparameterStatus(handle, "client_encoding");
-    if (!dateStyle || !QByteArray(dateStyle).startsWith("ISO") || !encoding || QByteArray(encoding) != "UTF8")
-        throw Error(QStringLiteral("The database session must use DateStyle ISO and client encoding UTF8 (it has %1, %2)")
-                        .arg(QString::fromLatin1(dateStyle ? dateStyle : "?"), QString::fromLatin1(encoding ? encoding : "?")));
+    if (const QString problem = sessionProblem(handle, false); !problem.isEmpty())
+        throw Error(problem);
     close();
-    m_conn = handle;
-    m_owned = false;
+    adopt(handle, false);
 }
 
 void Connection::detach()
 {
     if (!m_owned)
-        m_conn = nullptr;
+        adopt(nullptr, false);
+}
+
+void Connection::adopt(PGconn *conn, bool owned)
+{
+    std::lock_guard lock(m_cancelLock);
+    if (m_cancel)
+        PQfreeCancel(m_cancel);
+    m_cancel = conn ? PQgetCancel(conn) : nullptr;
+    m_conn = conn;
+    m_owned = owned;
 }
 
 void Connection::connect(const QString &conninfo)
@@ -99,8 +129,11 @@ void Connection::connect(const QString &conninfo)
         throw Error(message);
     }
     PQsetClientEncoding(conn, "UTF8");
-    m_conn = conn;
-    m_owned = true;
+    if (const QString problem = sessionProblem(conn, true); !problem.isEmpty()) {
+        PQfinish(conn);
+        throw Error(problem);
+    }
+    adopt(conn, true);
     if (m_afterConnect) {
         try {
             m_afterConnect(*this);
@@ -113,10 +146,10 @@ void Connection::connect(const QString &conninfo)
 
 void Connection::close()
 {
-    if (m_conn && m_owned)
-        PQfinish(m_conn);
-    m_conn = nullptr;
-    m_owned = false;
+    PGconn *owned = m_owned ? m_conn : nullptr;
+    adopt(nullptr, false);
+    if (owned)
+        PQfinish(owned);
 }
 
 PGconn *Connection::handle() const
@@ -128,7 +161,7 @@ PGconn *Connection::handle() const
 void Connection::setParams(const QStringList &params)
 {
     if (m_conn)
-        throw Error(QStringLiteral("Cannot change the parameters of an open database connection"));
+        throw UsageError(QStringLiteral("Cannot change the parameters of an open database connection"));
     m_params = params;
 }
 
@@ -158,16 +191,13 @@ void Connection::startTransaction()
 void Connection::commit()
 {
     requireOpen();
-    PGresult *res = PQexec(m_conn, "COMMIT");
-    const ExecStatusType status = PQresultStatus(res);
-    const QByteArray tag = res ? QByteArray(PQcmdStatus(res)) : QByteArray();
-    const QString message = res ? QString::fromUtf8(PQresultErrorMessage(res)).trimmed() : lastError(m_conn);
-    const QString state = res ? QString::fromLatin1(PQresultErrorField(res, PG_DIAG_SQLSTATE)) : QString();
-    PQclear(res);
-    if (status != PGRES_COMMAND_OK)
-        throw Error(message.isEmpty() ? lastError(m_conn) : message, state, QStringLiteral("COMMIT"));
+    beginStatement();
+    const std::unique_ptr<PGresult, void (*)(PGresult *)> res(PQexec(m_conn, "COMMIT"), PQclear);
+    endStatement();
+    if (PQresultStatus(res.get()) != PGRES_COMMAND_OK)
+        throwStatementError(res.get(), QStringLiteral("COMMIT"));
     // A failed transaction answers COMMIT by rolling back, without an error.
-    if (tag == "ROLLBACK")
+    if (QByteArray(PQcmdStatus(res.get())) == "ROLLBACK")
         throw Error(QStringLiteral("The transaction was rolled back: a statement in it had failed"),
                     QStringLiteral("25P02"), QStringLiteral("COMMIT"));
 }
@@ -180,15 +210,54 @@ void Connection::rollback()
 void Connection::execute(const QString &sql)
 {
     requireOpen();
-    PGresult *res = PQexec(m_conn, sql.toUtf8().constData());
-    const ExecStatusType status = PQresultStatus(res);
-    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
-        const QString message = res ? QString::fromUtf8(PQresultErrorMessage(res)).trimmed() : lastError(m_conn);
-        const QString state = res ? QString::fromLatin1(PQresultErrorField(res, PG_DIAG_SQLSTATE)) : QString();
-        PQclear(res);
-        throw Error(message.isEmpty() ? lastError(m_conn) : message, state, sql);
+    beginStatement();
+    const std::unique_ptr<PGresult, void (*)(PGresult *)> res(PQexec(m_conn, sql.toUtf8().constData()), PQclear);
+    endStatement();
+    const ExecStatusType status = PQresultStatus(res.get());
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
+        throwStatementError(res.get(), sql);
+}
+
+bool Connection::cancelRunningStatement()
+{
+    std::lock_guard lock(m_cancelLock);
+    if (!m_running || !m_cancel)
+        return false;
+    // Set first: the answer may come back before PQcancel returns.
+    m_cancelRequested = true;
+    char reason[256];
+    if (!PQcancel(m_cancel, reason, sizeof reason)) {
+        m_cancelRequested = false;
+        return false;
     }
-    PQclear(res);
+    return true;
+}
+
+void Connection::beginStatement()
+{
+    std::lock_guard lock(m_cancelLock);
+    m_running = true;
+    m_cancelRequested = false;
+}
+
+void Connection::endStatement()
+{
+    std::lock_guard lock(m_cancelLock);
+    m_running = false;
+}
+
+void Connection::throwStatementError(const PGresult *res, const QString &statement) const
+{
+    QString message = res ? QString::fromUtf8(PQresultErrorMessage(res)).trimmed() : QString();
+    if (message.isEmpty())
+        message = lastError(m_conn);
+    const char *state = res ? PQresultErrorField(res, PG_DIAG_SQLSTATE) : nullptr;
+    const QString sqlState = QString::fromLatin1(state ? state : "");
+    // 57014 also comes from statement_timeout or another session's
+    // pg_cancel_backend: only a stop asked for here is a Cancelled.
+    if (sqlState == u"57014" && m_cancelRequested)
+        throw Cancelled(message, statement);
+    throw Error(message, sqlState, statement);
 }
 
 void Connection::requireOpen() const

@@ -2,9 +2,13 @@
 
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <functional>
+#include <mutex>
 
 typedef struct pg_conn PGconn;
+typedef struct pg_result PGresult;
+typedef struct pg_cancel PGcancel;
 
 namespace nuvra::db {
 
@@ -45,6 +49,11 @@ public:
     void setWaitHook(std::function<void()> hook) { m_waitHook = std::move(hook); }
     const std::function<void()> &waitHook() const { return m_waitHook; }
 
+    // Asks the server to stop the statement now running; that statement then
+    // throws Cancelled. Safe from the wait hook and from other threads.
+    // False when no statement runs or the request could not be sent.
+    bool cancelRunningStatement();
+
     // Transactions on the shared session.
     bool inTransaction() const;
     void startTransaction(); // no-op when one is active
@@ -55,11 +64,24 @@ public:
     void execute(const QString &sql);
 
 private:
+    friend class Query;
     void requireOpen() const;
+    void adopt(PGconn *conn, bool owned);
+    // Why statements on this session would be misread, or empty.
+    static QString sessionProblem(PGconn *conn, bool stringsOnly);
+    // Bracket each statement, so a cancel request reaches only that one.
+    void beginStatement();
+    void endStatement();
+    // The error of a failed statement (res may be null).
+    [[noreturn]] void throwStatementError(const PGresult *res, const QString &statement) const;
 
     QString m_alias;
     PGconn *m_conn = nullptr;
     bool m_owned = false;
+    std::mutex m_cancelLock; // guards m_cancel and m_running against a cancelling thread
+    PGcancel *m_cancel = nullptr;
+    bool m_running = false;
+    std::atomic<bool> m_cancelRequested = false;
     QStringList m_params;
     std::function<void(Connection &)> m_afterConnect;
     std::function<void()> m_waitHook;

@@ -7,4 +7,14 @@ Error::Error(const QString &message, const QString &sqlState, const QString &sta
 {
 }
 
+Cancelled::Cancelled(const QString &message, const QString &statement)
+    : Error(message, QStringLiteral("57014"), statement)
+{
+}
+
+UsageError::UsageError(const QString &message, const QString &statement)
+    : std::logic_error(message.toStdString()), m_message(message), m_statement(statement)
+{
+}
+
 } // namespace nuvra::db

@@ -117,7 +117,7 @@ Query &Query::bind(const QString &name, const QVariant &value)
 {
     const qsizetype i = m_names.indexOf(name.toUpper());
     if (i < 0)
-        throw Error(QStringLiteral("Parameter '%1' not found").arg(name), {}, m_sql);
+        throw UsageError(QStringLiteral("Parameter '%1' not found").arg(name), m_sql);
     m_values[i] = value;
     m_bound[i] = true;
     return *this;
@@ -128,7 +128,7 @@ Query &Query::exec()
     close();
     for (qsizetype i = 0; i < m_names.size(); ++i)
         if (!m_bound[i])
-            throw Error(QStringLiteral("No value for parameter '%1'").arg(m_names[i]), {}, m_sql);
+            throw UsageError(QStringLiteral("No value for parameter '%1'").arg(m_names[i]), m_sql);
 
     const int n = int(m_names.size());
     std::vector<Encoded> encoded;
@@ -140,6 +140,10 @@ Query &Query::exec()
     for (int i = 0; i < n; ++i) {
         encoded.push_back(encode(m_values[i]));
         const Encoded &e = encoded.back();
+        // libpq sends text values up to their first zero byte.
+        if (!e.null && !e.binary && e.data.contains('\0'))
+            throw Error(QStringLiteral("The value of parameter '%1' contains a null character").arg(m_names[i]),
+                        QStringLiteral("22021"), m_sql);
         types[i] = e.type;
         values[i] = e.null ? nullptr : e.data.constData();
         lengths[i] = int(e.data.size());
@@ -147,12 +151,20 @@ Query &Query::exec()
     }
 
     PGconn *conn = m_connection.handle();
+    // The statement was split into parameters assuming standard strings.
+    if (const QString problem = Connection::sessionProblem(conn, true); !problem.isEmpty())
+        throw Error(problem, {}, m_sql);
+    m_connection.beginStatement();
+    struct Finish {
+        Connection &connection;
+        ~Finish() { connection.endStatement(); }
+    } finish{m_connection};
     if (!m_connection.waitHook()) {
         m_result.reset(PQexecParams(conn, m_pgSql.constData(), n, types.data(), values.data(), lengths.data(),
                                     formats.data(), 0));
     } else if (!PQsendQueryParams(conn, m_pgSql.constData(), n, types.data(), values.data(), lengths.data(),
                                   formats.data(), 0)) {
-        throw Error(QString::fromUtf8(PQerrorMessage(conn)).trimmed(), {}, m_sql);
+        m_connection.throwStatementError(nullptr, m_sql);
     } else {
         // Wait on the socket, letting the hook run between slices.
         while (PQconsumeInput(conn) && PQisBusy(conn)) {
@@ -171,13 +183,8 @@ Query &Query::exec()
     }
     const ExecStatusType status = PQresultStatus(m_result.get());
     if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
-        QString message = m_result ? QString::fromUtf8(PQresultErrorMessage(m_result.get())).trimmed() : QString();
-        if (message.isEmpty())
-            message = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
-        const QString state =
-            m_result ? QString::fromLatin1(PQresultErrorField(m_result.get(), PG_DIAG_SQLSTATE)) : QString();
-        m_result.reset();
-        throw Error(message, state, m_sql);
+        const std::unique_ptr<PGresult, ResultDeleter> failed(m_result.release());
+        m_connection.throwStatementError(failed.get(), m_sql);
     }
     const int cols = PQnfields(m_result.get());
     m_types.resize(cols);
@@ -223,7 +230,7 @@ int Query::requireColumn(const QString &name) const
 {
     const int c = columnIndex(name);
     if (c < 0)
-        throw Error(QStringLiteral("Field '%1' not found").arg(name), {}, m_sql);
+        throw UsageError(QStringLiteral("Field '%1' not found").arg(name), m_sql);
     return c;
 }
 
@@ -235,7 +242,9 @@ int Query::affectedRows() const
 bool Query::isNull(int row, int column) const
 {
     if (!m_result || row < 0 || row >= rowCount())
-        throw Error(QStringLiteral("No current row"), {}, m_sql);
+        throw UsageError(QStringLiteral("No current row"), m_sql);
+    if (column < 0 || column >= columnCount())
+        throw UsageError(QStringLiteral("No column %1 in the result").arg(column), m_sql);
     return PQgetisnull(m_result.get(), row, column);
 }
 

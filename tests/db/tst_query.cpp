@@ -3,10 +3,30 @@
 #include "db/query.h"
 #include "testdb.h"
 
+#include <QElapsedTimer>
 #include <QTest>
+#include <atomic>
 #include <libpq-fe.h>
+#include <optional>
+#include <thread>
 
 using namespace nuvra;
+using ConnectionAction = std::function<void(db::Connection &)>;
+Q_DECLARE_METATYPE(ConnectionAction)
+
+namespace {
+
+void run(PGconn *conn, const char *sql)
+{
+    PGresult *res = PQexec(conn, sql);
+    const ExecStatusType status = PQresultStatus(res);
+    const QByteArray message = PQresultErrorMessage(res);
+    PQclear(res);
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
+        qFatal("%s: %s", sql, message.constData());
+}
+
+} // namespace
 
 class TestQuery : public QObject {
     Q_OBJECT
@@ -19,6 +39,9 @@ private Q_SLOTS:
         m_db = std::make_unique<test::TestDatabase>(QStringLiteral("query"));
         m_conn = std::make_unique<db::Connection>(QStringLiteral("Data_Base"));
         m_conn->attach(m_db->openSession());
+        m_db->exec(QStringLiteral("create table lock_probe (id int primary key, n int);"
+                                  "insert into lock_probe values (1, 0);"
+                                  "create table nul_probe (t text)"));
     }
     void cleanupTestCase()
     {
@@ -29,7 +52,6 @@ private Q_SLOTS:
     void aliasIsCaseInsensitive()
     {
         QCOMPARE(db::Connection::byAlias(QStringLiteral("data_base")), m_conn.get());
-        QVERIFY_THROWS_EXCEPTION(db::Error, db::Connection::byAlias(QStringLiteral("other")));
     }
 
     void bindsRoundTrip_data()
@@ -123,9 +145,6 @@ private Q_SLOTS:
         QCOMPARE(seen, (QStringList{"r1", "r2", "r3"}));
         QCOMPARE(q.columnIndex(QStringLiteral("numero")), 0);
         QCOMPARE(q.columnIndex(QStringLiteral("missing")), -1);
-        QVERIFY_THROWS_EXCEPTION(db::Error, q.value(QStringLiteral("numero"))); // past the last row
-        q.setRow(0);
-        QVERIFY_THROWS_EXCEPTION(db::Error, q.value(QStringLiteral("missing")));
     }
 
     void errorsCarryMessageAndState_data()
@@ -176,11 +195,168 @@ private Q_SLOTS:
         QCOMPARE(db::Query::scalar(*m_conn, QStringLiteral("select 1")).toInt(), 1);
     }
 
-    void unknownOrMissingParameter()
+    // Mistakes of the calling code are UsageError, apart from what the server says.
+    void usageMistakes_data()
     {
-        db::Query q(*m_conn, QStringLiteral("select :a::int"));
-        QVERIFY_THROWS_EXCEPTION(db::Error, q.bind(QStringLiteral("b"), 1));
-        QVERIFY_THROWS_EXCEPTION(db::Error, q.exec());
+        QTest::addColumn<ConnectionAction>("action");
+        QTest::addColumn<QString>("fragment");
+        QTest::newRow("unknown parameter") << ConnectionAction([](db::Connection &c) {
+            db::Query(c, QStringLiteral("select :a::int")).bind(QStringLiteral("b"), 1);
+        }) << "'b'";
+        QTest::newRow("no value bound") << ConnectionAction([](db::Connection &c) {
+            db::Query q(c, QStringLiteral("select :a::int, :b::int"));
+            q.bind(QStringLiteral("a"), 1).exec();
+        }) << "'B'";
+        QTest::newRow("field not found") << ConnectionAction([](db::Connection &c) {
+            db::Query q(c, QStringLiteral("select 1 as numero"));
+            q.exec().value(QStringLiteral("numro"));
+        }) << "'numro'";
+        QTest::newRow("past the last row") << ConnectionAction([](db::Connection &c) {
+            db::Query q(c, QStringLiteral("select 1 as numero"));
+            q.exec().next();
+            q.value(QStringLiteral("numero"));
+        }) << "No current row";
+        QTest::newRow("no rows at all") << ConnectionAction([](db::Connection &c) {
+            db::Query q(c, QStringLiteral("select 1 as numero where false"));
+            q.exec().isNull(QStringLiteral("numero"));
+        }) << "No current row";
+        QTest::newRow("column index out of range") << ConnectionAction([](db::Connection &c) {
+            db::Query q(c, QStringLiteral("select 1 as numero"));
+            q.exec().value(0, 1);
+        }) << "No column 1";
+        QTest::newRow("alias not found") << ConnectionAction([](db::Connection &) {
+            db::Query q(QStringLiteral("Outra_Base"));
+        }) << "Outra_Base";
+        QTest::newRow("parameters of an open connection") << ConnectionAction([](db::Connection &c) {
+            c.setParams({QStringLiteral("dbname=x")});
+        }) << "open database connection";
+    }
+    void usageMistakes()
+    {
+        QFETCH(ConnectionAction, action);
+        QFETCH(QString, fragment);
+        try {
+            action(*m_conn);
+            QFAIL("no error");
+        } catch (const db::UsageError &e) {
+            QVERIFY2(e.message().contains(fragment), qPrintable(e.message()));
+        }
+        QCOMPARE(db::Query::scalar(*m_conn, QStringLiteral("select 1")).toInt(), 1);
+    }
+
+    // libpq would send the text only up to the character.
+    void textWithNullCharacterIsRefused_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("inside") << QStringLiteral("ab") + QChar(0) + QStringLiteral("cd");
+        QTest::newRow("alone") << QString(QChar(0));
+        QTest::newRow("at the end") << QStringLiteral("abc") + QChar(0);
+    }
+    void textWithNullCharacterIsRefused()
+    {
+        QFETCH(QString, text);
+        db::Query q(*m_conn, QStringLiteral("insert into nul_probe values (:ok), (:texto)"));
+        q.bind(QStringLiteral("ok"), QStringLiteral("a")).bind(QStringLiteral("texto"), text);
+        try {
+            q.exec();
+            QFAIL("sent");
+        } catch (const db::Error &e) {
+            QVERIFY2(e.message().contains(QStringLiteral("'TEXTO'")) && e.message().contains(QStringLiteral("null")),
+                     qPrintable(e.message()));
+            QCOMPARE(e.sqlState(), QStringLiteral("22021"));
+        }
+        QCOMPARE(db::Query::scalar(*m_conn, QStringLiteral("select count(*) from nul_probe")).toInt(), 0);
+    }
+
+    // Session B holds the row, so the update waits until it is cancelled.
+    void cancelStopsTheRunningStatement_data()
+    {
+        QTest::addColumn<bool>("fromOtherThread");
+        QTest::addColumn<bool>("inTransaction");
+        QTest::newRow("from the wait hook") << false << false;
+        QTest::newRow("from the wait hook, inside a transaction") << false << true;
+        QTest::newRow("from another thread, no wait hook") << true << false;
+    }
+    void cancelStopsTheRunningStatement()
+    {
+        QFETCH(bool, fromOtherThread);
+        QFETCH(bool, inTransaction);
+        PGconn *holder = m_db->openSession();
+        run(holder, "begin");
+        run(holder, "select n from lock_probe where id = 1 for update");
+        // A cancel that never arrives fails as a timeout, not as a hang.
+        m_conn->execute(QStringLiteral("set statement_timeout = '20s'"));
+
+        QElapsedTimer clock;
+        clock.start();
+        std::atomic<bool> sent = false;
+        std::thread canceller;
+        if (fromOtherThread) {
+            canceller = std::thread([&] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(200));
+                sent = m_conn->cancelRunningStatement();
+            });
+        } else {
+            m_conn->setWaitHook([&] {
+                if (!sent && clock.elapsed() >= 200)
+                    sent = m_conn->cancelRunningStatement();
+            });
+        }
+        QString failure;
+        {
+            std::optional<db::Transaction> transaction;
+            if (inTransaction) {
+                transaction.emplace(*m_conn);
+                m_conn->execute(QStringLiteral("insert into lock_probe values (2, 0)"));
+            }
+            db::Query update(*m_conn, QStringLiteral("update lock_probe set n = n + 1 where id = :id"));
+            update.bind(QStringLiteral("id"), 1);
+            try {
+                update.exec();
+                failure = QStringLiteral("the update finished");
+            } catch (const db::Cancelled &e) {
+                if (e.sqlState() != u"57014" || e.statement() != update.sql())
+                    failure = e.sqlState() + u' ' + e.statement();
+            } catch (const db::Error &e) {
+                failure = QStringLiteral("not a Cancelled: ") + e.message();
+            }
+        } // leaving the transaction rolls it back
+        if (canceller.joinable())
+            canceller.join();
+        m_conn->setWaitHook({});
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QVERIFY(sent);
+        QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
+
+        QVERIFY(!m_conn->inTransaction());
+        QCOMPARE(db::Query::scalar(*m_conn, QStringLiteral("select 1")).toInt(), 1);
+        m_conn->execute(QStringLiteral("reset statement_timeout"));
+        run(holder, "rollback");
+        QCOMPARE(db::Query::scalar(*m_conn, QStringLiteral("select count(*) from lock_probe where id = 2")).toInt(), 0);
+        QCOMPARE(db::Query::scalar(*m_conn, QStringLiteral("select n from lock_probe where id = 1")).toInt(), 0);
+    }
+
+    void onlyARequestedStopIsCancelled()
+    {
+        // The server's own statement_timeout answers 57014 too.
+        m_conn->setWaitHook([] {});
+        m_conn->execute(QStringLiteral("set statement_timeout = 100"));
+        db::Query slow(*m_conn, QStringLiteral("select pg_sleep(5)"));
+        QString failure = QStringLiteral("no error");
+        try {
+            slow.exec();
+        } catch (const db::Cancelled &) {
+            failure = QStringLiteral("a timeout came as Cancelled");
+        } catch (const db::Error &e) {
+            failure = e.sqlState() == u"57014" ? QString() : e.message();
+        }
+        m_conn->execute(QStringLiteral("reset statement_timeout"));
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+
+        // Nothing runs: nothing to cancel, and the next statement runs whole.
+        QVERIFY(!m_conn->cancelRunningStatement());
+        QCOMPARE(db::Query::scalar(*m_conn, QStringLiteral("select 7 from pg_sleep(0.2)")).toInt(), 7);
+        m_conn->setWaitHook({});
     }
 
     void transactions()
@@ -232,14 +408,67 @@ private Q_SLOTS:
         } catch (const db::Error &e) {
             QCOMPARE(e.message(), QStringLiteral("Database handle is null"));
         }
-        PGconn *other = m_db->openSession();
-        PQclear(PQexec(other, "set datestyle = 'SQL, DMY'"));
-        QVERIFY_THROWS_EXCEPTION(db::Error, c.attach(other)); // dates would read back empty
         PGconn *dead = PQconnectdb("host=/nonexistent-socket-dir dbname=x connect_timeout=2");
         QVERIFY_THROWS_EXCEPTION(db::Error, c.attach(dead));
         PQfinish(dead);
         QVERIFY(!c.isOpen());
         QVERIFY_THROWS_EXCEPTION(db::Error, db::Query(c, QStringLiteral("select 1")).exec());
+    }
+
+    // Sessions whose text the library would misread.
+    void unreadableSessionsAreRefused_data()
+    {
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<QString>("fragment");
+        QTest::newRow("dates not ISO") << "DateStyle=SQL,DMY" << "DateStyle"; // would read back empty
+        QTest::newRow("client encoding not UTF8") << "client_encoding=LATIN1" << "UTF8";
+        // With it off, a backslash in '...' escapes the next character.
+        QTest::newRow("backslash escapes in plain strings") << "standard_conforming_strings=off"
+                                                             << "standard_conforming_strings";
+    }
+    void unreadableSessionsAreRefused()
+    {
+        QFETCH(QString, setting);
+        QFETCH(QString, fragment);
+        const QString name = setting.section(u'=', 0, 0);
+        const QString value = setting.section(u'=', 1);
+        const QByteArray set = QStringLiteral("select set_config('%1', '%2', false)").arg(name, value).toUtf8();
+
+        db::Connection c;
+        PGconn *session = m_db->openSession();
+        run(session, set.constData());
+        try {
+            c.attach(session);
+            QFAIL("attached");
+        } catch (const db::Error &e) {
+            QVERIFY2(e.message().contains(fragment), qPrintable(e.message()));
+        }
+        QVERIFY(!c.isOpen());
+
+        // Changed after the attach: statements with parameters stop.
+        if (name == u"standard_conforming_strings") {
+            PGconn *later = m_db->openSession();
+            c.attach(later);
+            c.execute(QString::fromUtf8(set));
+            db::Query q(c, QStringLiteral("select 'a\\' || :b::text"));
+            q.bind(QStringLiteral("b"), QStringLiteral("c"));
+            QVERIFY_THROWS_EXCEPTION(db::Error, q.exec());
+            c.execute(QStringLiteral("reset standard_conforming_strings"));
+            QCOMPARE(q.exec().text(0, 0), QStringLiteral("a\\c"));
+            c.detach();
+
+            // An own connection is refused before its hook runs.
+            int hooks = 0;
+            c.setAfterConnect([&](db::Connection &) { ++hooks; });
+            try {
+                c.connect(QStringLiteral("dbname=%1 options='-c %2'").arg(m_db->name(), setting));
+                QFAIL("connected");
+            } catch (const db::Error &e) {
+                QVERIFY2(e.message().contains(fragment), qPrintable(e.message()));
+            }
+            QVERIFY(!c.isOpen());
+            QCOMPARE(hooks, 0);
+        }
     }
 
     void ownConnectionRunsHookOnlyWhenConnecting()
@@ -254,7 +483,6 @@ private Q_SLOTS:
         c.connect();
         QCOMPARE(hooks, 1);
         QCOMPARE(db::Query::scalar(c, QStringLiteral("select current_database()")).toString(), m_db->name());
-        QVERIFY_THROWS_EXCEPTION(db::Error, c.setParams({}));
     }
 };
 

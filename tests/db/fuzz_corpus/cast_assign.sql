@@ -1,0 +1,1 @@
+begin x := :v::numeric(15,2); y := :v::text; end

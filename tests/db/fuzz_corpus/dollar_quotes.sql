@@ -1,0 +1,1 @@
+do $f$ begin perform :a; end $f$; select $€$ :x $€$, $ação$:y$ação$, $_1$ :z $_1$, $$ :w $$, :b

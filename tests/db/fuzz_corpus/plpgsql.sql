@@ -1,0 +1,1 @@
+do $$ declare v int := :x; begin raise notice '%', v; end $$; select :a$x$ + :a$x$

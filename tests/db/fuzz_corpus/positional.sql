@@ -1,0 +1,1 @@
+select $1, 1$q$ :a $q$, :c, $q$x$q$:d, $:e, x$:f, $1:g

@@ -1,0 +1,1 @@
+select ":x", "a"":b", U&"d:y" from t where a=:y

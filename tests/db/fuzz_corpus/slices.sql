@@ -1,0 +1,1 @@
+select a[1:2], a[:2], a[ :n], a[ : 2], a[lo:hi], b[1 :2], (array[:p, :q])[:i], array[[:r]], c[(:s)], c[0+:t] from t

@@ -1,0 +1,1 @@
+select ':a', 'it''s :b', :c || 'x' from t where d = :d
