@@ -80,16 +80,19 @@ class TestHostDb : public QObject {
     {
         Session s(dbname);
         const QByteArray tables = s.value(
-            "select string_agg(format('%I.%I', table_schema, table_name), ',' order by 1, 2)"
+            "select string_agg(format('%I.%I', table_schema, table_name), ',' order by table_schema, table_name)"
             "  from information_schema.tables"
-            " where table_type = 'BASE TABLE' and table_schema like 'nuvra%' and table_schema <> 'nuvra_gen'");
-        QCryptographicHash hash(QCryptographicHash::Sha256);
-        for (const QByteArray &table : tables.split(',')) {
-            hash.addData(table);
-            hash.addData(s.value("select md5(coalesce(string_agg(t::text, '|' order by t::text), ''))"
-                                 " from " + table + " t"));
-        }
-        return hash.result().toHex();
+            " where table_type = 'BASE TABLE' and table_schema like 'nuvra%' and table_schema <> 'nuvra_gen'"
+            // Session-private rows belong to whichever sessions ran, not to the data.
+            "   and format('%I.%I', table_schema, table_name)::regclass not in"
+            "       (select oid from pg_class where relpersistence = 'u')");
+        // One line per table, so a mismatch names the table.
+        QByteArray out;
+        for (const QByteArray &table : tables.split(','))
+            out += table + ' ' +
+                   s.value("select md5(coalesce(string_agg(t::text, '|' order by t::text), '')) from " + table + " t") +
+                   '\n';
+        return out;
     }
 
     // A session that wrote one row to each session table and ended; its key

@@ -37,7 +37,7 @@ int RowSet::requireField(const QString &name) const
 {
     const int i = fieldIndex(name);
     if (i < 0)
-        throw db::Error(QStringLiteral("Field '%1' not found").arg(name));
+        throw db::UsageError(QStringLiteral("Field '%1' not found").arg(name));
     return i;
 }
 
