@@ -41,6 +41,36 @@ void addPedidoRoteirizador(TransferLists &lists, const frame::RowSet &rows, int 
     addClienteRoteirizador(lists, rows, row);
 }
 
+namespace {
+
+// The order number of a padded key ("           1234").
+double orderNumber(const QString &key)
+{
+    return key.trimmed().toDouble();
+}
+
+} // namespace
+
+QList<SentOrder> sentOrders(const TransferLists &lists)
+{
+    QList<SentOrder> out;
+    for (const auto &e : lists.pedidos)
+        out.push_back({orderNumber(e.registro->numeroPedido), e.registro->situacaoPedido, e.registro->situacaoIntegracao});
+    for (const auto &e : lists.pedidosRoadnet)
+        out.push_back({orderNumber(e.registro->numeroPedido), e.registro->situacaoPedido, e.registro->situacaoIntegracao});
+    for (const auto &e : lists.pedidosRastreador)
+        out.push_back({orderNumber(e.registro->Documento), e.registro->situacaoPedido, e.registro->situacaoIntegracao});
+    return out;
+}
+
+QList<SentClient> sentClients(const TransferLists &lists)
+{
+    QList<SentClient> out;
+    for (const auto &e : lists.clientesRastreador)
+        out.push_back({e.registro->CNPJ.trimmed(), e.registro->situacaoIntegracao});
+    return out;
+}
+
 void notAvailable(const QString &what)
 {
     throw frame::Failure(what + QStringLiteral(" ainda não está disponível nesta versão."));

@@ -48,6 +48,21 @@ struct ExportOutput {
     QString clientes;
 };
 
+// What the integration rows record of the run's records.
+struct SentOrder {
+    double sequencialPedido = 0;
+    QString situacaoPedido;
+    QString situacaoIntegracao;
+};
+struct SentClient {
+    QString codigoCliente;
+    QString situacaoIntegracao;
+};
+// The orders of whichever order list the planner filled, in list order.
+QList<SentOrder> sentOrders(const TransferLists &lists);
+// Visilog's clients, in list order.
+QList<SentClient> sentClients(const TransferLists &lists);
+
 struct ExportJob {
     WriterContext context;
     int codigoEmpresa = 0;
@@ -79,6 +94,9 @@ public:
     virtual void addRecords(TransferLists &lists, const frame::RowSet &rows, int row, bool reenvio) const = 0;
     // Writes the run's output; writers show their own messages.
     virtual ExportOutput writeExport(const ExportJob &job) const = 0;
+    // Shown once the run's orders are recorded, for planners whose writers
+    // say nothing themselves.
+    virtual QString successMessage() const { return {}; }
 };
 
 // The row's client as a TClienteRoteirizador, unless the list holds its key.

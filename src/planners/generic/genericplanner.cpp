@@ -13,6 +13,7 @@ public:
     QString consoleCaption() const override { return QStringLiteral("Integração Pedidos Roteirizador"); }
     bool hasReturns() const override { return false; }
     bool offersInitialLoads() const override { return false; }
+    QString successMessage() const override { return QStringLiteral("Arquivo gerado com sucesso!"); }
 
     void addRecords(TransferLists &lists, const frame::RowSet &rows, int row, bool) const override
     {

@@ -12,6 +12,7 @@ public:
     QString consoleCaption() const override { return QStringLiteral("Integração Pedidos - Visilog"); }
     bool hasReturns() const override { return true; }
     bool offersInitialLoads() const override { return false; }
+    QString successMessage() const override { return QStringLiteral("Arquivo gerado com sucesso!"); }
 
     void addRecords(TransferLists &, const frame::RowSet &, int, bool) const override
     {

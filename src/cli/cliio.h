@@ -1,0 +1,49 @@
+#pragma once
+
+#include "frame/core/userio.h"
+
+#include <QTextStream>
+
+namespace nuvra::cli {
+
+// Messages on the terminal: information on standard output, warnings and
+// errors on standard error; questions answered by --yes, else refused.
+class TerminalMessages : public frame::Messages {
+public:
+    explicit TerminalMessages(bool yes) : m_yes(yes) {}
+    void information(const QString &text) override;
+    void warning(const QString &text) override;
+    void error(const QString &text) override;
+    bool confirm(const QString &text, const QString &title = {}) override;
+    QString chooseSaveFile(const QString &title, const QString &filter, const QString &defaultSuffix) override;
+    QString chooseOpenFile(const QString &title, const QString &filter) override;
+
+    bool declined() const { return m_declined; }
+    int errors() const { return m_errors; }
+
+private:
+    bool m_yes;
+    bool m_declined = false;
+    int m_errors = 0;
+};
+
+// Progress as a line per label on standard error when asked for.
+class TerminalProgress : public frame::Progress {
+public:
+    explicit TerminalProgress(bool verbose) : m_verbose(verbose) {}
+    void setLabel(const QString &text) override;
+    void setMaximum(int) override {}
+    void setPosition(int) override {}
+    void paint() override {}
+    void hide() override {}
+
+private:
+    bool m_verbose;
+    QString m_last;
+};
+
+// The system's texts end lines with CR (the desktop's message boxes did);
+// a terminal wants LF.
+QString forTerminal(QString text);
+
+} // namespace nuvra::cli

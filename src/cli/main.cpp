@@ -1,0 +1,198 @@
+// nuvra-roteirizacao: the console's runs from a terminal, for scheduled runs
+// and scripts. No window and no questions: --yes answers them.
+#include "cli/cliio.h"
+#include "console/core/exportrun.h"
+#include "console/core/orderlists.h"
+#include "db/error.h"
+#include "db/query.h"
+#include "frame/core/datamodule.h"
+#include "frame/core/errors.h"
+#include "frame/core/helpers.h"
+#include "frame/core/rowset.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QSet>
+
+#include <cstdio>
+
+using namespace nuvra;
+
+namespace {
+
+enum Exit { Ok = 0, Failed = 1, Usage = 2, Declined = 3 };
+
+const char *const usage =
+    "Uso: nuvra-roteirizacao COMANDO [opções]\n"
+    "\n"
+    "Comandos:\n"
+    "  export   gera a remessa da empresa para o seu roteirizador, como o botão \"Gerar\":\n"
+    "           --company N                empresa (obrigatória)\n"
+    "           --from dd/mm/aaaa --to dd/mm/aaaa\n"
+    "                                      período (padrão: os últimos 30 dias do servidor)\n"
+    "           --all | --orders N,N,...   todos os pedidos pendentes do período, ou os listados\n"
+    "           --resend                   reenvia os pedidos listados já enviados (com --orders)\n"
+    "           --yes                      responde Sim às confirmações\n"
+    "           Exemplo: nuvra-roteirizacao export --company 1 --all --yes\n"
+    "\n"
+    "Opções gerais:\n"
+    "  --db CONNINFO   conexão PostgreSQL (\"dbname=erp user=logistica\"); sem ela, as variáveis\n"
+    "                  PGHOST, PGDATABASE, PGUSER... A senha nunca vai na linha de comando:\n"
+    "                  use ~/.pgpass ou PGPASSWORD.\n"
+    "  --verbose       mostra o andamento em standard error\n"
+    "  --help          esta ajuda\n"
+    "\n"
+    "Saída: 0 feito; 1 recusado ou erro (a mensagem vai para standard error); 2 uso incorreto;\n"
+    "3 confirmação não respondida (falta --yes).\n";
+
+void err(const QString &text)
+{
+    std::fputs((cli::forTerminal(text) + u'\n').toLocal8Bit().constData(), stderr);
+}
+
+void out(const QString &text)
+{
+    std::fputs((text + u'\n').toLocal8Bit().constData(), stdout);
+}
+
+QDate parseDate(const QString &text, bool *ok)
+{
+    const QDate d = QDate::fromString(text, QStringLiteral("dd/MM/yyyy"));
+    *ok = d.isValid();
+    return d;
+}
+
+int runExport(const QCommandLineParser &args, cli::TerminalMessages &messages, cli::TerminalProgress &progress)
+{
+    bool ok = false;
+    const int company = args.value(QStringLiteral("company")).toInt(&ok);
+    if (!ok) {
+        err(QStringLiteral("Informe a empresa: --company N."));
+        return Usage;
+    }
+    const bool all = args.isSet(QStringLiteral("all"));
+    const bool resend = args.isSet(QStringLiteral("resend"));
+    if (all == args.isSet(QStringLiteral("orders")) || (resend && all)) {
+        err(QStringLiteral("Informe --all ou --orders N,N,... (--resend pede --orders)."));
+        return Usage;
+    }
+    QSet<qint64> wanted;
+    for (const QString &part : args.value(QStringLiteral("orders")).split(u',', Qt::SkipEmptyParts)) {
+        const qint64 n = part.trimmed().toLongLong(&ok);
+        if (!ok) {
+            err(QStringLiteral("Número de pedido inválido: \"%1\".").arg(part));
+            return Usage;
+        }
+        wanted.insert(n);
+    }
+
+    if (db::Query::scalar(*db::Connection::byAlias(QStringLiteral("Data_Base")),
+                          QStringLiteral("select nuvra.permissao_empresa(%1)").arg(company))
+            .toInt() != 1) {
+        err(QStringLiteral("A empresa %1 não está entre as empresas permitidas ao usuário.").arg(company));
+        return Failed;
+    }
+    const QDateTime now = frame::DataServidor();
+    QDate from = now.date().addDays(-30), to = now.date();
+    if (args.isSet(QStringLiteral("from")) && !(from = parseDate(args.value(QStringLiteral("from")), &ok), ok)) {
+        err(QStringLiteral("Data inicial inválida (dd/mm/aaaa)."));
+        return Usage;
+    }
+    if (args.isSet(QStringLiteral("to")) && !(to = parseDate(args.value(QStringLiteral("to")), &ok), ok)) {
+        err(QStringLiteral("Data final inválida (dd/mm/aaaa)."));
+        return Usage;
+    }
+    if (to < from) {
+        err(QStringLiteral("A data final não pode ser anterior à data inicial."));
+        return Usage;
+    }
+
+    const frame::RowSet parametros = console::readParameters(company);
+    if (parametros.rowCount() == 0) {
+        err(QStringLiteral("A empresa %1 não tem parâmetros de roteirização.").arg(company));
+        return Failed;
+    }
+    const frame::RowSet rows = console::readOrderList(
+        resend ? console::OrderList::Enviados : console::OrderList::Pendentes, company, from, to);
+    QList<int> ticked;
+    for (int r = 0; r < rows.rowCount(); ++r) {
+        const qint64 order = qint64(rows.value(r, QStringLiteral("SEQUENCIAL_PEDIDO")).toDouble());
+        if (all || wanted.remove(order))
+            ticked << r;
+    }
+    if (!wanted.isEmpty()) {
+        QStringList missing;
+        for (qint64 n : std::as_const(wanted))
+            missing << QString::number(n);
+        missing.sort();
+        err(QStringLiteral("Pedidos fora da lista de %1 da empresa no período: %2.")
+                .arg(resend ? QStringLiteral("enviados") : QStringLiteral("pendentes"), missing.join(QStringLiteral(", "))));
+        return Failed;
+    }
+
+    const console::ExportResult result =
+        console::gerarRemessa({parametros, company, rows, ticked, resend, now}, messages, progress);
+    if (messages.declined())
+        return Declined;
+    if (!result.ran) {
+        out(QStringLiteral("Nenhum pedido a enviar."));
+        return Ok;
+    }
+    if (!result.output.clientes.isEmpty())
+        out(QStringLiteral("Clientes: %1 (%2 registrados)").arg(result.output.clientes).arg(result.clientesGravados));
+    if (!result.output.pedidos.isEmpty())
+        out(QStringLiteral("Pedidos: %1 (%2 registrados)").arg(result.output.pedidos).arg(result.pedidosGravados));
+    if (!result.deixadosDeFora.isEmpty())
+        out(QStringLiteral("Deixados de fora: %1").arg(result.deixadosDeFora.join(QStringLiteral(", "))));
+    // A writer that failed said so and recorded nothing.
+    return messages.errors() == 0 && !result.output.pedidos.isEmpty() ? Ok : Failed;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser args;
+    args.addPositionalArgument(QStringLiteral("command"), QStringLiteral("export"));
+    for (const char *name : {"company", "from", "to", "orders", "db"})
+        args.addOption({QString::fromLatin1(name), QString(), QStringLiteral("value")});
+    for (const char *name : {"all", "resend", "yes", "verbose", "help"})
+        args.addOption({QString::fromLatin1(name), QString()});
+    if (!args.parse(app.arguments())) {
+        err(args.errorText() + QStringLiteral("\n\n") + QString::fromUtf8(usage));
+        return Usage;
+    }
+    const QStringList positional = args.positionalArguments();
+    if (args.isSet(QStringLiteral("help")) || positional.isEmpty()) {
+        std::fputs(usage, args.isSet(QStringLiteral("help")) ? stdout : stderr);
+        return args.isSet(QStringLiteral("help")) ? Ok : Usage;
+    }
+    if (positional.size() != 1 || positional[0] != u"export") {
+        err(QStringLiteral("Comando desconhecido: %1\n\n").arg(positional.join(u' ')) + QString::fromUtf8(usage));
+        return Usage;
+    }
+    const QString conninfo = args.value(QStringLiteral("db"));
+    if (conninfo.contains(QStringLiteral("password"), Qt::CaseInsensitive)) {
+        err(QStringLiteral("A senha não vai na linha de comando: use ~/.pgpass ou PGPASSWORD."));
+        return Usage;
+    }
+
+    cli::TerminalMessages messages(args.isSet(QStringLiteral("yes")));
+    cli::TerminalProgress progress(args.isSet(QStringLiteral("verbose")));
+    try {
+        frame::TDataModule_Library dataModule;
+        bool ok = false;
+        const int company = args.value(QStringLiteral("company")).toInt(&ok);
+        // The session as the host sets it: the company chosen, the role enabled.
+        if (ok)
+            dataModule.Database1.setParams({QStringLiteral("DEFAULT COMPANY=%1").arg(company)});
+        dataModule.Database1.connect(conninfo);
+        return runExport(args, messages, progress);
+    } catch (const frame::SilentAbort &) {
+        return Failed; // the reason was printed
+    } catch (const std::exception &e) {
+        err(frame::errorText(e));
+        return Failed;
+    }
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "planners/common/planner.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QStringList>
+#include <functional>
+
+namespace nuvra::frame {
+class Messages;
+class Progress;
+class RowSet;
+} // namespace nuvra::frame
+
+// The export run: the ticked orders of the pending list (or, re-sending, of
+// the sent list) go to the company's planner, and the integration tables
+// record which orders and clients went in which output. UI-free: the console
+// and the command line drive it alike.
+namespace nuvra::console {
+
+struct ExportRequest {
+    const frame::RowSet &parametros; // the company's parameters row
+    int codigoEmpresa = 0;
+    const frame::RowSet &rows;       // the list's rows
+    QList<int> ticked;               // the ticked rows the grid shows, in its order
+    bool reenvio = false;            // from the sent list
+    QDateTime serverTime;            // names the files
+};
+
+struct ExportResult {
+    bool ran = false;                // false when declined, or nothing to send
+    planners::ExportOutput output;
+    int pedidosGravados = 0;
+    int clientesGravados = 0;
+    QStringList deixadosDeFora;      // orders another user sent meanwhile
+};
+
+// gerarRemessaPendentes / gerarRemessaEnviados: the confirmation, the
+// layout's path, the planner's output and the recording of the integration
+// rows, all under the company's run lock. Stops the user must know about
+// show their message and end with frame::SilentAbort.
+ExportResult gerarRemessa(const ExportRequest &request, frame::Messages &messages, frame::Progress &progress);
+
+// The orders staged under key 1 for the writers' statements: what was there
+// goes first. Returns how many.
+int preparaPedidosSelecionados(const QList<double> &pedidos);
+
+// One PEDIDO_INTEGRACAO row per sent order and one CLIENTE_INTEGRACAO row per
+// client, update else insert, a sequence value drawn for every record. Both
+// run in the caller's transaction.
+void gravaPedidoIntegracao(const QList<planners::SentOrder> &pedidos, const QString &nomeArquivo);
+void gravaClienteIntegracao(const QList<planners::SentClient> &clientes, const QString &nomeArquivo);
+
+// Holds the company's run lock from staging to the end of the recording:
+// a second workstation waits, saying why, instead of sending the same
+// orders twice.
+class CompanyRunLock {
+public:
+    CompanyRunLock(int codigoEmpresa, frame::Progress &progress);
+    ~CompanyRunLock();
+    CompanyRunLock(const CompanyRunLock &) = delete;
+    CompanyRunLock &operator=(const CompanyRunLock &) = delete;
+
+private:
+    int m_company;
+};
+
+} // namespace nuvra::console
