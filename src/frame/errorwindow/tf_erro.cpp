@@ -191,13 +191,14 @@ TF_Erro::~TF_Erro()
 void TF_Erro::Translate(QObject *, const std::exception &error)
 {
     const QString texto = errorText(error);
-    if (texto.contains(QLatin1String("CTB_ONLINE"), Qt::CaseSensitive)) {
-        mostraInconsistenciasContabeis();
-        return;
-    }
     const QString tecnica = technicalText(error);
+    // Nothing can be asked of a server that is gone, not even the accounting list.
     if (isConnectionLost(error)) {
         mostraMensagem(connectionLostMessage, tecnica);
+        return;
+    }
+    if (texto.contains(QLatin1String("CTB_ONLINE"), Qt::CaseSensitive)) {
+        mostraInconsistenciasContabeis();
         return;
     }
     QString mensagem;
@@ -379,7 +380,7 @@ void installErrorWindow(TF_Erro *window)
         try {
             window->Translate(sender, error);
         } catch (const std::exception &falha) {
-            window->mostraMensagem(errorText(falha),
+            window->mostraMensagem(isConnectionLost(falha) ? connectionLostMessage : errorText(falha),
                                    technicalText(falha) + QStringLiteral("\n\n") + technicalText(error));
         }
     });

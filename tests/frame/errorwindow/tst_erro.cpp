@@ -492,8 +492,8 @@ private Q_SLOTS:
         m_conn->rollback();
         QCOMPARE(modals, QStringList{QStringLiteral("nuvra::frame::TF_Erro")});
         QCOMPARE(memo, shownText);
-        for (const QString &part : technical)
-            QVERIFY2(tecnica.contains(part), qPrintable(tecnica));
+        for (const QString &text : technical)
+            QVERIFY2(tecnica.contains(text), qPrintable(tecnica));
     }
 
     // The server ends the library's session; the next statements say so in
