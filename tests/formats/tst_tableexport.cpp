@@ -3,9 +3,11 @@
 // openpyxl (read_xlsx.py), which print the same JSON view of a workbook.
 
 #include "formats/export/tableexport.h"
+#include "frame/core/errors.h"
 
 #include <QDir>
 #include <QFile>
+#include <QCryptographicHash>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -20,6 +22,7 @@
 #include <functional>
 #include <limits>
 #include <stdexcept>
+#include <unistd.h>
 
 using nuvra::formats::ExportColumn;
 using nuvra::formats::ExportSource;
@@ -301,37 +304,91 @@ void TestTableExport::reportsWhatCannotBeWritten_data()
 {
     QTest::addColumn<QString>("extension");
     QTest::addColumn<QString>("problem");
-    QTest::addColumn<QString>("reason"); // besides the path, in the message
+    QTest::addColumn<QString>("cause"); // besides the file's name, in the user's message
 
     for (const QString &extension : {QStringLiteral("xls"), QStringLiteral("xlsx")}) {
-        const auto row = [&](const char *problem, const char *reason) {
-            QTest::addRow("%s: %s", qPrintable(extension), problem) << extension << problem << reason;
+        const auto row = [&](const char *problem, const QString &cause) {
+            QTest::addRow("%s: %s", qPrintable(extension), problem) << extension << problem << cause;
         };
-        row("missing folder", "");
-        row("path is a folder", "");
-        row("text too long", "32767");
-        row("too many columns", extension == u"xls" ? "256" : "16384");
+        row("missing folder", QStringLiteral(": a pasta não existe."));
+        row("path is a folder", QStringLiteral(": já existe uma pasta com esse nome."));
+        row("read-only folder", QStringLiteral(": sem permissão de escrita na pasta."));
+        row("disk full", QStringLiteral(": não há espaço em disco."));
+        row("text too long", QStringLiteral("tem um texto de 32768 caracteres e uma célula comporta 32767."));
+        row("too many columns", extension == u"xls" ? QStringLiteral("a lista tem 257 colunas e uma planilha comporta 256.")
+                                                    : QStringLiteral("a lista tem 16385 colunas e uma planilha comporta 16384."));
     }
 }
+
+namespace {
+
+// Quietly: a refused mount is a skipped row, not noise.
+bool run(const QString &program, const QStringList &arguments)
+{
+    QProcess p;
+    p.start(program, arguments);
+    return p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+// A small file system of its own under dir, taken away at the end of the row.
+struct Mount {
+    QString dir;
+    bool mounted = false;
+    Mount(const QString &folder, const QString &options) : dir(folder)
+    {
+        QDir().mkpath(dir);
+        mounted = run(QStringLiteral("mount"), {"-t", "tmpfs", "-o", options, "tmpfs", dir});
+    }
+    ~Mount()
+    {
+        if (mounted)
+            run(QStringLiteral("umount"), {dir});
+    }
+};
+
+} // namespace
 
 void TestTableExport::reportsWhatCannotBeWritten()
 {
     QFETCH(QString, extension);
     QFETCH(QString, problem);
-    QFETCH(QString, reason);
+    QFETCH(QString, cause);
 
     const QString base = m_dir.filePath(QStringLiteral("%1 %2").arg(problem, extension));
     QString path = base + u'.' + extension;
     QList<ExportColumn> columns = {{QStringLiteral("Mensagem"), {}, 200}};
-    QString text = QStringLiteral("ok");
+    int rows = 1;
+    std::function<QVariant(int, int)> values = [](int, int) { return QVariant(QStringLiteral("ok")); };
+    std::unique_ptr<Mount> mount;
     if (problem == u"missing folder") {
         path = base + QStringLiteral("/sub/lista.") + extension;
     } else if (problem == u"path is a folder") {
         QVERIFY(QDir().mkpath(path));
+    } else if (problem == u"read-only folder") {
+        // Root writes through any mode bits; a read-only mount stops it too.
+        if (geteuid() == 0) {
+            mount = std::make_unique<Mount>(base, QStringLiteral("size=64k,mode=0777"));
+            if (!mount->mounted)
+                QSKIP("mounting a tmpfs is not permitted here");
+        } else {
+            QVERIFY(QDir().mkpath(base));
+        }
+        path = base + QStringLiteral("/lista.") + extension;
+    } else if (problem == u"disk full") {
+        mount = std::make_unique<Mount>(base, QStringLiteral("size=64k"));
+        if (!mount->mounted)
+            QSKIP("mounting a tmpfs is not permitted here");
+        path = base + QStringLiteral("/lista.") + extension;
+        // Texts that neither the string table nor the zip can fold together.
+        rows = 8000;
+        values = [](int r, int) {
+            return QVariant(QString::fromLatin1(
+                QCryptographicHash::hash(QByteArray::number(r), QCryptographicHash::Sha1).toHex()));
+        };
     } else if (problem == u"text too long") {
-        text = QString(32768, u'ç');
+        values = [](int, int) { return QVariant(QString(32768, u'ç')); };
     } else {
-        columns = QList<ExportColumn>(reason.toInt() + 1, ExportColumn{QStringLiteral("C"), {}, 40});
+        columns = QList<ExportColumn>(extension == u"xls" ? 257 : 16385, ExportColumn{QStringLiteral("C"), {}, 40});
     }
     // A failed export leaves an earlier file as it was.
     const QByteArray earlier = "an earlier export";
@@ -340,17 +397,36 @@ void TestTableExport::reportsWhatCannotBeWritten()
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(earlier);
     }
-    const ListSource source(columns, 1, [&](int, int) { return QVariant(text); });
+    if (problem == u"read-only folder") {
+        if (mount)
+            QVERIFY(run(QStringLiteral("mount"), {"-o", "remount,ro", base}));
+        else // the earlier file too, or it would be written in place
+            QVERIFY(QFile::setPermissions(path, QFile::ReadOwner)
+                    && QFile::setPermissions(base, QFile::ReadOwner | QFile::ExeOwner));
+    }
+    const ListSource source(columns, rows, values);
 
-    const QString message = exportList(extension, path, QStringLiteral("Lista"), source);
-    QVERIFY2(message.contains(path), qPrintable(message));
-    QVERIFY2(message.contains(reason), qPrintable(message));
+    try {
+        if (extension == u"xls")
+            nuvra::formats::writeXls(path, QStringLiteral("Lista"), source);
+        else
+            nuvra::formats::writeXlsx(path, QStringLiteral("Lista"), source);
+        QFAIL("written");
+    } catch (const nuvra::frame::Failure &e) {
+        QVERIFY2(e.message().startsWith(QStringLiteral("Não foi possível gravar a planilha \"%1\"").arg(path)),
+                 qPrintable(e.message()));
+        QVERIFY2(e.message().endsWith(cause), qPrintable(e.message()));
+        // The system's own text stays for support.
+        QVERIFY2(!e.details().isEmpty() && e.details() != e.message(), qPrintable(e.details()));
+    }
     if (QFileInfo(path).isFile()) {
         QFile f(path);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), earlier);
     }
     QVERIFY(!QFileInfo::exists(base + u"/sub"));
+    if (problem == u"read-only folder" && !mount)
+        QFile::setPermissions(base, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 QTEST_GUILESS_MAIN(TestTableExport)

@@ -8,6 +8,12 @@
 #include "testdb.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QPrintPreviewDialog>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -42,17 +48,24 @@ class TestSession : public QObject {
     Q_OBJECT
     std::unique_ptr<test::TestDatabase> m_db;
     PGconn *m_host = nullptr;
+    QString m_hostLocale;
 
 private Q_SLOTS:
     void initTestCase()
     {
         m_db = std::make_unique<test::TestDatabase>(QStringLiteral("session"));
         m_host = m_db->openSession();
+        m_hostLocale = QLocale().name();
         LibInit();
+        QCOMPARE(QLocale().name(), QStringLiteral("pt_BR")); // language 1 from load on
     }
     void cleanupTestCase()
     {
         LibExit();
+        // The host gets its own language back.
+        QCOMPARE(QLocale().name(), m_hostLocale);
+        QMessageBox question(QMessageBox::Question, QString(), QString(), QMessageBox::Yes);
+        QCOMPARE(question.button(QMessageBox::Yes)->text(), QStringLiteral("&Yes"));
         m_db.reset();
     }
 
@@ -109,6 +122,50 @@ private Q_SLOTS:
         DBSync(m_host);
         QVERIFY(dm->Database1.params().isEmpty());
         QCOMPARE(activeLanguage(), 1);
+    }
+
+    // Qt's own texts and the calendars speak the session's language.
+    void dbSyncSetsQtsLanguage_data()
+    {
+        QTest::addColumn<QString>("language"); // null: no LANGUAGE row
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("yes");
+        QTest::addColumn<QString>("lookIn");
+        QTest::addColumn<QString>("returnKey");
+        QTest::addColumn<int>("firstDay");
+        QTest::addColumn<QString>("preview");
+        QTest::newRow("portuguese") << "1" << "pt_BR" << "&Sim" << "Procurar em:" << "Enter" << int(Qt::Sunday)
+                                    << "Visualizar impressão";
+        QTest::newRow("no language") << QString() << "pt_BR" << "&Sim" << "Procurar em:" << "Enter" << int(Qt::Sunday)
+                                     << "Visualizar impressão";
+        QTest::newRow("spanish") << "2" << "es_ES" << "&Sí" << "Ver en:" << "Intro" << int(Qt::Monday)
+                                 << "Previsualizar impresión";
+        QTest::newRow("english") << "3" << "en_US" << "&Yes" << "Look in:" << "Return" << int(Qt::Sunday)
+                                 << "Print Preview";
+    }
+    void dbSyncSetsQtsLanguage()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, locale);
+        QFETCH(QString, yes);
+        QFETCH(QString, lookIn);
+        QFETCH(QString, returnKey);
+        QFETCH(int, firstDay);
+        QFETCH(QString, preview);
+        if (!language.isNull())
+            run(m_host, QStringLiteral("insert into nuvra.nuvra_session (name, c_value, n_value) "
+                                       "values ('*BDE*LANGUAGE', '%1', 1)").arg(language));
+        DBSync(m_host);
+        QCOMPARE(QLocale().name(), locale);
+        QMessageBox question(QMessageBox::Question, QStringLiteral("Confirmação"), QStringLiteral("Continuar?"),
+                             QMessageBox::Yes | QMessageBox::No);
+        QCOMPARE(question.button(QMessageBox::Yes)->text(), yes);
+        QFileDialog dialog;
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        QCOMPARE(dialog.findChild<QLabel *>(QStringLiteral("lookInLabel"))->text(), lookIn);
+        QCOMPARE(QKeySequence(Qt::Key_Return).toString(QKeySequence::NativeText), returnKey);
+        QCOMPARE(int(QCalendarWidget().firstDayOfWeek()), firstDay);
+        QCOMPARE(QPrintPreviewDialog().windowTitle(), preview);
     }
 
     void dbSyncBadInput()

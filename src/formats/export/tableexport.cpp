@@ -2,18 +2,26 @@
 
 #include "formats/xls/xlsworkbook.h"
 
+#include "frame/core/errors.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStringEncoder>
 #include <QTemporaryFile>
 
 #include <xlsxwriter.h>
 
+#include <sys/statvfs.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -44,11 +52,128 @@ const QDate kLastExcelDate(9999, 12, 31);
 const QDate kSerialEpoch(1899, 12, 30);
 const QDate kFirstDayAfterPhantomLeapDay(1900, 3, 1);
 
-std::runtime_error failure(const QString &path, const QString &why)
+using frame::Failure;
+
+QString cannotWrite(const QString &path)
 {
-    return std::runtime_error(
-        QStringLiteral("Could not export the list to \"%1\": %2").arg(path, why).toStdString());
+    return QStringLiteral("Não foi possível gravar a planilha \"%1\"").arg(QDir::toNativeSeparators(path));
 }
+
+// A limit of the format: the user's words, with the writer's own below.
+Failure failure(const QString &path, const QString &cause, const QString &technical)
+{
+    return Failure(cannotWrite(path) + QStringLiteral(": ") + cause + u'.',
+                   QStringLiteral("Could not export the list to \"%1\": %2").arg(path, technical));
+}
+
+enum class Cause { Unknown, DiskFull, NoPermission, FolderMissing, IsFolder };
+
+// The error number of the failing call comes first; the state of the folder
+// afterwards tells the rest, as Qt's texts vary with the language loaded.
+Cause diagnose(const QString &file, int error, qint64 bytes)
+{
+    const QFileInfo info(file);
+    const QString folder = info.absolutePath();
+    if (!QFileInfo(folder).isDir())
+        return Cause::FolderMissing;
+    if (info.isDir())
+        return Cause::IsFolder;
+    if (error == ENOSPC || error == EDQUOT)
+        return Cause::DiskFull;
+    if (error == EACCES || error == EPERM || error == EROFS)
+        return Cause::NoPermission;
+    const QByteArray native = QFile::encodeName(folder);
+    struct statvfs fs {};
+    if (statvfs(native.constData(), &fs) == 0) {
+        if (fs.f_flag & ST_RDONLY)
+            return Cause::NoPermission;
+        if (bytes > 0 && qint64(fs.f_bavail) * qint64(fs.f_frsize) < bytes)
+            return Cause::DiskFull;
+    }
+    if (access(native.constData(), W_OK) != 0)
+        return Cause::NoPermission;
+    return Cause::Unknown;
+}
+
+// A file that could not be written: the cause in the user's words, the
+// system's text in the details. A scratch file names its folder, as that is
+// not the one the user chose.
+Failure writeFailure(const QString &path, const QString &file, const QString &technical, int error, qint64 bytes)
+{
+    const bool scratch = file != path;
+    const QString folder = QDir::toNativeSeparators(QFileInfo(file).absolutePath());
+    const QString where = scratch ? QStringLiteral(" na pasta temporária \"%1\"").arg(folder) : QString();
+    QString cause;
+    switch (diagnose(file, error, bytes)) {
+    case Cause::DiskFull:
+        cause = QStringLiteral("não há espaço em disco") + where;
+        break;
+    case Cause::NoPermission:
+        cause = QStringLiteral("sem permissão de escrita") + (scratch ? where : QStringLiteral(" na pasta"));
+        break;
+    case Cause::FolderMissing:
+        cause = scratch ? QStringLiteral("a pasta temporária \"%1\" não existe").arg(folder)
+                        : QStringLiteral("a pasta não existe");
+        break;
+    case Cause::IsFolder:
+        cause = QStringLiteral("já existe uma pasta com esse nome");
+        break;
+    case Cause::Unknown:
+        break;
+    }
+    QString details = QStringLiteral("Could not write \"%1\": %2").arg(file, technical);
+    // Qt's text is at times only "Unknown error"; the system's says more.
+    if (error != 0) {
+        const QString system = QString::fromLocal8Bit(std::strerror(error));
+        if (!technical.contains(system))
+            details += QStringLiteral(" (%1)").arg(system);
+    }
+    return Failure(cannotWrite(path) + (cause.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + cause + u'.'),
+                   details);
+}
+
+// The file the user chose, written through a temporary file beside it that
+// replaces it only when complete, so a failed export keeps an earlier file.
+// It opens first, so that a folder that cannot take it fails before the work.
+class TargetFile {
+public:
+    explicit TargetFile(const QString &path) : m_path(path), m_file(path)
+    {
+        // Lets a file be replaced in a folder where no temporary file can be made.
+        m_file.setDirectWriteFallback(true);
+        errno = 0;
+        if (!m_file.open(QIODevice::WriteOnly))
+            fail();
+    }
+
+    void write(const char *data, qint64 size)
+    {
+        m_bytes += size;
+        errno = 0;
+        if (m_file.write(data, size) != size)
+            fail();
+    }
+
+    void commit()
+    {
+        errno = 0;
+        if (!m_file.commit())
+            fail();
+    }
+
+private:
+    [[noreturn]] void fail()
+    {
+        const int error = errno;
+        const QString why = m_file.errorString();
+        m_file.cancelWriting();
+        throw writeFailure(m_path, m_path, why, error, m_bytes);
+    }
+
+    QString m_path;
+    QSaveFile m_file;
+    qint64 m_bytes = 0;
+};
 
 bool isDateFormat(const QString &format)
 {
@@ -187,9 +312,11 @@ public:
         , m_rowCount(std::max(0, source.rowCount()))
     {
         if (m_columns.size() > maxColumns)
-            throw failure(path, QStringLiteral("the list has %1 columns, a sheet holds %2")
-                                    .arg(m_columns.size())
-                                    .arg(maxColumns));
+            throw failure(path,
+                          QStringLiteral("a lista tem %1 colunas e uma planilha comporta %2")
+                              .arg(m_columns.size())
+                              .arg(maxColumns),
+                          QStringLiteral("the list has %1 columns, a sheet holds %2").arg(m_columns.size()).arg(maxColumns));
         for (const ExportColumn &column : m_columns) {
             m_formats << excelNumberFormat(column.displayFormat);
             m_dateColumns.push_back(isDateFormat(m_formats.constLast()));
@@ -263,12 +390,19 @@ public:
         if (cell.text.isEmpty())
             return;
         if (cell.text.size() > kMaxTextLength)
-            throw failure(m_path, QStringLiteral("row %1, column \"%2\" has a text of %3 characters, "
-                                                 "longer than the %4 a cell holds")
-                                      .arg(row + 1)
-                                      .arg(m_columns[column].caption)
-                                      .arg(cell.text.size())
-                                      .arg(kMaxTextLength));
+            throw failure(m_path,
+                          QStringLiteral("a linha %1, coluna \"%2\", tem um texto de %3 caracteres e uma célula "
+                                         "comporta %4")
+                              .arg(row + 1)
+                              .arg(m_columns[column].caption)
+                              .arg(cell.text.size())
+                              .arg(kMaxTextLength),
+                          QStringLiteral("row %1, column \"%2\" has a text of %3 characters, longer than the %4 a "
+                                         "cell holds")
+                              .arg(row + 1)
+                              .arg(m_columns[column].caption)
+                              .arg(cell.text.size())
+                              .arg(kMaxTextLength));
         cell.kind = Cell::Kind::Text;
         cell.style = Style::General;
     }
@@ -329,21 +463,32 @@ private:
 
 class XlsxWriter {
 public:
-    XlsxWriter(const QString &path, const QString &scratchFile) : m_path(path)
+    XlsxWriter(const QString &path, const QString &scratchFile) : m_path(path), m_scratch(scratchFile)
     {
         const QByteArray name = QFile::encodeName(scratchFile);
+        m_tmpdir = QFile::encodeName(QFileInfo(scratchFile).absolutePath());
         // Rows go out in order, so each one can be flushed as soon as it is done.
+        // Its row files go beside the scratch file, so one folder answers for both.
         lxw_workbook_options options{};
         options.constant_memory = LXW_TRUE;
+        options.tmpdir = m_tmpdir.data();
+        errno = 0;
         m_book.reset(workbook_new_opt(name.constData(), &options));
         if (!m_book)
-            throw failure(path, QStringLiteral("libxlsxwriter could not start a workbook"));
+            throw writeFailure(m_path, m_scratch, QStringLiteral("libxlsxwriter could not start a workbook"), errno, 0);
     }
 
     void check(lxw_error error) const
     {
-        if (error != LXW_NO_ERROR)
-            throw failure(m_path, QString::fromUtf8(lxw_strerror(error)));
+        if (error == LXW_NO_ERROR)
+            return;
+        const int systemError = errno;
+        const QString why = QString::fromUtf8(lxw_strerror(error));
+        if (error == LXW_ERROR_MEMORY_MALLOC_FAILED || error == LXW_ERROR_CREATING_XLSX_FILE
+            || error == LXW_ERROR_CREATING_TMPFILE || error == LXW_ERROR_READING_TMPFILE
+            || (error >= LXW_ERROR_ZIP_FILE_OPERATION && error <= LXW_ERROR_ZIP_CLOSE))
+            throw writeFailure(m_path, m_scratch, why, systemError, 0);
+        throw Failure(cannotWrite(m_path) + u'.', QStringLiteral("Could not export the list to \"%1\": %2").arg(m_path, why));
     }
 
     lxw_format *addFormat(const QString &numberFormat, bool bold = false)
@@ -364,7 +509,7 @@ public:
         check(workbook_validate_sheet_name(m_book.get(), utf8));
         lxw_worksheet *sheet = workbook_add_worksheet(m_book.get(), utf8);
         if (!sheet)
-            check(LXW_ERROR_MEMORY_MALLOC_FAILED);
+            check(LXW_ERROR_CREATING_TMPFILE); // its row file could not be made
         return sheet;
     }
 
@@ -376,28 +521,30 @@ public:
     void close()
     {
         // workbook_close() frees the workbook whatever it returns.
+        errno = 0;
         check(workbook_close(m_book.release()));
     }
 
 private:
     QString m_path;
+    QString m_scratch;
+    QByteArray m_tmpdir;
     std::unique_ptr<lxw_workbook, WorkbookClose> m_book;
     Utf8Buffer m_utf8;
 };
 
-void copyInto(const QString &from, QSaveFile &to, const QString &path)
+void copyInto(const QString &from, TargetFile &to, const QString &path)
 {
     QFile in(from);
+    errno = 0;
     if (!in.open(QIODevice::ReadOnly))
-        throw failure(path, in.errorString());
+        throw writeFailure(path, from, in.errorString(), errno, 0);
     QByteArray chunk(1 << 20, Qt::Uninitialized);
     qint64 n;
-    while ((n = in.read(chunk.data(), chunk.size())) > 0) {
-        if (to.write(chunk.constData(), n) != n)
-            throw failure(path, to.errorString());
-    }
+    while ((n = in.read(chunk.data(), chunk.size())) > 0)
+        to.write(chunk.constData(), n);
     if (n < 0)
-        throw failure(path, in.errorString());
+        throw writeFailure(path, from, in.errorString(), errno, 0);
 }
 
 } // namespace
@@ -405,7 +552,9 @@ void copyInto(const QString &from, QSaveFile &to, const QString &path)
 void writeXls(const QString &path, const QString &sheetName, const ExportSource &source)
 {
     const ListReader list(path, source, XlsWorkbook::kMaxColumns);
+    TargetFile target(path);
     XlsWorkbook book;
+    QByteArray bytes;
     try {
         Cell cell;
         for (const SheetPart &part : sheetParts(sheetName, list.rowCount(), XlsWorkbook::kMaxRows)) {
@@ -426,10 +575,13 @@ void writeXls(const QString &path, const QString &sheetName, const ExportSource 
                 }
             }
         }
+        bytes = book.toBytes();
     } catch (const std::logic_error &e) {
-        throw failure(path, QString::fromUtf8(e.what()));
+        throw Failure(cannotWrite(path) + u'.',
+                      QStringLiteral("Could not export the list to \"%1\": %2").arg(path, QString::fromUtf8(e.what())));
     }
-    book.save(path);
+    target.write(bytes.constData(), bytes.size());
+    target.commit();
 }
 
 void writeXlsx(const QString &path, const QString &sheetName, const ExportSource &source)
@@ -437,15 +589,12 @@ void writeXlsx(const QString &path, const QString &sheetName, const ExportSource
     const ListReader list(path, source, kXlsxMaxColumns);
 
     // libxlsxwriter opens the path itself and leaves half a file there when
-    // it fails; it writes aside instead, and the file replaces an existing
-    // one only when complete. Opening the target first fails fast.
-    QSaveFile target(path);
-    target.setDirectWriteFallback(true);
-    if (!target.open(QIODevice::WriteOnly))
-        throw failure(path, target.errorString());
+    // it fails; it writes aside instead.
+    TargetFile target(path);
     QTemporaryFile scratch(QDir::tempPath() + QStringLiteral("/nuvra-export-XXXXXX.xlsx"));
+    errno = 0;
     if (!scratch.open())
-        throw failure(path, QStringLiteral("no temporary file: ") + scratch.errorString());
+        throw writeFailure(path, scratch.fileTemplate(), scratch.errorString(), errno, 0);
     scratch.close(); // only its name is needed, and it stays until scratch goes
 
     {
@@ -497,8 +646,7 @@ void writeXlsx(const QString &path, const QString &sheetName, const ExportSource
     }
 
     copyInto(scratch.fileName(), target, path);
-    if (!target.commit())
-        throw failure(path, target.errorString());
+    target.commit();
 }
 
 } // namespace nuvra::formats

@@ -25,7 +25,10 @@ public:
     virtual QVariant value(int row, int column) const = 0;
 };
 
-// Throw std::runtime_error with a clear message when the file cannot be written.
+// Throw frame::Failure when the file cannot be written: the file and the cause
+// in the user's words (no space, no permission, no folder, a limit of the
+// format), the system's or the writer's own text in its details. An earlier
+// file of that name stays as it was.
 // Row 0 holds the captions in bold, records follow from row 1. A list longer
 // than a sheet (65 535 records in .xls, 1 048 575 in .xlsx) goes on in sheets
 // "<sheetName> (2)", "<sheetName> (3)", ..., each with its own header row.

@@ -15,6 +15,13 @@ QString errorText(const std::exception &e)
     return QString::fromUtf8(e.what());
 }
 
+QString technicalText(const std::exception &e)
+{
+    if (const auto *f = dynamic_cast<const Failure *>(&e); f && !f->details().isEmpty())
+        return f->details();
+    return errorText(e);
+}
+
 QString failureText(const QString &heading, const QString &error)
 {
     return heading + u'\r' + QStringLiteral("Ocorreu o seguinte erro: ") + error;
@@ -26,7 +33,10 @@ bool reportFailure(Messages &messages, const QString &heading, const std::functi
         work();
         return true;
     } catch (const std::exception &e) {
-        messages.error(failureText(heading, errorText(e)));
+        QString text = errorText(e);
+        if (const auto *f = dynamic_cast<const Failure *>(&e); f && !f->details().isEmpty())
+            text += u'\n' + f->details();
+        messages.error(failureText(heading, text));
     } catch (...) {
         messages.error(failureText(heading, QStringLiteral("Erro desconhecido.")));
     }

@@ -4,6 +4,8 @@
 #include "frame/errorwindow/tf_processarcontabilizacaoinconsistencia.h"
 #include "frame/widgets/handler.h"
 
+#include "db/connection.h"
+#include "db/error.h"
 #include "db/query.h"
 
 #include <QAction>
@@ -27,6 +29,34 @@
 namespace nuvra::frame {
 
 TF_Erro *F_Erro = nullptr;
+
+// The host's handle cannot be opened again from here: the user enters again.
+const QString connectionLostMessage = QStringLiteral(
+    "A conexão com o servidor de banco de dados foi perdida. Feche o sistema e entre novamente; se o problema "
+    "continuar, procure o suporte.");
+
+bool isConnectionLost(const std::exception &error)
+{
+    if (const auto *d = dynamic_cast<const db::Error *>(&error)) {
+        const QString state = d->sqlState();
+        if (state.startsWith(QLatin1String("08")) || state == u"57P01" || state == u"57P02" || state == u"57P03")
+            return true;
+    }
+    db::Connection *connection = nullptr;
+    try {
+        connection = db::Connection::byAlias(QStringLiteral("Data_Base"));
+    } catch (const db::Error &) {
+        return false; // no connection at all is not a lost one
+    }
+    if (!connection->isOpen())
+        return false;
+    try {
+        connection->handle(); // refuses a connection that is no longer OK
+    } catch (const db::Error &) {
+        return true;
+    }
+    return false;
+}
 
 namespace {
 
@@ -161,17 +191,54 @@ TF_Erro::~TF_Erro()
 void TF_Erro::Translate(QObject *, const std::exception &error)
 {
     const QString texto = errorText(error);
+    const QString tecnica = technicalText(error);
+    // Nothing can be asked of a server that is gone, not even the accounting list.
+    if (isConnectionLost(error)) {
+        mostraMensagem(connectionLostMessage, tecnica);
+        return;
+    }
     if (texto.contains(QLatin1String("CTB_ONLINE"), Qt::CaseSensitive)) {
         mostraInconsistenciasContabeis();
         return;
     }
-    sMensagemTecnica = texto;
-    db::Query q(QStringLiteral("Data_Base"));
-    q.setSql(QStringLiteral("select pkg_erro.mensagem_erro(:1) mensagem"));
-    q.bind(QStringLiteral("1"), texto).exec();
-    Memo1->setPlainText(q.text(QStringLiteral("mensagem")));
+    QString mensagem;
+    try {
+        db::Query q(QStringLiteral("Data_Base"));
+        q.setSql(QStringLiteral("select pkg_erro.mensagem_erro(:1) mensagem"));
+        q.bind(QStringLiteral("1"), texto).exec();
+        mensagem = q.text(QStringLiteral("mensagem"));
+    } catch (const std::exception &falha) {
+        mostraMensagem(texto, tecnica + QStringLiteral("\n\n") + technicalText(falha));
+        return;
+    }
+    mostraMensagem(mensagem, tecnica);
+}
+
+void TF_Erro::mostraMensagem(const QString &mensagem, const QString &tecnica)
+{
+    // Errors raised while the window is open (a timer, a repaint) would
+    // otherwise open it again inside itself.
+    if (m_mostrando) {
+        if (m_mensagens.contains(mensagem))
+            return;
+        m_mensagens << mensagem;
+        Memo1->appendPlainText(QStringLiteral("\n") + mensagem);
+        sMensagemTecnica += QStringLiteral("\n\n") + tecnica;
+        ajustaAltura();
+        return;
+    }
+    m_mensagens = QStringList{mensagem};
+    sMensagemTecnica = tecnica;
+    Memo1->setPlainText(mensagem);
     ajustaAltura();
-    showModal(*this);
+    m_mostrando = true;
+    try {
+        showModal(*this);
+    } catch (...) {
+        m_mostrando = false;
+        throw;
+    }
+    m_mostrando = false;
 }
 
 void TF_Erro::mostraInconsistenciasContabeis()
@@ -309,7 +376,14 @@ void installErrorWindow(TF_Erro *window)
         resetErrorSink();
         return;
     }
-    setErrorSink([window](QObject *sender, const std::exception &error) { window->Translate(sender, error); });
+    setErrorSink([window](QObject *sender, const std::exception &error) {
+        try {
+            window->Translate(sender, error);
+        } catch (const std::exception &falha) {
+            window->mostraMensagem(isConnectionLost(falha) ? connectionLostMessage : errorText(falha),
+                                   technicalText(falha) + QStringLiteral("\n\n") + technicalText(error));
+        }
+    });
 }
 
 } // namespace nuvra::frame

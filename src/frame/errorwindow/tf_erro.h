@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QPoint>
+#include <QStringList>
 #include <exception>
 
 class QAction;
@@ -31,9 +32,15 @@ public:
     // Raw text of the error being shown.
     QString sMensagemTecnica;
 
-    // A failure of the host's wording query is not caught here: it leaves
-    // Translate for the caller to show.
+    // A lost connection gets a message of our own, as the host's wording
+    // lives on the server that is gone; when the wording cannot be had, the
+    // raw text shows. Only a failure of the accounting path leaves Translate.
     void Translate(QObject *sender, const std::exception &error);
+
+    // Shows a message as it stands, with its technical text for the copy.
+    // While the window is open, further messages join it (each once)
+    // instead of opening it again.
+    void mostraMensagem(const QString &mensagem, const QString &tecnica);
 
     void Copiarinformaestcnicas1Click();
     void SpeedButton1Click();
@@ -55,17 +62,26 @@ private:
     void zeraInconsistencias();
     void ajustaAltura();
 
+    QStringList m_mensagens; // those of the current showing
+    bool m_mostrando = false;
     QLabel *m_caption = nullptr;
     QPoint m_dragOffset;
     bool m_dragging = false;
 };
 
+// What the user reads when the session's connection to the server is gone.
+extern const QString connectionLostMessage;
+
+// An error that means the session's connection is gone: the connection no
+// longer answers, or the server said so (SQLSTATE class 08, 57P01 to 57P03).
+bool isConnectionLost(const std::exception &error);
+
 // The library's error window, created at load and freed at unload.
 extern TF_Erro *F_Erro;
 
-// Sends what escapes any guarded handler to the window's Translate; null
-// goes back to the plain message box. Destroying the installed window also
-// goes back to it.
+// Sends what escapes any guarded handler to the window's Translate (and what
+// escapes Translate to the same window, as it stands); null goes back to the
+// plain message box. Destroying the installed window also goes back to it.
 void installErrorWindow(TF_Erro *window);
 
 } // namespace nuvra::frame

@@ -7,14 +7,47 @@
 #include "formats/export/tableexport.h"
 
 #include <QFileInfo>
+#include <QHeaderView>
+#include <QTreeView>
 
 namespace nuvra::frame {
 
+namespace {
+
+// The columns as wide as the user left them on screen, rather than as the
+// window configured them (most fit their content, which gives no width).
+class ShownWidths : public formats::ExportSource {
+public:
+    ShownWidths(std::unique_ptr<formats::ExportSource> source, QList<int> widths)
+        : m_source(std::move(source)), m_widths(std::move(widths))
+    {
+    }
+    QList<formats::ExportColumn> columns() const override
+    {
+        QList<formats::ExportColumn> out = m_source->columns();
+        for (qsizetype i = 0; i < out.size() && i < m_widths.size(); ++i) {
+            if (m_widths[i] > 0)
+                out[i].widthPixels = m_widths[i];
+        }
+        return out;
+    }
+    int rowCount() const override { return m_source->rowCount(); }
+    QVariant value(int row, int column) const override { return m_source->value(row, column); }
+
+private:
+    std::unique_ptr<formats::ExportSource> m_source;
+    QList<int> m_widths;
+};
+
+} // namespace
+
 QString EscolheArquivoExportacao(Messages &messages)
 {
+    // No default extension of its own: a name typed without one takes the
+    // chosen filter's.
     const QString file = messages.chooseSaveFile(QStringLiteral("Exportar dados do grid"),
                                                  QStringLiteral("Excel XLSX (*.xlsx)|*.XLSX|Excel XLS (*.xls)|*.XLS"),
-                                                 QStringLiteral("Null"));
+                                                 QString());
     if (file.isEmpty())
         return {};
     if (QFileInfo::exists(file) && !messages.confirm(QStringLiteral("Arquivo já existe. Deseja substituí-lo?")))
@@ -28,12 +61,15 @@ void ExportaGridExcel(const DataGrid &grid, Messages &messages)
     if (file.isEmpty())
         return;
     const QString extension = u'.' + QFileInfo(file).suffix().toUpper();
-    const auto source = grid.exportSource();
+    QList<int> widths;
+    for (int logical : grid.visibleColumnsInOrder())
+        widths << grid.view()->header()->sectionSize(logical);
+    const ShownWidths source(grid.exportSource(), widths);
     const QString sheet = QStringLiteral("Sheet1");
     if (extension == u".XLS")
-        formats::writeXls(file, sheet, *source);
+        formats::writeXls(file, sheet, source);
     else if (extension == u".XLSX")
-        formats::writeXlsx(file, sheet, *source);
+        formats::writeXlsx(file, sheet, source);
     else
         throw Failure(QStringLiteral("Extensão de arquivo não suportada!"));
     messages.information(QStringLiteral("Exportação do grid concluída."));

@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QWidget>
 
 namespace nuvra::frame {
@@ -11,6 +12,14 @@ namespace {
 QString appTitle(QWidget *parent)
 {
     return parent ? parent->window()->windowTitle() : QString();
+}
+
+// The extension of a filter's first pattern ("xlsx" of "Excel (*.xlsx)"),
+// empty when it names none ("*" or "*.*").
+QString filterSuffix(const QString &nameFilter)
+{
+    static const QRegularExpression pattern(QStringLiteral("\\*\\.([A-Za-z0-9_]+)"));
+    return pattern.match(nameFilter).captured(1);
 }
 
 } // namespace
@@ -55,9 +64,16 @@ QString qtFileFilter(const QString &pairs)
 QString QtMessages::chooseSaveFile(const QString &title, const QString &filter, const QString &defaultSuffix)
 {
     QFileDialog dialog(m_parent, title, QString(), qtFileFilter(filter));
+    // Native dialogs speak the desktop's language, not the session's.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setOption(QFileDialog::DontConfirmOverwrite); // the caller asks in its own words
-    dialog.setDefaultSuffix(defaultSuffix);
+    const auto follow = [&dialog, defaultSuffix](const QString &nameFilter) {
+        const QString suffix = filterSuffix(nameFilter);
+        dialog.setDefaultSuffix(suffix.isEmpty() ? defaultSuffix : suffix);
+    };
+    follow(dialog.selectedNameFilter());
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, follow);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().constFirst();
@@ -65,7 +81,8 @@ QString QtMessages::chooseSaveFile(const QString &title, const QString &filter, 
 
 QString QtMessages::chooseOpenFile(const QString &title, const QString &filter)
 {
-    return QFileDialog::getOpenFileName(m_parent, title, QString(), qtFileFilter(filter));
+    return QFileDialog::getOpenFileName(m_parent, title, QString(), qtFileFilter(filter), nullptr,
+                                        QFileDialog::DontUseNativeDialog);
 }
 
 } // namespace nuvra::frame

@@ -16,6 +16,8 @@ public:
     void warning(const QString &text) override;
     void error(const QString &text) override;
     bool confirm(const QString &text, const QString &title = {}) override;
+    // A name typed without an extension takes the chosen filter's;
+    // defaultSuffix serves filters that name none.
     QString chooseSaveFile(const QString &title, const QString &filter, const QString &defaultSuffix) override;
     QString chooseOpenFile(const QString &title, const QString &filter) override;
 

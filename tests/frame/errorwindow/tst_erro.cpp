@@ -6,8 +6,10 @@
 #include "frame/errorwindow/tf_erro.h"
 #include "frame/errorwindow/tf_processarcontabilizacaoinconsistencia.h"
 #include "frame/widgets/datagrid.h"
+#include "frame/widgets/gridexport.h"
 #include "frame/widgets/handler.h"
 #include "frame/core/helpers.h"
+#include "scripted.h"
 #include "testdb.h"
 
 #include <QApplication>
@@ -21,10 +23,12 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <functional>
+#include <libpq-fe.h>
 
 using namespace nuvra;
 using namespace nuvra::frame;
@@ -235,6 +239,34 @@ private Q_SLOTS:
         QVERIFY(!m_erro->isVisible());
     }
 
+    // A failed export reads in Portuguese; the system's text is in the copy.
+    void exportFailureKeepsTheSystemsText()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("sumiu/pedidos.xlsx"));
+        DataGrid grid;
+        grid.setColumns({{"PEDIDO", "Pedido", true, {}, -1}});
+        RowSet rows({"PEDIDO"});
+        rows.appendRow({1.0});
+        grid.setRows(rows);
+        test::ScriptedMessages messages;
+        messages.fileAnswers << file;
+        onNextModal([](QWidget *modal) {
+            if (auto *erro = qobject_cast<TF_Erro *>(modal))
+                erro->Copiarinformaestcnicas1->trigger();
+            modal->close();
+        });
+        runGuarded(nullptr, [&] { ExportaGridExcel(grid, messages); });
+        QCOMPARE(m_erro->shown, QStringList{QStringLiteral("nuvra::frame::TF_Erro")});
+        const QString shown = QStringLiteral("Não foi possível gravar a planilha \"%1\": a pasta não existe.").arg(file);
+        QCOMPARE(m_erro->Memo1->toPlainText(), shown);
+        const QString copy = QGuiApplication::clipboard()->text();
+        QVERIFY2(copy.startsWith(QStringLiteral("****** Mensagem Exibida ******\r\n") + shown + QStringLiteral("\r\n"))
+                     && copy.contains(QStringLiteral("****** Mensagem Técnica ******\r\nCould not write \"%1\": ").arg(file))
+                     && copy.contains(QStringLiteral("No such file or directory")),
+                 qPrintable(copy));
+    }
+
     void silentAbortShowsNothing()
     {
         m_erro->execute = false;
@@ -414,34 +446,96 @@ private Q_SLOTS:
             QVERIFY(!qobject_cast<TF_ProcessarContabilizacaoInconsistencia *>(w));
     }
 
-    // Without the host's wording the error leaves Translate, and the guard
-    // shows the raw texts instead.
-    void wordingFailurePropagates()
+    // Without the host's wording the raw text still shows, in this window
+    // and no box of another kind; why the wording failed goes with the
+    // technical text. A failure of the accounting path shows here too.
+    void wordingFailureShowsTheRawText_data()
     {
-        m_erro->Memo1->setPlainText(QStringLiteral("anterior"));
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<bool>("dropWording");
+        QTest::addColumn<QString>("shownText");
+        QTest::addColumn<QStringList>("technical");
+        QTest::newRow("wording routine missing")
+            << "Falha qualquer" << true << "Falha qualquer" << QStringList{"Falha qualquer", "mensagem_erro"};
+        QTest::newRow("accounting list fails")
+            << "Lançamento recusado (CTB_ONLINE)" << false << "Impressora indisponível"
+            << QStringList{"Impressora indisponível", "Lançamento recusado (CTB_ONLINE)"};
+    }
+    void wordingFailureShowsTheRawText()
+    {
+        QFETCH(QString, failure);
+        QFETCH(bool, dropWording);
+        QFETCH(QString, shownText);
+        QFETCH(QStringList, technical);
+        pendencias({QStringLiteral("(1, 1, date '2026-12-01', 'K1', 'NFE', '100', 'Conta não informada', 0)")});
+        m_erro->failShowingList = true;
         m_conn->startTransaction();
-        sql(QStringLiteral("drop function pkg_erro.mensagem_erro(text)"));
-        try {
-            m_erro->Translate(nullptr, Failure(QStringLiteral("Falha qualquer")));
-            QFAIL("Translate did not fail");
-        } catch (const db::Error &e) {
-            QVERIFY2(e.message().contains(QStringLiteral("mensagem_erro")), qPrintable(e.message()));
-        }
-        m_conn->rollback();
-        m_conn->startTransaction();
-        sql(QStringLiteral("drop function pkg_erro.mensagem_erro(text)"));
-        QString boxText;
-        onNextModal([&](QWidget *modal) {
-            if (auto *box = qobject_cast<QMessageBox *>(modal))
-                boxText = box->text();
-            modal->close();
+        if (dropWording)
+            sql(QStringLiteral("drop function pkg_erro.mensagem_erro(text)"));
+        QStringList modals;
+        QString memo, tecnica;
+        QTimer watch;
+        connect(&watch, &QTimer::timeout, [&] {
+            QWidget *m = QApplication::activeModalWidget();
+            if (!m || !m->isVisible())
+                return;
+            modals << QString::fromLatin1(m->metaObject()->className());
+            if (auto *erro = qobject_cast<TF_Erro *>(m)) {
+                memo = erro->Memo1->toPlainText();
+                tecnica = erro->sMensagemTecnica;
+            }
+            m->close();
         });
-        runGuarded(nullptr, [] { throw Failure(QStringLiteral("Falha qualquer")); });
+        watch.start(10);
+        runGuarded(nullptr, [&] { throw Failure(failure); });
+        watch.stop();
         m_conn->rollback();
-        QVERIFY(m_erro->shown.isEmpty());
-        QCOMPARE(m_erro->Memo1->toPlainText(), QStringLiteral("anterior"));
-        QVERIFY2(boxText.contains(QStringLiteral("mensagem_erro")) && boxText.contains(QStringLiteral("Falha qualquer")),
-                 qPrintable(boxText));
+        QCOMPARE(modals, QStringList{QStringLiteral("nuvra::frame::TF_Erro")});
+        QCOMPARE(memo, shownText);
+        for (const QString &text : technical)
+            QVERIFY2(tecnica.contains(text), qPrintable(tecnica));
+    }
+
+    // The server ends the library's session; the next statements say so in
+    // Portuguese, once, without asking the server that is gone for words.
+    void lostConnectionSaysSo()
+    {
+        PGconn *session = m_db->openSession();
+        db::Connection library(QStringLiteral("Data_Base")); // the newest of the alias answers
+        library.attach(session);
+        m_db->exec(QStringLiteral("select pg_terminate_backend(%1, 5000)").arg(PQbackendPID(session)));
+
+        const auto statement = [] {
+            db::Query q(QStringLiteral("Data_Base"));
+            q.setSql(QStringLiteral("select count(*) from nuvra_fis.empresa"));
+            q.exec();
+        };
+        // The first statement meets the closed socket, the next one a
+        // connection already known to be gone.
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            m_erro->shown.clear();
+            QString memo, tecnica, memoAfterRepeat;
+            onNextModal([&](QWidget *modal) {
+                auto *erro = qobject_cast<TF_Erro *>(modal);
+                if (erro) {
+                    memo = erro->Memo1->toPlainText();
+                    tecnica = erro->sMensagemTecnica;
+                    // A timer's statement fails too while the message is up.
+                    runGuarded(nullptr, statement);
+                    memoAfterRepeat = erro->Memo1->toPlainText();
+                    erro->grab().save(shotsDir() + QStringLiteral("/f_erro_conexao.png"));
+                }
+                modal->close();
+            });
+            runGuarded(nullptr, statement);
+            QCOMPARE(m_erro->shown, QStringList{QStringLiteral("nuvra::frame::TF_Erro")});
+            QCOMPARE(memo, QStringLiteral("A conexão com o servidor de banco de dados foi perdida. Feche o sistema e "
+                                          "entre novamente; se o problema continuar, procure o suporte."));
+            QCOMPARE(memoAfterRepeat, memo);
+            // libpq's own text, for support.
+            QVERIFY2(tecnica.contains(QStringLiteral("connection"), Qt::CaseInsensitive) && !tecnica.contains(memo),
+                     qPrintable(tecnica));
+        }
     }
 
     void reportPrintsEveryBand()

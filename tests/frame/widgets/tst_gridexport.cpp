@@ -3,11 +3,21 @@
 #include "frame/core/errors.h"
 #include "frame/widgets/datagrid.h"
 #include "frame/widgets/gridexport.h"
+#include "frame/widgets/qtuserio.h"
 #include "scripted.h"
 #include "testdb.h"
 #include "workbookreader.h"
 
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTimer>
+#include <QTreeView>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -69,6 +79,10 @@ private Q_SLOTS:
     void exportsEveryShownRowReadBack()
     {
         QFETCH(QString, name);
+        // As the user dragged them; the workbook's columns follow.
+        const QList<int> pixels{60, 250, 91, 77};
+        for (int c = 0; c < pixels.size(); ++c)
+            m_grid.view()->header()->resizeSection(c, pixels[c]);
         QTemporaryDir dir;
         test::ScriptedMessages messages;
         const QString file = dir.filePath(name);
@@ -84,21 +98,77 @@ private Q_SLOTS:
         QCOMPARE(cellText(book, 50, 1), rows.value(49, QStringLiteral("RAZAO_SOCIAL")).toString());
         QCOMPARE(cellText(book, 1, 0).toDouble(), rows.value(0, QStringLiteral("SEQUENCIAL_PEDIDO")).toDouble());
         QCOMPARE(cellText(book, 51, 0), QString());
+        const QJsonObject widths = book[u"sheets"].toArray()[0].toObject()[u"widths"].toObject();
+        for (int c = 0; c < pixels.size(); ++c) {
+            const double width = widths[QString::number(c)].toDouble();
+            QVERIFY2(qAbs(width - pixels[c] / 7.0) < 0.01,
+                     qPrintable(QStringLiteral("column %1: %2 characters for %3 pixels").arg(c).arg(width).arg(pixels[c])));
+        }
+    }
+
+    // The real save dialog: a name typed without an extension takes the
+    // chosen filter's, and the list is written there.
+    void typedNameTakesTheChosenFiltersExtension_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("filter"); // 0 "Excel XLSX", 1 "Excel XLS"
+        QTest::addColumn<QString>("written");
+        QTest::newRow("xlsx chosen") << "pedidos" << 0 << "pedidos.xlsx";
+        QTest::newRow("xls chosen") << "pedidos" << 1 << "pedidos.xls";
+        QTest::newRow("extension typed") << "pedidos.XLS" << 0 << "pedidos.XLS";
+    }
+    void typedNameTakesTheChosenFiltersExtension()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, filter);
+        QFETCH(QString, written);
+        QTemporaryDir dir;
+        QStringList filters, boxes;
+        QTimer answer;
+        connect(&answer, &QTimer::timeout, [&] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (!modal || !modal->isVisible())
+                return;
+            if (auto *dialog = qobject_cast<QFileDialog *>(modal)) {
+                if (!filters.isEmpty())
+                    return; // already answered, closing
+                filters = dialog->nameFilters();
+                dialog->setDirectory(dir.path());
+                auto *types = dialog->findChild<QComboBox *>(QStringLiteral("fileTypeCombo"));
+                for (int i = 0; i < filter; ++i)
+                    QTest::keyClick(types, Qt::Key_Down);
+                auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+                name->setFocus();
+                QTest::keyClicks(name, typed);
+                QTest::keyClick(name, Qt::Key_Return);
+            } else if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+                boxes << box->text();
+                box->accept();
+            }
+        });
+        answer.start(20);
+        QtMessages messages;
+        ExportaGridExcel(m_grid, messages);
+        answer.stop();
+
+        QCOMPARE(filters, (QStringList{"Excel XLSX (*.xlsx *.XLSX)", "Excel XLS (*.xls *.XLS)"}));
+        QCOMPARE(boxes, QStringList{"Exportação do grid concluída."});
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{written});
+        QCOMPARE(cellText(test::readWorkbook(dir.filePath(written)), 0, 1), QStringLiteral("Razão Social"));
     }
 
     void refusalsAndQuestions()
     {
         QTemporaryDir dir;
         test::ScriptedMessages messages;
-        // A name typed without an extension gets "Null" from the dialog.
-        messages.fileAnswers << dir.filePath(QStringLiteral("pedidos.Null"));
+        messages.fileAnswers << dir.filePath(QStringLiteral("pedidos.csv"));
         try {
             ExportaGridExcel(m_grid, messages);
             QFAIL("exported");
         } catch (const Failure &e) {
             QCOMPARE(e.message(), QStringLiteral("Extensão de arquivo não suportada!"));
         }
-        QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("pedidos.Null"))));
+        QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("pedidos.csv"))));
 
         // An existing file: No ends quietly and keeps it.
         const QString existing = dir.filePath(QStringLiteral("antigo.xls"));
