@@ -1,5 +1,6 @@
 #include "planners/generic/genericplanner.h"
 
+#include "frame/core/errors.h"
 #include "planners/common/planner.h"
 #include "planners/generic/arquivoroteirizador.h"
 
@@ -20,14 +21,18 @@ public:
         addPedidoRoteirizador(lists, rows, row);
     }
 
-    // Clients first; no integration rows are recorded for them.
+    // Clients first; no integration rows are recorded for them. A file that
+    // cannot be written says why and ends the run's output there.
     ExportOutput writeExport(const ExportJob &job) const override
     {
         ExportOutput out;
-        if (!job.lists.clientes.isEmpty())
-            geraArquivoRoteirizador(job.context, job.lists.clientes);
-        if (!job.lists.pedidos.isEmpty())
-            out.pedidos = geraArquivoRoteirizador(job.context, job.lists.pedidos);
+        const QString heading = QStringLiteral("Não foi possível gerar o arquivo do roteirizador! ");
+        const bool clients = job.lists.clientes.isEmpty() ||
+                             frame::reportFailure(job.context.messages, heading,
+                                                  [&] { geraArquivoRoteirizador(job.context, job.lists.clientes); });
+        if (clients && !job.lists.pedidos.isEmpty())
+            frame::reportFailure(job.context.messages, heading,
+                                 [&] { out.pedidos = geraArquivoRoteirizador(job.context, job.lists.pedidos); });
         return out;
     }
 };

@@ -1,0 +1,110 @@
+// An export run of 10 000 ticked orders of a PathFind company, end to end
+// (staging, files, recording, the one refresh of the list), against the
+// writers alone on the same staged orders in the same run.
+#include "benchutil.h"
+#include "console/core/exportrun.h"
+#include "console/core/orderlists.h"
+#include "db/connection.h"
+#include "db/query.h"
+#include "frame/core/helpers.h"
+#include "frame/core/rowset.h"
+#include "frame/core/userio.h"
+#include "planners/common/plannerfiles.h"
+#include "planners/pathfind/remessapathfind.h"
+#include "planners/pathfind/remessaqueries.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <cstdio>
+
+using namespace nuvra;
+
+namespace {
+
+class Quiet : public frame::Messages {
+public:
+    QStringList errors;
+    void information(const QString &) override {}
+    void warning(const QString &) override {}
+    void error(const QString &text) override { errors << text; }
+    bool confirm(const QString &, const QString &) override { return true; }
+    QString chooseSaveFile(const QString &, const QString &, const QString &) override { return {}; }
+    QString chooseOpenFile(const QString &, const QString &) override { return {}; }
+};
+
+class NoProgress : public frame::Progress {
+public:
+    void setLabel(const QString &) override {}
+    void setMaximum(int) override {}
+    void setPosition(int) override {}
+    void paint() override {}
+    void hide() override {}
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QString dbname = qEnvironmentVariable("NUVRA_BENCH_DB", QStringLiteral("nuvra_bench"));
+    QTemporaryDir dir;
+    db::Connection conn(QStringLiteral("Data_Base"));
+    conn.connect(QStringLiteral("dbname=") + dbname);
+    conn.execute(QStringLiteral("select nuvra.limpa_sessoes_encerradas()"));
+    conn.execute(QStringLiteral("update nuvra_ven.parametros set caminho_gravacao_arquivo_exp = '%1',"
+                                " layout_exportacao_dados = 3 where codigo_empresa = 1")
+                     .arg(dir.path()));
+
+    const QDate from(2000, 1, 1), to(2100, 1, 1);
+    const frame::RowSet rows = console::readOrderList(console::OrderList::Pendentes, 1, from, to);
+    QList<int> ticked;
+    QStringList keys;
+    for (int r = 0; r < rows.rowCount() && ticked.size() < 10000; ++r) {
+        ticked << r;
+        keys << QString::number(qint64(rows.value(r, QStringLiteral("SEQUENCIAL_PEDIDO")).toDouble()));
+    }
+    const frame::RowSet parametros = console::readParameters(1);
+    Quiet messages;
+    NoProgress progress;
+    const auto undo = [&] {
+        conn.execute(QStringLiteral("delete from nuvra_ven.pedido_integracao where sequencial_pedido in (%1)")
+                         .arg(keys.join(u',')));
+    };
+
+    const auto writersAlone = [&] {
+        console::preparaPedidosSelecionados([&] {
+            QList<double> out;
+            for (const QString &k : keys)
+                out << k.toDouble();
+            return out;
+        }());
+        const planners::WriterContext context =
+            planners::writerContext(parametros, frame::DataServidor(), progress, messages);
+        db::Query clientes, produtos, pedidos, itens;
+        clientes.setSql(planners::sqlRemessaCliente());
+        produtos.setSql(planners::sqlRemessaProduto());
+        pedidos.setSql(planners::sqlRemessaPedido());
+        itens.setSql(planners::sqlRemessaItensPedido());
+        planners::geraRemessaCliente(context, 1, clientes);
+        planners::geraRemessaProduto(context, 1, planners::ModoRemessa::Pedidos, produtos);
+        planners::geraRemessaPedido(context, 1, pedidos, itens);
+    };
+    const auto wholeRun = [&] {
+        console::gerarRemessa({parametros, 1, rows, ticked, false, frame::DataServidor()}, messages, progress);
+        console::readOrderList(console::OrderList::Pendentes, 1, from, to); // the one refresh
+    };
+
+    double writers = 1e300, run = 1e300;
+    for (int i = 0; i < 3; ++i) {
+        writers = std::min(writers, bench::bestOf(1, writersAlone));
+        run = std::min(run, bench::bestOf(1, wholeRun));
+        undo();
+    }
+    if (!messages.errors.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(messages.errors.join(u'\n')));
+        return 1;
+    }
+    std::printf("export run of %lld orders (PathFind): whole run %.0f ms, writers alone %.0f ms, ratio %.2f (target <= 1.3)\n",
+                qint64(ticked.size()), run, writers, run / writers);
+    return 0;
+}

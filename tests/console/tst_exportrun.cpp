@@ -1,0 +1,359 @@
+// The export run on the demo data, per layout, and the command line on top
+// of it: files written, integration rows recorded, nothing half done.
+#include "console/core/exportrun.h"
+#include "console/core/orderlists.h"
+#include "db/connection.h"
+#include "db/query.h"
+#include "frame/core/errors.h"
+#include "frame/core/helpers.h"
+#include "frame/core/rowset.h"
+#include "scripted.h"
+#include "testdb.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <libpq-fe.h>
+
+using namespace nuvra;
+
+namespace {
+
+const QDate wide0(2000, 1, 1), wide1(2100, 1, 1);
+
+const char *const confirmPending =
+    "Confirma a geração dos Arquivos de Roteirização de Remessa para os pedidos selecionados?";
+
+// A progress that can act while the run waits for the company's lock.
+class HookProgress : public test::RecordingProgress {
+public:
+    std::function<void()> onPaint;
+    void paint() override
+    {
+        test::RecordingProgress::paint();
+        if (onPaint) {
+            auto hook = std::move(onPaint);
+            onPaint = nullptr;
+            hook();
+        }
+    }
+};
+
+} // namespace
+
+class TestExportRun : public QObject {
+    Q_OBJECT
+    std::unique_ptr<test::TestDatabase> m_db;
+    std::unique_ptr<db::Connection> m_conn;
+    QTemporaryDir m_dir;
+
+    QVariant scalar(const QString &sql) { return db::Query::scalar(*m_conn, sql); }
+    void sql(const QString &text) { db::Query(*m_conn, text).exec(); }
+
+    frame::RowSet list(int company, console::OrderList which = console::OrderList::Pendentes)
+    {
+        return console::readOrderList(which, company, wide0, wide1);
+    }
+
+    QString folderOf(int company) { return QDir(m_dir.path()).filePath(QStringLiteral("empresa%1").arg(company)); }
+
+    console::ExportResult run(int company, const frame::RowSet &rows, const QList<int> &ticked,
+                              test::ScriptedMessages &messages, frame::Progress &progress, bool reenvio = false)
+    {
+        if (messages.confirmAnswers.isEmpty())
+            messages.confirmAnswers = {true};
+        const frame::RowSet parametros = console::readParameters(company);
+        return console::gerarRemessa({parametros, company, rows, ticked, reenvio, frame::DataServidor()}, messages,
+                                     progress);
+    }
+
+    int rowsOf(const QString &table, const QList<double> &orders)
+    {
+        QStringList keys;
+        for (double o : orders)
+            keys << QString::number(qint64(o));
+        return scalar(QStringLiteral("select count(*) from %1 where sequencial_pedido in (%2)")
+                          .arg(table, keys.join(u',')))
+            .toInt();
+    }
+
+    static QList<double> ordersOf(const frame::RowSet &rows, const QList<int> &ticked)
+    {
+        QList<double> out;
+        for (int r : ticked)
+            out << rows.value(r, QStringLiteral("SEQUENCIAL_PEDIDO")).toDouble();
+        return out;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_db = std::make_unique<test::TestDatabase>(QStringLiteral("exportrun"));
+        m_conn = std::make_unique<db::Connection>(QStringLiteral("Data_Base"));
+        m_conn->attach(m_db->openSession());
+        // The small companies get enough pending orders for a run.
+        sql(QStringLiteral("update nuvra_ven.pedido p set situacao = par.roteirizar_pedidos, fechado = 1,"
+                           " situacao_sintegra = 'N' from nuvra_ven.parametros par"
+                           " where par.codigo_empresa = p.codigo_empresa and p.codigo_empresa in (2, 5)"));
+        for (int company = 1; company <= 8; ++company)
+            sql(QStringLiteral("update nuvra_ven.parametros set caminho_gravacao_arquivo_exp = '%1'"
+                               " where codigo_empresa = %2")
+                    .arg(folderOf(company))
+                    .arg(company));
+    }
+    void cleanupTestCase()
+    {
+        m_conn.reset();
+        m_db.reset();
+    }
+
+    void perLayout_data()
+    {
+        QTest::addColumn<int>("company");
+        QTest::addColumn<QString>("orderFile"); // how the recorded name starts
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("generic planner (1)") << 2 << "PED" << QStringList{u"information: Arquivo gerado com sucesso!"_qs};
+        QTest::newRow("PathFind (3)") << 1 << "/REMESSA_PEDIDO-"
+                                      << QStringList{u"information: Arquivos gerados com sucesso!"_qs};
+        QTest::newRow("Roadnet (5)") << 5 << "/Pedido-"
+                                     << QStringList{u"information: Arquivo gerado com sucesso!"_qs,
+                                                    u"information: Arquivos gerados com sucesso!"_qs};
+    }
+    void perLayout()
+    {
+        QFETCH(int, company);
+        QFETCH(QString, orderFile);
+        QFETCH(QStringList, shown);
+        const frame::RowSet rows = list(company);
+        QVERIFY(rows.rowCount() >= 3);
+        QVERIFY(QDir().mkpath(folderOf(company)));
+        const QList<int> ticked = {0, 2};
+        const QList<double> orders = ordersOf(rows, ticked);
+        test::ScriptedMessages messages;
+        test::RecordingProgress progress;
+        console::ExportResult result;
+        try {
+            result = run(company, rows, ticked, messages, progress);
+        } catch (const std::exception &e) {
+            QFAIL(qPrintable(frame::errorText(e) + u'\n' + messages.shown.join(u'\n')));
+        }
+
+        QCOMPARE(messages.shown, QStringList{u"confirm: "_qs + QString::fromUtf8(confirmPending)} + shown);
+        QVERIFY(result.ran);
+        QCOMPARE(result.pedidosGravados, 2);
+        const QString recorded = result.output.pedidos;
+        QVERIFY2(orderFile.startsWith(u'/') ? recorded.startsWith(folderOf(company) + orderFile)
+                                            : recorded.startsWith(orderFile),
+                 qPrintable(recorded));
+        // Both orders recorded as sent in that output, and no longer pending.
+        QCOMPARE(scalar(QStringLiteral("select count(*) from nuvra_ven.pedido_integracao where nome_arquivo = '%1'"
+                                       " and situacao_integracao = 'E'")
+                            .arg(recorded))
+                     .toInt(),
+                 2);
+        const frame::RowSet after = list(company);
+        for (double order : orders)
+            for (int r = 0; r < after.rowCount(); ++r)
+                QVERIFY(after.value(r, QStringLiteral("SEQUENCIAL_PEDIDO")).toDouble() != order);
+        // The file carries exactly the ticked orders.
+        QFile file(recorded.startsWith(u'/') ? recorded : QDir(folderOf(company)).filePath(recorded));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        for (double order : orders)
+            QVERIFY(bytes.contains(QByteArray::number(qint64(order))));
+        QCOMPARE(bytes.count("\r\n"), 2); // one line per order
+    }
+
+    void nothingTickedOrDeclined_data()
+    {
+        QTest::addColumn<int>("company");
+        QTest::addColumn<bool>("answer");
+        QTest::addColumn<QStringList>("shown");
+        const QString question = u"confirm: "_qs + QString::fromUtf8(confirmPending);
+        const QString none = u"error: OPERAÇÃO NÃO PERMITIDA! É necessário selecionar ao menos um pedido. Por favor verifique."_qs;
+        QTest::newRow("PathFind, nothing ticked") << 1 << true << QStringList{question, none};
+        QTest::newRow("Roadnet, nothing ticked") << 5 << true << QStringList{question, none};
+        QTest::newRow("generic, nothing ticked") << 2 << true << QStringList{question};
+        QTest::newRow("PathFind, No") << 1 << false << QStringList{question};
+    }
+    void nothingTickedOrDeclined()
+    {
+        QFETCH(int, company);
+        QFETCH(bool, answer);
+        QFETCH(QStringList, shown);
+        const frame::RowSet rows = list(company);
+        sql(QStringLiteral("insert into nuvra.clausula_in (chave, numero) values (1, 42)"));
+        const int before = scalar(QStringLiteral("select count(*) from nuvra_ven.pedido_integracao")).toInt();
+        const QStringList files = QDir(folderOf(company)).entryList(QDir::Files);
+        test::ScriptedMessages messages;
+        messages.confirmAnswers = {answer};
+        test::RecordingProgress progress;
+        const QList<int> ticked = answer ? QList<int>() : QList<int>{0};
+        try {
+            QVERIFY(!run(company, rows, ticked, messages, progress).ran);
+        } catch (const frame::SilentAbort &) {
+        }
+        QCOMPARE(messages.shown, shown);
+        QCOMPARE(scalar(QStringLiteral("select count(*) from nuvra_ven.pedido_integracao")).toInt(), before);
+        QCOMPARE(QDir(folderOf(company)).entryList(QDir::Files), files);
+        // Declining leaves the staging as it was; an empty run clears it.
+        QCOMPARE(scalar(QStringLiteral("select count(*) from nuvra.clausula_in where chave = 1")).toInt(),
+                 answer && shown.size() == 2 ? 0 : 1);
+        sql(QStringLiteral("delete from nuvra.clausula_in where chave = 1"));
+    }
+
+    // A re-send keeps the row's key and takes the new output's name; a
+    // sequence value is drawn all the same.
+    void resendKeepsTheKey()
+    {
+        const frame::RowSet pending = list(1);
+        test::ScriptedMessages messages;
+        test::RecordingProgress progress;
+        const console::ExportResult first = run(1, pending, {1}, messages, progress);
+        const double order = pending.value(1, QStringLiteral("SEQUENCIAL_PEDIDO")).toDouble();
+        const QString key = QStringLiteral("select id_pedido_integracao from nuvra_ven.pedido_integracao"
+                                           " where sequencial_pedido = %1")
+                                .arg(qint64(order));
+        const double id = scalar(key).toDouble();
+        const double sequence = scalar(QStringLiteral("select last_value from nuvra_ven.sq_pedido_integracao")).toDouble();
+
+        const frame::RowSet sent = list(1, console::OrderList::Enviados);
+        int row = -1;
+        for (int r = 0; r < sent.rowCount(); ++r)
+            if (sent.value(r, QStringLiteral("SEQUENCIAL_PEDIDO")).toDouble() == order)
+                row = r;
+        QVERIFY(row >= 0);
+        test::ScriptedMessages again;
+        const console::ExportResult second = run(1, sent, {row}, again, progress, true);
+        QCOMPARE(again.shown.value(0),
+                 QStringLiteral("confirm: Confima a geração dos Arquivos de Remessa para os pedidos selecionados?"));
+        QVERIFY(second.output.pedidos != first.output.pedidos);
+        QCOMPARE(scalar(key).toDouble(), id);
+        QCOMPARE(scalar(QString(key).replace(u"id_pedido_integracao"_qs, u"nome_arquivo"_qs)).toString(), second.output.pedidos);
+        QCOMPARE(scalar(QStringLiteral("select last_value from nuvra_ven.sq_pedido_integracao")).toDouble(), sequence + 1);
+    }
+
+    // A writer that fails records nothing; a recording that fails records
+    // nothing either, and says so.
+    void failuresRecordNothing_data()
+    {
+        QTest::addColumn<int>("company");
+        QTest::addColumn<bool>("writerFails");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("PathFind order file not written")
+            << 1 << true << "Não foi possível gerar o arquivo de remessa para pedidos!";
+        QTest::newRow("generic file not written") << 2 << true << "Não foi possível gerar o arquivo do roteirizador!";
+        QTest::newRow("recording fails half way") << 1 << false << "nenhum pedido desta geração foi marcado como enviado";
+    }
+    void failuresRecordNothing()
+    {
+        QFETCH(int, company);
+        QFETCH(bool, writerFails);
+        QFETCH(QString, said);
+        const frame::RowSet rows = list(company);
+        const QList<int> ticked = {0, 1, 2};
+        const QList<double> orders = ordersOf(rows, ticked);
+        if (writerFails) {
+            // The export folder is a file: nothing can be written there.
+            QFile blocker(QDir(m_dir.path()).filePath(QStringLiteral("bloqueio")));
+            QVERIFY(blocker.open(QIODevice::WriteOnly));
+            sql(QStringLiteral("update nuvra_ven.parametros set caminho_gravacao_arquivo_exp = '%1' where codigo_empresa = %2")
+                    .arg(blocker.fileName())
+                    .arg(company));
+        } else {
+            sql(QStringLiteral("create function pg_temp.recusa() returns trigger language plpgsql as $$"
+                               " begin if new.sequencial_pedido = %1 then raise exception 'recusado'; end if;"
+                               " return new; end $$").arg(qint64(orders[2])));
+            sql(QStringLiteral("create trigger recusa before insert on nuvra_ven.pedido_integracao"
+                               " for each row execute function pg_temp.recusa()"));
+        }
+        test::ScriptedMessages messages;
+        test::RecordingProgress progress;
+        try {
+            run(company, rows, ticked, messages, progress);
+        } catch (const frame::SilentAbort &) {
+        }
+        if (writerFails)
+            sql(QStringLiteral("update nuvra_ven.parametros set caminho_gravacao_arquivo_exp = '%1' where codigo_empresa = %2")
+                    .arg(folderOf(company))
+                    .arg(company));
+        else
+            sql(QStringLiteral("drop trigger recusa on nuvra_ven.pedido_integracao"));
+        QCOMPARE(rowsOf(QStringLiteral("nuvra_ven.pedido_integracao"), orders), 0);
+        const QString errors = messages.shown.filter(u"error:"_qs).join(u'\n');
+        QVERIFY2(errors.contains(said), qPrintable(errors));
+    }
+
+    // Two workstations at once: the second waits for the first, then leaves
+    // out the orders the first one sent.
+    void secondRunWaitsAndLeavesOutWhatWasSent()
+    {
+        const frame::RowSet rows = list(1);
+        const QList<int> ticked = {0, 1};
+        const QList<double> orders = ordersOf(rows, ticked);
+        PGconn *other = m_db->openSession();
+        PQclear(PQexec(other, "select pg_advisory_lock(710022, 1)"));
+        HookProgress progress;
+        bool waited = false;
+        progress.onPaint = [&] {
+            waited = progress.label.contains(u"Outro usuário está gerando os pedidos desta empresa"_qs);
+            // The other run records its order, then lets go.
+            const QByteArray insert = "insert into nuvra_ven.pedido_integracao values (nextval('nuvra_ven.sq_pedido_integracao'), " +
+                                      QByteArray::number(qint64(orders[0])) + ", 'F', 'E', 'outro.txt')";
+            PQclear(PQexec(other, insert.constData()));
+            PQclear(PQexec(other, "select pg_advisory_unlock(710022, 1)"));
+        };
+        test::ScriptedMessages messages;
+        const console::ExportResult result = run(1, rows, ticked, messages, progress);
+        QVERIFY(waited);
+        QCOMPARE(result.deixadosDeFora, QStringList{QString::number(qint64(orders[0]))});
+        QVERIFY(messages.shown.join(u'\n').contains(QString::number(qint64(orders[0]))));
+        QCOMPARE(result.pedidosGravados, 1);
+        QCOMPARE(scalar(QStringLiteral("select nome_arquivo from nuvra_ven.pedido_integracao where sequencial_pedido = %1")
+                            .arg(qint64(orders[0])))
+                     .toString(),
+                 QStringLiteral("outro.txt"));
+    }
+
+    void commandLine_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("exit");
+        QTest::addColumn<QString>("output"); // on stdout, or on stderr for a refusal
+        QTest::newRow("help") << QStringList{u"--help"_qs} << 0 << "export --company 1 --all --yes";
+        QTest::newRow("no --yes") << QStringList{u"export"_qs, u"--company"_qs, u"5"_qs, u"--all"_qs} << 3
+                                  << "use --yes";
+        QTest::newRow("company not permitted") << QStringList{u"export"_qs, u"--company"_qs, u"8"_qs, u"--all"_qs, u"--yes"_qs}
+                                               << 1 << "não está entre as empresas permitidas";
+        QTest::newRow("unknown order") << QStringList{u"export"_qs, u"--company"_qs, u"5"_qs, u"--orders"_qs, u"1"_qs, u"--yes"_qs}
+                                       << 1 << "Pedidos fora da lista de pendentes";
+        QTest::newRow("password on the line") << QStringList{u"export"_qs, u"--company"_qs, u"5"_qs, u"--all"_qs,
+                                                             u"--db"_qs, u"dbname=x password=y"_qs}
+                                              << 2 << "A senha não vai na linha de comando";
+        QTest::newRow("Roadnet, all") << QStringList{u"export"_qs, u"--company"_qs, u"5"_qs, u"--all"_qs, u"--yes"_qs,
+                                                     u"--from"_qs, u"01/01/2000"_qs, u"--to"_qs, u"01/01/2100"_qs}
+                                      << 0 << "Pedidos: ";
+    }
+    void commandLine()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, exit);
+        QFETCH(QString, output);
+        if (!args.contains(u"--db"_qs) && args.size() > 1)
+            args << QStringLiteral("--db") << m_db->conninfo() + QStringLiteral(" user=logistica");
+        QProcess cli;
+        cli.start(QStringLiteral(NUVRA_BINARY_DIR "/nuvra-roteirizacao"), args);
+        QVERIFY(cli.waitForFinished(60000));
+        const QString out = QString::fromLocal8Bit(cli.readAllStandardOutput());
+        const QString err = QString::fromLocal8Bit(cli.readAllStandardError());
+        QVERIFY2(cli.exitCode() == exit, qPrintable(out + err));
+        QVERIFY2((exit == 0 ? out : err).contains(output), qPrintable(out + err));
+        if (QByteArray(QTest::currentDataTag()) == "Roadnet, all")
+            QCOMPARE(list(5).rowCount(), 0);
+    }
+};
+
+QTEST_MAIN(TestExportRun)
+#include "tst_exportrun.moc"
