@@ -55,7 +55,8 @@ int main(int argc, char **argv)
                                 " layout_exportacao_dados = 3 where codigo_empresa = 1")
                      .arg(dir.path()));
 
-    const QDate from(2000, 1, 1), to(2100, 1, 1);
+    // The console's own period: the last 30 days of the server.
+    const QDate to = frame::DataServidor().date(), from = to.addDays(-30);
     const frame::RowSet rows = console::readOrderList(console::OrderList::Pendentes, 1, from, to);
     QList<int> ticked;
     QStringList keys;
@@ -89,22 +90,28 @@ int main(int argc, char **argv)
         planners::geraRemessaProduto(context, 1, planners::ModoRemessa::Pedidos, produtos);
         planners::geraRemessaPedido(context, 1, pedidos, itens);
     };
+    double refresh = 0;
     const auto wholeRun = [&] {
         console::gerarRemessa({parametros, 1, rows, ticked, false, frame::DataServidor()}, messages, progress);
-        console::readOrderList(console::OrderList::Pendentes, 1, from, to); // the one refresh
+        refresh = bench::bestOf(1, [&] { console::readOrderList(console::OrderList::Pendentes, 1, from, to); });
     };
 
-    double writers = 1e300, run = 1e300;
+    double writers = 1e300, run = 1e300, refreshBest = 1e300;
     for (int i = 0; i < 3; ++i) {
         writers = std::min(writers, bench::bestOf(1, writersAlone));
-        run = std::min(run, bench::bestOf(1, wholeRun));
+        const double whole = bench::bestOf(1, wholeRun);
+        if (whole < run) {
+            run = whole;
+            refreshBest = refresh;
+        }
         undo();
     }
     if (!messages.errors.isEmpty()) {
         std::fprintf(stderr, "%s\n", qPrintable(messages.errors.join(u'\n')));
         return 1;
     }
-    std::printf("export run of %lld orders (PathFind): whole run %.0f ms, writers alone %.0f ms, ratio %.2f (target <= 1.3)\n",
-                qint64(ticked.size()), run, writers, run / writers);
+    std::printf("export run of %lld orders (PathFind): whole run %.0f ms (of which the list refresh %.0f ms), "
+                "writers alone %.0f ms, ratio %.2f (target <= 1.3); without the refresh %.2f\n",
+                qint64(ticked.size()), run, refreshBest, writers, run / writers, (run - refreshBest) / writers);
     return 0;
 }
