@@ -1,22 +1,18 @@
 #pragma once
 
-#include "nuvra_roteirizacao.h"
+#include "hostsession.h"
 
 #include <QMainWindow>
 
-// The ERP's side of the plug-in: its session and the loaded library.
-struct HostSession {
-    PGconn *conn = nullptr;
-    void *library = nullptr;
-    DBSyncFn dbSync = nullptr;
-    Ex_F_IntegracaoPedidosRoteirizacaoFn openConsole = nullptr;
-    LibExitFn libExit = nullptr;
-};
-
+// The ERP's main window: a menu that opens the console, modally or not.
+// Closing it closes the consoles it opened and ends the application.
 class HostWindow : public QMainWindow {
     Q_OBJECT
 public:
     explicit HostWindow(HostSession &session);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     HostSession &m_session;

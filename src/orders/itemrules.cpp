@@ -11,12 +11,25 @@ const char *const weighedQty = "coalesce(nullif(i.quantidade_peso, 0), i.quantid
 const char *const unitWeight = "nullif(coalesce(i.peso_medio_estoque, pr.peso_liquido, 0), 0)";
 const char *const weightUnit = "coalesce(nullif(pr.codigo_unidade_peso, ''), pr.codigo_unidade_medida)";
 
+// Shipped and counted by what left: the lists want a shipping mode other
+// than bulk; the planner files take any mode but bulk, none included.
+const char *const listShipped = "i.expedido = 1 and coalesce(i.modo_embarque, '') not in ('', 'B')";
+const char *const fileShipped = "i.expedido = 1 and coalesce(i.modo_embarque, '') <> 'B'";
+
 QString volumeExpr(const char *shipped)
 {
     return QStringLiteral("case when %1 then %2\n"
                           "            when i.tipo_unidade_medida = 'U' then coalesce(i.quantidade, 1)\n"
                           "            else greatest(coalesce(i.quantidade / %3, 1), 1) end")
         .arg(QLatin1String(shipped), QLatin1String(shippedQty), QLatin1String(unitWeight));
+}
+
+QString weightExpr(const char *shipped)
+{
+    return QStringLiteral("case when %1 then %2\n"
+                          "            when i.tipo_unidade_medida = 'U' then i.quantidade * coalesce(i.peso_medio_estoque, pr.peso_liquido, 0)\n"
+                          "            else coalesce(i.quantidade, 0) end")
+        .arg(QLatin1String(shipped), QLatin1String(weighedQty));
 }
 
 } // namespace
@@ -28,15 +41,17 @@ QString itemVolumeExpr()
 
 QString itemFileVolumeExpr()
 {
-    return volumeExpr("i.expedido = 1 and coalesce(i.modo_embarque, '') not in ('', 'B')");
+    return volumeExpr(fileShipped);
 }
 
 QString itemWeightExpr()
 {
-    return QStringLiteral("case when i.expedido = 1 and coalesce(i.modo_embarque, '') not in ('', 'B') then %1\n"
-                          "            when i.tipo_unidade_medida = 'U' then i.quantidade * coalesce(i.peso_medio_estoque, pr.peso_liquido, 0)\n"
-                          "            else coalesce(i.quantidade, 0) end")
-        .arg(QLatin1String(weighedQty));
+    return weightExpr(listShipped);
+}
+
+QString itemFileWeightExpr()
+{
+    return weightExpr(fileShipped);
 }
 
 QString itemRawValueExpr()

@@ -7,12 +7,17 @@
 // item alias I and the product alias PR.
 namespace nuvra::orders {
 
-// Volumes of an item as the lists count them.
+// Volumes of an item as the lists and the planner files' order totals count them.
 QString itemVolumeExpr();
-// Volumes of an item as the planner files count them: a bulk shipment
-// (MODO_EMBARQUE "B") counts as if not yet shipped.
+// Volumes of an item row of the planner files: a bulk shipment (MODO_EMBARQUE
+// "B") counts as if not yet shipped; no mode is not bulk.
 QString itemFileVolumeExpr();
+// Weight of an item as the lists count it: shipped counts by what left only
+// with a shipping mode set and other than bulk.
 QString itemWeightExpr();
+// Weight of an item in the planner files: as above, but an item shipped with
+// no mode counts by what left too.
+QString itemFileWeightExpr();
 // The item's value, never null, before any rounding.
 QString itemRawValueExpr();
 // The same rounded to cents, as the order totals sum it.

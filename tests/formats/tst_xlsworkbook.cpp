@@ -140,11 +140,27 @@ const QList<WidthCase> kRichWidths = {
     {Report, 0, 0}, {Empty, 3, 8.43},
 };
 
-// libfreexl 1.0 cannot follow a shared string over more than one CONTINUE
-// record (it reads past the record instead); xlrd and Excel can.
+// libfreexl 1.0.6 follows a shared string over one CONTINUE record at most
+// and overruns its buffer beyond that (two 20 000-character strings are
+// enough), though xlrd and Excel read such workbooks. It only gets
+// workbooks whose strings fit in one CONTINUE record: 8224 bytes less the
+// flag byte, two bytes a character.
+constexpr int kFreexlMaxChars = (8224 - 1) / 2;
+
 bool freexlCanRead(const CellCase &c)
 {
-    return !(c.kind == QLatin1String("text") && c.value.toString().size() > 4000);
+    return !(c.kind == QLatin1String("text") && c.value.toString().size() > kFreexlMaxChars);
+}
+
+// The longest text xlrd finds in a workbook.
+qsizetype longestText(const QJsonObject &book)
+{
+    qsizetype longest = 0;
+    for (const QJsonValue &sheet : book["sheets"].toArray())
+        for (const QJsonValue &cell : sheet["cells"].toArray())
+            if (cell["k"].toString() == QLatin1String("text"))
+                longest = qMax(longest, cell["v"].toString().size());
+    return longest;
 }
 
 void buildRich(XlsWorkbook &wb, bool forFreexl = false)
@@ -332,6 +348,8 @@ void TestXlsWorkbook::freexlReadsTheSameCells()
     buildRich(wb, true);
     const QString path = m_dir.filePath(QStringLiteral("rich-freexl.xls"));
     wb.save(path);
+    const QJsonObject book = readBack(path);
+    QVERIFY2(!book.isEmpty() && longestText(book) <= kFreexlMaxChars, "a text libfreexl would overrun");
     const void *handle = nullptr;
     QCOMPARE(freexl_open(QFile::encodeName(path).constData(), &handle), FREEXL_OK);
     QVERIFY(handle);
@@ -363,7 +381,7 @@ void TestXlsWorkbook::freexlReadsTheSameCells()
         {1, 0, FREEXL_CELL_SST_TEXT, QStringLiteral("Açúcar União — São João")},
         {5, 0, FREEXL_CELL_SST_TEXT, QStringLiteral("日本語テキスト")},
         {6, 0, FREEXL_CELL_SST_TEXT, QStringLiteral("😀 pedido")},
-        {7, 0, FREEXL_CELL_SST_TEXT, QStringLiteral("stale")}, // the long text it cannot read
+        {7, 0, FREEXL_CELL_SST_TEXT, QStringLiteral("stale")}, // the long text kept from it
         {65535, 0, FREEXL_CELL_SST_TEXT, QStringLiteral("última linha")},
         {1, 1, FREEXL_CELL_DATE, QStringLiteral("2024-02-29")},
         {3, 1, FREEXL_CELL_DATETIME, QStringLiteral("2023-12-31 23:59:59")},
@@ -416,6 +434,7 @@ void TestXlsWorkbook::tinyWorkbookIsPaddedIntoRegularSectors()
         return;
     QCOMPARE(book["sheets"][0]["cells"][0]["v"].toString(), QStringLiteral("ID_Entrada"));
 
+    QVERIFY(longestText(book) <= kFreexlMaxChars);
     const void *handle = nullptr;
     QCOMPARE(freexl_open(QFile::encodeName(path).constData(), &handle), FREEXL_OK);
     QVERIFY(handle);
@@ -459,6 +478,7 @@ void TestXlsWorkbook::largeWorkbookNeedsContinueAndDifat()
     QCOMPARE(last["r"].toInt(), 65535);
     QCOMPARE(last["v"].toDouble(), 65535.0);
 
+    QVERIFY(longestText(book) <= kFreexlMaxChars);
     const void *handle = nullptr;
     QCOMPARE(freexl_open(QFile::encodeName(path).constData(), &handle), FREEXL_OK);
     QVERIFY(handle);

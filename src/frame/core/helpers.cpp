@@ -9,6 +9,8 @@
 
 #include <QRegularExpression>
 
+#include <cmath>
+
 namespace nuvra::frame {
 
 namespace {
@@ -16,6 +18,28 @@ namespace {
 db::Connection &shared()
 {
     return *db::Connection::byAlias(QStringLiteral("Data_Base"));
+}
+
+// The years the host's dates hold; outside them the value would reach the
+// server as an empty text.
+bool isStorableDate(const QDate &date)
+{
+    return date.isValid() && date.year() >= 1 && date.year() <= 9999;
+}
+
+bool isStorable(const QVariant &valor)
+{
+    switch (valor.typeId()) {
+    case QMetaType::Float:
+    case QMetaType::Double:
+        return std::isfinite(valor.toDouble());
+    case QMetaType::QDate:
+        return isStorableDate(valor.toDate());
+    case QMetaType::QDateTime:
+        return valor.toDateTime().isValid() && isStorableDate(valor.toDateTime().date());
+    default:
+        return true;
+    }
 }
 
 } // namespace
@@ -111,7 +135,9 @@ double ProximoSequencial(const QString &sequencia)
 
 QDateTime DataServidor()
 {
-    return db::Query::scalar(shared(), QStringLiteral("SELECT localtimestamp(0) \"Data\"")).toDateTime();
+    // Truncated as the host's clock is: localtimestamp(0) rounds 23:59:59.5 into the next day.
+    return db::Query::scalar(shared(), QStringLiteral("SELECT date_trunc('second', localtimestamp) \"Data\""))
+        .toDateTime();
 }
 
 void LimpaClausulaIn(int chave)
@@ -145,6 +171,8 @@ void InsereClausulaIn(int chave, const QVariant &valor)
     default:
         throw Failure(QStringLiteral("Tipo de dado inválido!"));
     }
+    if (!isStorable(valor))
+        throw Failure(QStringLiteral("Tipo de dado inválido!"));
     db::Query q(shared(), QStringLiteral("INSERT INTO NUVRA.CLAUSULA_IN ( CHAVE , \n") + column +
                               QStringLiteral("\nVALUES ( :CHAVE , :DADOS )"));
     q.bind(QStringLiteral("CHAVE"), chave).bind(QStringLiteral("DADOS"), dados).exec();

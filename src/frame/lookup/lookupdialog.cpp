@@ -3,7 +3,6 @@
 #include "db/query.h"
 #include "frame/core/errors.h"
 #include "frame/widgets/datagrid.h"
-#include "frame/core/displayformat.h"
 #include "frame/widgets/handler.h"
 #include "frame/widgets/qtuserio.h"
 
@@ -244,7 +243,7 @@ LookupDialog::LookupDialog(QWidget *parent, Messages *messages) : TF_Global_Form
         if (m_activeField.isEmpty())
             return {};
         const int field = m_gridField[m_fieldNames.indexOf(m_activeField)];
-        return formatForDisplay(rows.value(row, field), {}) == u"1" ? QColor(Qt::black) : QColor(Qt::red);
+        return isActiveValue(rows.value(row, field)) ? QColor(Qt::black) : QColor(Qt::red);
     });
 }
 
@@ -550,7 +549,7 @@ void LookupDialog::searchWrapped()
         const CaseMode caseMode = rbMinusculas->isChecked() ? CaseMode::Lower
                                   : rbIdentico->isChecked() ? CaseMode::Exact
                                                             : CaseMode::Upper;
-        const ColumnKind kind = isPattern(op) ? ColumnKind::Text : kindOf(field);
+        const ColumnKind kind = kindOf(field);
         Condition condition;
         try {
             condition = wordCondition(QStringLiteral("T.") + quoteIdentifier(field), captionOf(field), kind, op,
@@ -560,11 +559,11 @@ void LookupDialog::searchWrapped()
             throw SilentAbort();
         }
         conditions << condition.sql;
-        binds.append({QString::fromUtf16(wordParameter), condition.word});
+        binds.append(condition.binds);
     }
     if (!m_activeField.isEmpty() && chkAtivos->isChecked() != chkInativos->isChecked()) {
-        conditions << QStringLiteral("CAST(T.") + quoteIdentifier(m_activeField) + QStringLiteral(" AS text) = '") +
-                          (chkAtivos->isChecked() ? u'1' : u'0') + u'\'';
+        conditions << activeCondition(QStringLiteral("T.") + quoteIdentifier(m_activeField), kindOf(m_activeField),
+                                      chkAtivos->isChecked());
     }
     const QString where = conditions.isEmpty() ? QString() : QStringLiteral("WHERE ") + conditions.join(QStringLiteral("\n  AND "));
     fill(wrapStatement(m_setup.head, m_setup.statement, where, m_orderBy), binds);

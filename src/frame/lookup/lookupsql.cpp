@@ -178,31 +178,129 @@ QString likePattern(Operator op, const QString &word)
     }
 }
 
+QString toCharMask(const QString &qtFormat)
+{
+    const bool twelveHours = qtFormat.contains(u'a', Qt::CaseInsensitive);
+    // Longest tokens first; "FM" drops the leading zero of the one-letter forms.
+    static const QList<std::pair<QString, QString>> tokens = {
+        {QStringLiteral("dddd"), QStringLiteral("FMDay")}, {QStringLiteral("ddd"), QStringLiteral("Dy")},
+        {QStringLiteral("dd"), QStringLiteral("DD")},      {QStringLiteral("d"), QStringLiteral("FMDD")},
+        {QStringLiteral("MMMM"), QStringLiteral("FMMonth")}, {QStringLiteral("MMM"), QStringLiteral("Mon")},
+        {QStringLiteral("MM"), QStringLiteral("MM")},      {QStringLiteral("M"), QStringLiteral("FMMM")},
+        {QStringLiteral("yyyy"), QStringLiteral("YYYY")},  {QStringLiteral("yy"), QStringLiteral("YY")},
+        {QStringLiteral("HH"), QStringLiteral("HH24")},    {QStringLiteral("H"), QStringLiteral("FMHH24")},
+        {QStringLiteral("mm"), QStringLiteral("MI")},      {QStringLiteral("m"), QStringLiteral("FMMI")},
+        {QStringLiteral("ss"), QStringLiteral("SS")},      {QStringLiteral("s"), QStringLiteral("FMSS")},
+        {QStringLiteral("zzz"), QStringLiteral("MS")},     {QStringLiteral("z"), QStringLiteral("MS")},
+        {QStringLiteral("AP"), QStringLiteral("AM")},      {QStringLiteral("ap"), QStringLiteral("am")},
+        {QStringLiteral("A"), QStringLiteral("AM")},       {QStringLiteral("a"), QStringLiteral("am")},
+    };
+    QString mask;
+    QString literal;
+    const auto flush = [&] {
+        if (literal.isEmpty())
+            return;
+        QString quoted = literal;
+        quoted.replace(u'\\', QStringLiteral("\\\\")).replace(u'"', QStringLiteral("\\\""));
+        mask += u'"' + quoted + u'"';
+        literal.clear();
+    };
+    qsizetype i = 0;
+    while (i < qtFormat.size()) {
+        if (qtFormat[i] == u'\'') {
+            // Quoted text; two quotes stand for one.
+            qsizetype j = i + 1;
+            if (j < qtFormat.size() && qtFormat[j] == u'\'') {
+                literal += u'\'';
+                i = j + 1;
+                continue;
+            }
+            while (j < qtFormat.size()) {
+                if (qtFormat[j] == u'\'') {
+                    if (j + 1 < qtFormat.size() && qtFormat[j + 1] == u'\'') {
+                        literal += u'\'';
+                        j += 2;
+                        continue;
+                    }
+                    break;
+                }
+                literal += qtFormat[j++];
+            }
+            i = j + 1;
+            continue;
+        }
+        bool matched = false;
+        for (const auto &[token, pattern] : tokens) {
+            if (QStringView(qtFormat).mid(i).startsWith(token)) {
+                flush();
+                QString p = pattern;
+                if (twelveHours && p.contains(QStringLiteral("HH24")))
+                    p.replace(QStringLiteral("HH24"), QStringLiteral("HH12"));
+                mask += p;
+                i += token.size();
+                matched = true;
+                break;
+            }
+        }
+        if (!matched)
+            literal += qtFormat[i++];
+    }
+    flush();
+    return mask;
+}
+
+Condition displayText(const QString &column, ColumnKind kind)
+{
+    const Workstation &ws = workstation();
+    const QString date = QStringLiteral("FORMATO_DATA");
+    const QString dateTime = QStringLiteral("FORMATO_DATA_HORA");
+    const QString decimal = QStringLiteral("SEPARADOR_DECIMAL");
+    switch (kind) {
+    case ColumnKind::Number:
+        // As a double shows: no trailing zeros, the workstation's separator.
+        return {QStringLiteral("replace(CAST(trim_scale(CAST(%1 AS numeric)) AS text), '.', :%2)").arg(column, decimal),
+                {{decimal, QString(ws.decimalSeparator)}}};
+    case ColumnKind::Date:
+        return {QStringLiteral("to_char(%1, :%2)").arg(column, date), {{date, toCharMask(ws.shortDateFormat)}}};
+    case ColumnKind::Timestamp:
+        // Midnight shows the day alone.
+        return {QStringLiteral("CASE WHEN %1 = date_trunc('day', %1) THEN to_char(%1, :%2) ELSE to_char(%1, :%3) END")
+                    .arg(column, date, dateTime),
+                {{date, toCharMask(ws.shortDateFormat)}, {dateTime, toCharMask(ws.dateTimeFormat)}}};
+    case ColumnKind::Text:
+    case ColumnKind::Boolean:
+        break;
+    }
+    return {QStringLiteral("CAST(") + column + QStringLiteral(" AS text)"), {}};
+}
+
 Condition wordCondition(const QString &column, const QString &caption, ColumnKind kind, Operator op,
                         CaseMode caseMode, const QString &word)
 {
-    const QString param = u':' + QString::fromUtf16(wordParameter);
+    const QString name = QString::fromUtf16(wordParameter);
+    const QString param = u':' + name;
     const QString sqlOp = operatorText(op);
 
     if (!isPattern(op) && kind == ColumnKind::Number) {
         const QString number = numberText(word);
         if (number.isEmpty())
             throw Failure(QStringLiteral("\"%1\" não é um número válido para o campo %2.").arg(word, caption));
-        return {column + u' ' + sqlOp + QStringLiteral(" CAST(") + param + QStringLiteral(" AS numeric)"), number};
+        return {column + u' ' + sqlOp + QStringLiteral(" CAST(") + param + QStringLiteral(" AS numeric)"), {{name, number}}};
     }
     if (!isPattern(op) && (kind == ColumnKind::Date || kind == ColumnKind::Timestamp)) {
         if (const QDateTime dt = readDateTime(word); dt.isValid())
-            return {column + u' ' + sqlOp + u' ' + param, dt};
+            return {column + u' ' + sqlOp + u' ' + param, {{name, dt}}};
         const QDate date = readDate(word);
         if (!date.isValid())
             throw Failure(QStringLiteral("\"%1\" não é uma data válida para o campo %2 (dd/mm/aaaa).").arg(word, caption));
         // A day matches every time of that day.
         const QString lhs = kind == ColumnKind::Timestamp ? QStringLiteral("CAST(") + column + QStringLiteral(" AS date)")
                                                           : column;
-        return {lhs + u' ' + sqlOp + u' ' + param, date};
+        return {lhs + u' ' + sqlOp + u' ' + param, {{name, date}}};
     }
 
-    QString lhs = QStringLiteral("CAST(") + column + QStringLiteral(" AS text)");
+    Condition shown = isPattern(op) ? displayText(column, kind) : displayText(column, ColumnKind::Text);
+    QString lhs = shown.sql;
     QString rhs = param;
     if (caseMode == CaseMode::Upper) {
         lhs = QStringLiteral("upper(") + lhs + u')';
@@ -211,9 +309,42 @@ Condition wordCondition(const QString &column, const QString &caption, ColumnKin
         lhs = QStringLiteral("lower(") + lhs + u')';
         rhs = QStringLiteral("lower(") + rhs + u')';
     }
-    if (isPattern(op))
-        return {lhs + QStringLiteral(" LIKE ") + rhs + QStringLiteral(" ESCAPE E'\\\\'"), likePattern(op, word)};
-    return {lhs + u' ' + sqlOp + u' ' + rhs, word};
+    if (isPattern(op)) {
+        shown.binds.append({name, likePattern(op, word)});
+        return {lhs + QStringLiteral(" LIKE ") + rhs + QStringLiteral(" ESCAPE E'\\\\'"), shown.binds};
+    }
+    shown.binds.append({name, word});
+    return {lhs + u' ' + sqlOp + u' ' + rhs, shown.binds};
+}
+
+QString activeCondition(const QString &column, ColumnKind kind, bool active)
+{
+    switch (kind) {
+    case ColumnKind::Number:
+        return column + (active ? QStringLiteral(" = 1") : QStringLiteral(" = 0"));
+    case ColumnKind::Boolean:
+        return column + (active ? QStringLiteral(" = true") : QStringLiteral(" = false"));
+    default:
+        return QStringLiteral("CAST(") + column + QStringLiteral(" AS text) = ") +
+               (active ? QStringLiteral("'1'") : QStringLiteral("'0'"));
+    }
+}
+
+bool isActiveValue(const QVariant &value)
+{
+    if (!value.isValid() || value.isNull())
+        return false;
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return value.toBool();
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return value.toDouble() == 1;
+    default:
+        return value.toString().trimmed() == u"1";
+    }
 }
 
 QString wrapStatement(const QString &head, const QString &sql, const QString &where, const QString &orderBy)
@@ -274,6 +405,8 @@ ColumnKind columnKindOf(const QString &category, const QString &typeName)
 {
     if (category == u"N")
         return ColumnKind::Number;
+    if (category == u"B")
+        return ColumnKind::Boolean;
     if (typeName == u"date")
         return ColumnKind::Date;
     if (typeName == u"timestamp" || typeName == u"timestamptz")

@@ -11,7 +11,7 @@ enum class Operator { StartsWith, EndsWith, Contains, Equal, Less, LessOrEqual, 
 enum class CaseMode { Upper, Lower, Exact };
 
 // What a column holds, as far as comparing with a typed word goes.
-enum class ColumnKind { Text, Number, Date, Timestamp };
+enum class ColumnKind { Text, Number, Date, Timestamp, Boolean };
 
 QString operatorText(Operator op);
 bool isPattern(Operator op);
@@ -26,17 +26,33 @@ QString likePattern(Operator op, const QString &word);
 // The name the word is bound under in the conditions below.
 inline constexpr char16_t wordParameter[] = u"PALAVRA";
 
+using Binds = QList<std::pair<QString, QVariant>>;
+
 // One condition on column (an identifier already quoted and qualified) with
-// the word bound as :PALAVRA.
+// the word bound as :PALAVRA and the display formats it needs bound beside it.
 struct Condition {
     QString sql;
-    QVariant word;
+    Binds binds;
 };
 
 // Throws Failure with the user's text when the word does not read as the
-// column's number or date.
+// column's number or date. Patterns ("Iniciado", "Finalizado", "Contendo")
+// match the text the list shows: dates under the workstation's date format,
+// numbers with its decimal separator.
 Condition wordCondition(const QString &column, const QString &caption, ColumnKind kind, Operator op,
                         CaseMode caseMode, const QString &word);
+
+// The column's value in the text the list shows it by, built on the server.
+Condition displayText(const QString &column, ColumnKind kind);
+
+// PostgreSQL's to_char mask for a Qt date and time format ("dd/MM/yyyy HH:mm:ss").
+QString toCharMask(const QString &qtFormat);
+
+// The active column is 1 (active) or 0, compared by value: a number, a
+// Boolean or a text "1"/"0".
+QString activeCondition(const QString &column, ColumnKind kind, bool active);
+// Whether a row's active column holds 1.
+bool isActiveValue(const QVariant &value);
 
 // "SELECT T.*  FROM (" + sql + ") T " and the two marker lines, each followed
 // by its clause.

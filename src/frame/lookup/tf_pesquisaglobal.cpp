@@ -1,5 +1,6 @@
 #include "frame/lookup/tf_pesquisaglobal.h"
 
+#include "db/query.h"
 #include "frame/lookup/lookupsql.h"
 #include "frame/core/userio.h"
 
@@ -34,7 +35,16 @@ QVariant TF_PesquisaGlobal::GetResults(int position) const
 
 void TF_PesquisaGlobal::searchOwn()
 {
-    const QString word = lookup::escapeLike(edtPalavra->text().trimmed().toUpper());
+    // The server folds the word as the statement folds its columns: Qt's
+    // toUpper() makes "straße" "STRASSE", the server's upper() "STRAßE".
+    QString word = edtPalavra->text().trimmed();
+    if (!word.isEmpty()) {
+        db::Query fold;
+        fold.setSql(QStringLiteral("SELECT upper(CAST(:PALAVRA AS text))"));
+        fold.bind(QStringLiteral("PALAVRA"), word).exec();
+        word = fold.text(0, 0);
+    }
+    word = lookup::escapeLike(word);
     if (rbIniciadoPor->isChecked())
         m_pattern = word + u'%';
     else if (rbFinalizadoPor->isChecked())

@@ -122,8 +122,8 @@ QString sqlRemessaPedido()
                " order by codigo_cliente, ped.numero_pedido, ped.sequencial_pedido")
                .arg(numeroRemessa(QStringLiteral("sum(%1)").arg(orders::itemRawValueExpr())),
                     numeroRemessa(QStringLiteral("sum(%1)").arg(orders::itemVolumeExpr())),
-                    numeroRemessa(QStringLiteral("sum(%1)").arg(orders::itemWeightExpr()), 3),
-                    orders::itemWeightExpr());
+                    numeroRemessa(QStringLiteral("sum(%1)").arg(orders::itemFileWeightExpr()), 3),
+                    orders::itemFileWeightExpr());
 }
 
 QString sqlRemessaItensPedido()
@@ -143,16 +143,18 @@ QString sqlRemessaItensPedido()
                "  left join nuvra_ven.produto pr on pr.sequencial_produto = i.sequencial_produto\n"
                " order by i.sequencial_pedido, pr.codigo_produto, i.sequencial_item_pedido")
                .arg(numeroRemessa(QStringLiteral("round(%1)").arg(orders::itemFileVolumeExpr())),
-                    numeroRemessa(orders::itemWeightExpr(), 3),
-                    numeroRemessa(QStringLiteral("round(%1, 2)").arg(orders::itemRawValueExpr())), orders::itemWeightExpr());
+                    numeroRemessa(orders::itemFileWeightExpr(), 3),
+                    numeroRemessa(QStringLiteral("round(%1, 2)").arg(orders::itemRawValueExpr())),
+                    orders::itemFileWeightExpr());
 }
 
 QString sqlRemessaVeiculo()
 {
     // PathFind reads the capacities with two implied decimals: the decimal
-    // character is dropped, whichever the server uses.
+    // character is dropped, whichever the server uses. A plate of blanks is
+    // none, as the host stores it, and sorts last.
     return QStringLiteral(
-        "select replace(e.numero_placa, ' ', '') as numero_placa,\n"
+        "select nullif(replace(e.numero_placa, ' ', ''), '') as numero_placa,\n"
         "       e.codigo_equipamento as codigo,\n"
         "       case when e.ativo_inativo = 'A' then '000' else '001' end as situacao,\n"
         "       translate(to_char(e.capacidade_carga, 'FM9999999999999D00'), ',.', '') as capacidade_carga,\n"

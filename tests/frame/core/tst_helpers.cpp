@@ -5,7 +5,10 @@
 #include "frame/core/helpers.h"
 #include "testdb.h"
 
+#include <QScopeGuard>
 #include <QTest>
+
+#include <limits>
 
 using namespace nuvra;
 using namespace nuvra::frame;
@@ -122,29 +125,83 @@ private Q_SLOTS:
         InsereClausulaIn(7, QVariant(QDate(2026, 12, 13)));
         InsereClausulaIn(7, QVariant(QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5))));
         InsereClausulaIn(7, QVariant(QStringLiteral("São")));
-        const QList<QVariant> refused = {QVariant(true), QVariant(qlonglong(5)), QVariant(uint(5)),
-                                         QVariant::fromValue<ushort>(5), QVariant::fromValue<qint8>(5),
-                                         QVariant(), QVariant(QVariantList{1, 2})};
-        for (const QVariant &v : refused) {
-            try {
-                InsereClausulaIn(7, v);
-                QFAIL(v.typeName() ? v.typeName() : "null");
-            } catch (const Failure &e) {
-                QCOMPARE(e.message(), QStringLiteral("Tipo de dado inválido!"));
-            }
-        }
+        InsereClausulaIn(7, QVariant(QDate(1, 1, 1)));
+        InsereClausulaIn(7, QVariant(QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59))));
         db::Query q(*m_conn, QStringLiteral("select numero, data, caracter from nuvra.clausula_in where chave = 7 "
                                             "order by numero nulls last, data nulls last"));
         q.exec();
-        QCOMPARE(q.rowCount(), 8);
+        QCOMPARE(q.rowCount(), 10);
         QStringList rows;
         for (; !q.eof(); q.next())
             rows << q.text(QStringLiteral("numero")) + u'|' + q.text(QStringLiteral("data")).left(19) + u'|' +
                         q.text(QStringLiteral("caracter"));
-        QCOMPARE(rows, (QStringList{"1.25||", "2.5||", "3||", "9||", "41||", "|2026-01-02 03:04:05|",
-                                    "|2026-12-13 00:00:00|", "||São"}));
+        QCOMPARE(rows, (QStringList{"1.25||", "2.5||", "3||", "9||", "41||", "|0001-01-01 00:00:00|",
+                                    "|2026-01-02 03:04:05|", "|2026-12-13 00:00:00|", "|9999-12-31 23:59:59|",
+                                    "||São"}));
         LimpaClausulaIn(7);
         QCOMPARE(count(QStringLiteral("select count(*) from nuvra.clausula_in where chave = 7")), 0);
+    }
+
+    // Refused before anything runs: no row, and no raw server error.
+    void clausulaInRefuses_data()
+    {
+        QTest::addColumn<QVariant>("valor");
+        QTest::newRow("boolean") << QVariant(true);
+        QTest::newRow("64-bit integer") << QVariant(qlonglong(5));
+        QTest::newRow("unsigned 32-bit") << QVariant(uint(5));
+        QTest::newRow("unsigned 16-bit") << QVariant::fromValue<ushort>(5);
+        QTest::newRow("signed byte") << QVariant::fromValue<qint8>(5);
+        QTest::newRow("null") << QVariant();
+        QTest::newRow("array") << QVariant(QVariantList{1, 2});
+        QTest::newRow("invalid date") << QVariant(QDate());
+        QTest::newRow("impossible date") << QVariant(QDate(2026, 2, 30));
+        QTest::newRow("invalid date and time") << QVariant(QDateTime());
+        QTest::newRow("NaN") << QVariant(std::numeric_limits<double>::quiet_NaN());
+        QTest::newRow("infinity") << QVariant(std::numeric_limits<double>::infinity());
+        QTest::newRow("minus infinity") << QVariant(-std::numeric_limits<double>::infinity());
+        QTest::newRow("single NaN") << QVariant(std::numeric_limits<float>::quiet_NaN());
+        QTest::newRow("year 10000") << QVariant(QDate(10000, 1, 1));
+        QTest::newRow("year 10000 with time") << QVariant(QDateTime(QDate(10000, 1, 1), QTime(0, 0)));
+        QTest::newRow("before year 1") << QVariant(QDate(-1, 12, 31));
+    }
+    void clausulaInRefuses()
+    {
+        QFETCH(QVariant, valor);
+        LimpaClausulaIn(8);
+        try {
+            InsereClausulaIn(8, valor);
+            QFAIL("accepted");
+        } catch (const Failure &e) {
+            QCOMPARE(e.message(), QStringLiteral("Tipo de dado inválido!"));
+        } catch (const std::exception &e) {
+            QFAIL(e.what());
+        }
+        QCOMPARE(count(QStringLiteral("select count(*) from nuvra.clausula_in where chave = 8")), 0);
+    }
+
+    // At x.6 s the server's clock still says x: localtimestamp stands still
+    // within a transaction, so one is begun in the second half of a second.
+    void dataServidorTruncates()
+    {
+        db::Query(*m_conn, QStringLiteral("begin")).exec();
+        auto rollback = qScopeGuard([this] { db::Query(*m_conn, QStringLiteral("rollback")).exec(); });
+        int micro = 0;
+        for (int attempt = 0; attempt < 20; ++attempt) {
+            micro = db::Query::scalar(*m_conn, QStringLiteral("select extract(microseconds from localtimestamp)::int % 1000000"))
+                        .toInt();
+            if (micro >= 600000)
+                break;
+            db::Query(*m_conn, QStringLiteral("rollback")).exec();
+            QTest::qSleep((1650 - QTime::currentTime().msec()) % 1000);
+            db::Query(*m_conn, QStringLiteral("begin")).exec();
+        }
+        QVERIFY2(micro >= 600000, "no transaction began in the second half of a second");
+        const QDateTime whole = QDateTime::fromString(
+            db::Query::scalar(*m_conn, QStringLiteral("select to_char(localtimestamp, 'YYYY-MM-DD\"T\"HH24:MI:SS')"))
+                .toString(),
+            Qt::ISODate);
+        QVERIFY(whole.isValid());
+        QCOMPARE(DataServidor(), whole);
     }
 
     void keyListsOfTwoSessionsDoNotMix()

@@ -148,7 +148,16 @@ private Q_SLOTS:
             " (9006, 'AveiaXemXflocos', 1, 1, 1),"
             " (9007, 'Zimbro inativo A', 1, 1, 0),"
             " (9008, 'Zimbro inativo B', 1, 1, 0),"
-            " (9009, 'Zimbro ativo C', 1, 1, 1);"));
+            " (9009, 'Zimbro ativo C', 1, 1, 1);"
+            "create table public.lookup_valor (codigo numeric(6) primary key, preco numeric(10,2), peso double precision,"
+            " entrada date, registro timestamp(0), ativo_num numeric(3,1), ativo_bool boolean, ativo_txt varchar(1));"
+            "insert into public.lookup_valor values"
+            " (1, 10.50, 2.5, '2026-12-25', '2026-12-25 00:00:00', 1.0, true, '1'),"
+            " (2, 110.05, 10, '2025-01-12', '2025-01-12 08:30:00', 0, false, '0'),"
+            " (3, 3.00, 0.75, '2026-12-01', '2026-12-01 23:59:59', 1, true, '1'),"
+            " (4, 1234.5, 1234.5, '2024-07-04', '2024-07-04 12:10:50', 0, false, '0');"
+            "create table public.lookup_rua (codigo numeric(6) primary key, nome varchar(60));"
+            "insert into public.lookup_rua values (1, 'Straße do Porto'), (2, 'Rua Strasse Nova'), (3, 'Avenida Central');"));
         m_conn = std::make_unique<db::Connection>(QStringLiteral("Data_Base"));
         m_conn->attach(m_db->openSession());
         setErrorSink([this](QObject *, const std::exception &e) { m_errors << errorText(e); });
@@ -361,6 +370,148 @@ private Q_SLOTS:
             found << chosen->value(0).toInt();
         QCOMPARE(sorted(found), expected);
         QCOMPARE(m_messages.shown, QStringList());
+    }
+
+    // Patterns match what the list shows (dd/mm/yyyy, the decimal comma),
+    // never the server's own text; the situations compare the active column
+    // by value, whatever its type.
+    void shownTextAndSituations_data()
+    {
+        const QString valores = QStringLiteral("select codigo, preco, peso, entrada, registro from public.lookup_valor");
+        const auto situacao = [](const char *coluna) {
+            return QStringLiteral("select codigo, preco, %1 from public.lookup_valor").arg(QLatin1String(coluna));
+        };
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("activeField");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("op");
+        QTest::addColumn<QString>("word");
+        QTest::addColumn<bool>("ativos");
+        QTest::addColumn<bool>("inativos");
+        QTest::addColumn<QList<int>>("expected");
+        QTest::newRow("date ends with month and year")
+            << valores << "" << "ENTRADA" << "Finalizado" << "/12/2026" << true << false << QList<int>{1, 3};
+        QTest::newRow("date starts with day and month")
+            << valores << "" << "ENTRADA" << "Iniciado" << "25/12" << true << false << QList<int>{1};
+        QTest::newRow("date contains the month")
+            << valores << "" << "ENTRADA" << "Contendo" << "/07/" << true << false << QList<int>{4};
+        QTest::newRow("date in the server's form")
+            << valores << "" << "ENTRADA" << "Contendo" << "2026-12" << true << false << QList<int>{};
+        QTest::newRow("midnight shows the day alone")
+            << valores << "" << "REGISTRO" << "Finalizado" << "25/12/2026" << true << false << QList<int>{1};
+        QTest::newRow("timestamp contains its time")
+            << valores << "" << "REGISTRO" << "Contendo" << "/2025 08:30" << true << false << QList<int>{2};
+        QTest::newRow("number with a decimal comma")
+            << valores << "" << "PRECO" << "Contendo" << "10,5" << true << false << QList<int>{1};
+        QTest::newRow("number without trailing zeros")
+            << valores << "" << "PRECO" << "Finalizado" << ",5" << true << false << QList<int>{1, 4};
+        QTest::newRow("whole number")
+            << valores << "" << "PRECO" << "Iniciado" << "3" << true << false << QList<int>{3};
+        QTest::newRow("number in the server's form")
+            << valores << "" << "PRECO" << "Contendo" << "10.50" << true << false << QList<int>{};
+        QTest::newRow("floating-point column")
+            << valores << "" << "PESO" << "Finalizado" << ",75" << true << false << QList<int>{3};
+        QTest::newRow("active numeric 1.0") << situacao("ativo_num") << "ATIVO_NUM" << "CODIGO" << ">=" << "0"
+                                            << true << false << QList<int>{1, 3};
+        QTest::newRow("inactive numeric") << situacao("ativo_num") << "ATIVO_NUM" << "CODIGO" << ">=" << "0"
+                                          << false << true << QList<int>{2, 4};
+        QTest::newRow("active Boolean") << situacao("ativo_bool") << "ATIVO_BOOL" << "CODIGO" << ">=" << "0"
+                                        << true << false << QList<int>{1, 3};
+        QTest::newRow("inactive Boolean") << situacao("ativo_bool") << "ATIVO_BOOL" << "CODIGO" << ">=" << "0"
+                                          << false << true << QList<int>{2, 4};
+        QTest::newRow("active text") << situacao("ativo_txt") << "ATIVO_TXT" << "CODIGO" << ">=" << "0"
+                                     << true << false << QList<int>{1, 3};
+        QTest::newRow("both situations") << situacao("ativo_bool") << "ATIVO_BOOL" << "PRECO" << "Contendo" << ","
+                                         << true << true << QList<int>{1, 2, 4};
+    }
+    void shownTextAndSituations()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, activeField);
+        QFETCH(QString, field);
+        QFETCH(QString, op);
+        QFETCH(QString, word);
+        QFETCH(bool, ativos);
+        QFETCH(bool, inativos);
+        QFETCH(QList<int>, expected);
+
+        TF_PesquisaGlobal5Report d(nullptr, &m_messages);
+        d.parametrosPesquisa.Sql = sql;
+        d.parametrosPesquisa.nomeCampoAtivo = activeField;
+        d.parametrosPesquisa.ResultField = 0;
+        QList<int> found, opened;
+        QStringList colours;
+        whenShown(d, [&] {
+            opened = sorted(codes(d));
+            d.chkAtivos->setChecked(ativos);
+            d.chkInativos->setChecked(inativos);
+            search(d, field, op, d.rbMaiusculas, word);
+            if (!d.isVisible())
+                return;
+            found = codes(d);
+            // Red marks an inactive row, by value too.
+            for (int row : d.cxGrid->shownRows())
+                colours << d.cxGrid->model()->data(d.cxGrid->model()->index(row, 0), Qt::ForegroundRole).value<QColor>().name();
+            d.B_CancelarClick();
+        });
+        const std::optional<QStringList> chosen = d.Open();
+        if (chosen)
+            found << chosen->value(0).toInt();
+        QCOMPARE(sorted(found), expected);
+        QCOMPARE(m_messages.shown, QStringList());
+        if (activeField.isEmpty())
+            return;
+        QCOMPARE(opened, (QList<int>{1, 3})); // the list opens on the active rows
+        QStringList expectedColours;
+        for (int code : found)
+            expectedColours << (code % 2 ? QStringLiteral("#000000") : QStringLiteral("#ff0000"));
+        if (chosen)
+            expectedColours.clear();
+        QCOMPARE(colours.size(), expectedColours.size());
+        colours.sort();
+        expectedColours.sort();
+        QCOMPARE(colours, expectedColours);
+    }
+
+    // The server's date text under each mask is Qt's text under its format.
+    void toCharMaskAgreesWithQt_data()
+    {
+        QTest::addColumn<QString>("format");
+        for (const char *f : {"dd/MM/yyyy", "dd/MM/yyyy HH:mm:ss", "d/M/yy H:m:s", "yyyy-MM-dd'T'HH:mm",
+                              "dd.MM.yyyy 'às' HH'h'mm", "MM/dd/yyyy", "yyyyMMdd\"x\\"})
+            QTest::newRow(f) << QString::fromLatin1(f);
+    }
+    void toCharMaskAgreesWithQt()
+    {
+        QFETCH(QString, format);
+        for (const QDateTime &when : {QDateTime(QDate(2026, 1, 5), QTime(7, 8, 9)),
+                                      QDateTime(QDate(2026, 12, 25), QTime(23, 59, 59))}) {
+            const QString server = db::Query::scalar(*m_conn, QStringLiteral("select to_char(:quando, :mascara)"),
+                                                     {{QStringLiteral("quando"), when},
+                                                      {QStringLiteral("mascara"), lookup::toCharMask(format)}})
+                                       .toString();
+            QCOMPARE(server, when.toString(format));
+        }
+    }
+
+    // The server folds the word as it folds the statement's columns.
+    void wordFoldedByTheServer()
+    {
+        TF_PesquisaGlobal d(nullptr, &m_messages);
+        d.Sql = QStringLiteral("select codigo, nome from public.lookup_rua where upper(nome) like :WordSearch order by codigo");
+        QList<int> found;
+        whenShown(d, [&] {
+            d.edtPalavra->setText(QStringLiteral("straße"));
+            QTest::mouseClick(d.btnLocalizar, Qt::LeftButton);
+            if (d.isVisible()) {
+                found = codes(d);
+                d.B_CancelarClick();
+            }
+        });
+        const QVariant chosen = d.Open();
+        if (!chosen.isNull())
+            found << d.GetResults(1).toInt();
+        QCOMPARE(found, QList<int>{1});
     }
 
     void wordThatIsNoNumberOrDate_data()

@@ -29,6 +29,9 @@ namespace nuvra::test {
 // 1234.5 kg of a "CCO" product and one item worth 1234567.89. Order 990002
 // has a bulk-shipped item counted as half a unit and an item of an inactive
 // product. Order 990004 belongs to company 2; order 990005 repeats products.
+// Order 990006 has two shipped items whose shipping mode is null and empty:
+// 4 of 10 units shipped weighing 3.5, and 5 of 6 weighing 5.5 ("CCO").
+// Vehicle 990004 has a plate of blanks.
 inline const char *const remessaFixture = R"SQL(
 insert into nuvra_fin.tipo_cadastro values (99, 'ATACADISTA', 'Atacadista de teste');
 insert into nuvra_fin.representante (codigo_representante, razao_social) values
@@ -60,7 +63,8 @@ insert into nuvra_ven.pedido (sequencial_pedido, codigo_empresa, numero_pedido, 
   (990002, 1, 70002, 990003, 990002, 9900021, null, 'F', 1, date '2026-11-05', null),
   (990003, 1, 70003, 990003, null, null, 990, 'F', 1, date '2026-12-01', null),
   (990004, 2, 70004, 990001, null, null, 990, 'F', 1, date '2026-12-01', null),
-  (990005, 1, 70005, 990001, null, null, 990, 'F', 1, date '2026-12-01', null);
+  (990005, 1, 70005, 990001, null, null, 990, 'F', 1, date '2026-12-01', null),
+  (990006, 1, 70006, 990001, null, null, 990, 'F', 1, date '2026-12-02', null);
 insert into nuvra_ven.item_pedido (sequencial_item_pedido, sequencial_pedido, codigo_empresa, sequencial_produto,
                                    quantidade, quantidade_expedido, quantidade_peso, peso_medio_estoque,
                                    valor_unitario, tipo_unidade_medida, modo_embarque, expedido) values
@@ -74,11 +78,14 @@ insert into nuvra_ven.item_pedido (sequencial_item_pedido, sequencial_pedido, co
   (99000501, 990005, 1, 990002, 1, null, null, null, 1, 'U', null, 0),
   (99000502, 990005, 1, 990002, 2, null, null, null, 1, 'U', null, 0),
   (99000503, 990005, 1, 990003, 5, null, null, null, 1, 'K', null, 0),
-  (99000504, 990005, 1, 990003, 5, null, null, null, 1, 'K', null, 0);
+  (99000504, 990005, 1, 990003, 5, null, null, null, 1, 'K', null, 0),
+  (99000601, 990006, 1, 990003, 10, 4, 3.5, null, 2, 'K', null, 1),
+  (99000602, 990006, 1, 990001, 6, 5, 5.5, null, 1, 'K', '', 1);
 insert into nuvra_fro.equipamento (codigo_equipamento, numero_placa, ativo_inativo, capacidade_carga, capacidade_m3) values
   (990001, 'ABC 1234', 'A', 1500, 16.5),
   (990002, 'ZZZ9999', 'I', 1000, 10),
-  (990003, ' AAA-0001 ', 'A', 0.5, null);
+  (990003, ' AAA-0001 ', 'A', 0.5, null),
+  (990004, '   ', 'A', 100, 1);
 )SQL";
 
 // Every call, in order: "label:...", "max:n", "pos:n", "paint", "hide".
@@ -163,7 +170,7 @@ struct RemessaDatabase {
     }
 
     // The server's date as the file names carry it.
-    QString dataArquivo() { return scalar(QStringLiteral("select to_char(localtimestamp(0), 'DD-MM-YYYY')")).toString(); }
+    QString dataArquivo() { return frame::DataServidor().toString(QStringLiteral("dd-MM-yyyy")); }
 
     // Where a writer puts a file of that prefix today (suffix: "_1", "_2"...).
     QString expectedPath(const QString &folderPath, const QString &prefix, const QString &suffix = {})

@@ -1,3 +1,4 @@
+#include "orders/itemrules.h"
 #include "planners/pathfind/layouts.h"
 #include "planners/pathfind/remessapathfind.h"
 #include "planners/pathfind/remessaqueries.h"
@@ -196,20 +197,66 @@ private Q_SLOTS:
         QCOMPARE(itens.rowCount(), 0);
     }
 
+    // An item shipped with no shipping mode (null or empty) is not a bulk
+    // shipment: the files count what left, in units and in weight, while the
+    // console's lists keep their own rule (weight by what left only with a mode).
+    void shippedWithoutModeCountsWhatLeft_data()
+    {
+        QTest::addColumn<bool>("roadnet");
+        QTest::addColumn<QList<QByteArray>>("orderLines");
+        QTest::addColumn<QList<QByteArray>>("itemLines");
+        QTest::newRow("PathFind") << false
+                                  << QList<QByteArray>{QByteArray(19, ' ') + L("990001", 15) + "O" + "2026" + "12" +
+                                                       "02" + "000000000990006" + "   " + "00000990" +
+                                                       L(representante, 40) + "000012.50" +
+                                                       itemPart("T-CCO", "5.500", "5.00") +
+                                                       itemPart("T-VAL", "3.500", "4.00")}
+                                  << QList<QByteArray>{};
+        QTest::newRow("Roadnet") << true << QList<QByteArray>{"990006;990001;990;" + representante + ";9,000;5,500;9,00"}
+                                 << QList<QByteArray>{"990006;T-CCO;5,500;5,500;5,00;1",
+                                                      "990006;T-VAL;3,500;0,000;4,00;2"};
+    }
+    void shippedWithoutModeCountsWhatLeft()
+    {
+        QFETCH(bool, roadnet);
+        QFETCH(QList<QByteArray>, orderLines);
+        QFETCH(QList<QByteArray>, itemLines);
+        m_db->stage(1, {990006});
+        const QString dir = folder(roadnet ? QStringLiteral("semmodo_roadnet") : QStringLiteral("semmodo_pathfind"));
+        test::ScriptedMessages messages;
+        test::LoggingProgress progress;
+        db::Query pedidos, itens;
+        pedidos.setSql(sqlRemessaPedido());
+        itens.setSql(sqlRemessaItensPedido());
+        const QString path = roadnet ? geraRemessaPedidoRoadnet(test::contexto(dir, progress, messages), 1, pedidos, itens)
+                                     : geraRemessaPedido(test::contexto(dir, progress, messages), 1, pedidos, itens);
+        QCOMPARE(test::crlfLines(test::readBytes(path)), orderLines);
+        if (roadnet)
+            QCOMPARE(test::crlfLines(test::readBytes(m_db->expectedPath(dir, QStringLiteral("Produto")))), itemLines);
+        QCOMPARE(messages.shown, QStringList{QStringLiteral("information: Arquivos gerados com sucesso!")});
+
+        db::Query lists(*m_db->conn, orders::itemTotalsSql(QStringLiteral("(select 990006 as sequencial_pedido)")));
+        lists.exec();
+        QCOMPARE(lists.value(QStringLiteral("TOTAL_PESO")).toDouble(), 16.0);
+        QCOMPARE(lists.value(QStringLiteral("TOTAL_QTDE")).toDouble(), 9.0);
+    }
+
     void vehicleFileFromTheExamples()
     {
-        m_db->stage(2, {990001, 990002, 990003});
+        m_db->stage(2, {990001, 990002, 990003, 990004});
         const QString dir = folder(QStringLiteral("veiculos"));
         test::ScriptedMessages messages;
         test::LoggingProgress progress;
         db::Query q;
         q.setSql(sqlRemessaVeiculo());
         geraRemessaVeiculo(test::contexto(dir, progress, messages), q);
-        // By plate; the inactive vehicle stays out; capacities carry two implied decimals.
+        // By plate, a plate of blanks (none) last; the inactive vehicle stays
+        // out; capacities carry two implied decimals.
         QCOMPARE(test::crlfLines(test::readBytes(m_db->expectedPath(dir, QStringLiteral("REMESSA_VEICULO")))),
                  (QList<QByteArray>{
                      "AAA-0001            000000000990003000000000050000000000000000000000000",
-                     "ABC1234             000000000990001000000150000000000000000000000001650"}));
+                     "ABC1234             000000000990001000000150000000000000000000000001650",
+                     "                    000000000990004000000010000000000000000000000000100"}));
         QCOMPARE(messages.shown, QStringList{QStringLiteral("information: Arquivo gerado com sucesso!")});
     }
 
