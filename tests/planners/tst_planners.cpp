@@ -137,8 +137,7 @@ private Q_SLOTS:
         frame::RowSet rows(QStringList{QStringLiteral("SEQUENCIAL_PEDIDO")});
         rows.appendRow({1});
         TransferLists lists;
-        for (Layout layout : {Layout::Visilog, Layout::Ravex})
-            QVERIFY_THROWS_EXCEPTION(frame::Failure, plannerFor(layout).addRecords(lists, rows, 0, false));
+        QVERIFY_THROWS_EXCEPTION(frame::Failure, plannerFor(Layout::Ravex).addRecords(lists, rows, 0, false));
     }
 };
 

@@ -1,10 +1,26 @@
 #include "planners/visilog/visilogplanner.h"
 
+#include "db/query.h"
+#include "frame/core/errors.h"
+#include "frame/core/rowset.h"
 #include "planners/common/planner.h"
+#include "planners/visilog/planilhasvisilog.h"
 
 namespace nuvra::planners {
 
 namespace {
+
+// Q_VerificaClienteIntegrado.
+QVariant situacaoClienteIntegrado(const QVariant &codigoCliente)
+{
+    db::Query q(QStringLiteral("Data_Base"));
+    q.setSql(QStringLiteral("select situacao_integracao from nuvra_ven.cliente_integracao "
+                            "where codigo_cliente = :codigo_cliente"));
+    q.bind(QStringLiteral("codigo_cliente"), codigoCliente).exec();
+    if (q.isEmpty())
+        return {};
+    return q.text(0, 0);
+}
 
 class VisilogPlanner final : public Planner {
 public:
@@ -14,13 +30,44 @@ public:
     bool offersInitialLoads() const override { return false; }
     QString successMessage() const override { return QStringLiteral("Arquivo gerado com sucesso!"); }
 
-    void addRecords(TransferLists &, const frame::RowSet &, int, bool) const override
+    // A pending run sends a client new to Visilog ("I") or marked to go
+    // again ("P", sent as a change "A"); a re-send sends every client as "A".
+    void addRecords(TransferLists &lists, const frame::RowSet &rows, int row, bool reenvio) const override
     {
-        notAvailable(QStringLiteral("A exportação para o Visilog"));
+        TPedidoRastreador pedido = TPedidoRastreador::fromRow(rows, row, reenvio);
+        const QString chave = pedido.Documento;
+        const QString cliente = pedido.CNPJCliente;
+        lists.pedidosRastreador.append(chave, std::move(pedido));
+        if (lists.clientesRastreador.contains(cliente))
+            return;
+        QString idEntrada = QStringLiteral("A");
+        if (!reenvio) {
+            const QVariant situacao = situacaoClienteIntegrado(rows.value(row, QStringLiteral("CODIGO_CLIENTE")));
+            if (!situacao.isValid())
+                idEntrada = QStringLiteral("I");
+            else if (situacao.toString() != u"P")
+                return;
+        }
+        lists.clientesRastreador.append(cliente, TClienteRastreador::fromRow(rows, row, idEntrada, reenvio));
     }
-    ExportOutput writeExport(const ExportJob &) const override
+
+    // The client workbook, then the order workbook. When the order workbook
+    // cannot start, the client workbook already went out: its name is kept
+    // so that its clients are recorded as sent.
+    ExportOutput writeExport(const ExportJob &job) const override
     {
-        notAvailable(QStringLiteral("A exportação para o Visilog"));
+        ExportOutput out;
+        if (!job.lists.clientesRastreador.isEmpty())
+            out.clientes = geraArquivoRoteirizador(job.context, job.lists.clientesRastreador);
+        if (!job.lists.pedidosRastreador.isEmpty()) {
+            try {
+                out.pedidos = geraArquivoRoteirizador(job.context, job.lists.pedidosRastreador);
+            } catch (const frame::SilentAbort &) {
+                if (out.clientes.isEmpty())
+                    throw;
+            }
+        }
+        return out;
     }
 };
 
