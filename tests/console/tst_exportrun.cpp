@@ -96,7 +96,7 @@ private Q_SLOTS:
         // The small companies get enough pending orders for a run.
         sql(QStringLiteral("update nuvra_ven.pedido p set situacao = par.roteirizar_pedidos, fechado = 1,"
                            " situacao_sintegra = 'N' from nuvra_ven.parametros par"
-                           " where par.codigo_empresa = p.codigo_empresa and p.codigo_empresa in (2, 5)"));
+                           " where par.codigo_empresa = p.codigo_empresa and p.codigo_empresa in (2, 3, 5)"));
         for (int company = 1; company <= 8; ++company)
             sql(QStringLiteral("update nuvra_ven.parametros set caminho_gravacao_arquivo_exp = '%1'"
                                " where codigo_empresa = %2")
@@ -115,6 +115,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("orderFile"); // how the recorded name starts
         QTest::addColumn<QStringList>("shown");
         QTest::newRow("generic planner (1)") << 2 << "PED" << QStringList{u"information: Arquivo gerado com sucesso!"_qs};
+        QTest::newRow("Visilog (2)") << 3 << "PED" << QStringList{u"information: Arquivo gerado com sucesso!"_qs};
         QTest::newRow("PathFind (3)") << 1 << "/REMESSA_PEDIDO-"
                                       << QStringList{u"information: Arquivos gerados com sucesso!"_qs};
         QTest::newRow("Roadnet (5)") << 5 << "/Pedido-"
@@ -157,6 +158,14 @@ private Q_SLOTS:
         for (double order : orders)
             for (int r = 0; r < after.rowCount(); ++r)
                 QVERIFY(after.value(r, QStringLiteral("SEQUENCIAL_PEDIDO")).toDouble() != order);
+        // Visilog also records the clients it sent, as new to it.
+        if (company == 3)
+            QVERIFY(scalar(QStringLiteral("select count(*) from nuvra_ven.cliente_integracao where nome_arquivo = '%1'"
+                                          " and situacao_integracao = 'E'")
+                               .arg(result.output.clientes))
+                        .toInt() >= 1);
+        if (company == 3)
+            return; // a workbook, not lines
         // The file carries exactly the ticked orders.
         QFile file(recorded.startsWith(u'/') ? recorded : QDir(folderOf(company)).filePath(recorded));
         QVERIFY(file.open(QIODevice::ReadOnly));
