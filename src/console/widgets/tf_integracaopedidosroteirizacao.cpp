@@ -70,6 +70,7 @@ QDateEdit *dateEdit(QWidget *parent, const QString &name)
     auto *e = new QDateEdit(parent);
     e->setObjectName(name);
     e->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    e->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil)); // the calendar's months and weekdays
     e->setCalendarPopup(true);
     return e;
 }

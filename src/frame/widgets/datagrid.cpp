@@ -20,7 +20,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
-#include <cmath>
+#include <limits>
 #include <numeric>
 
 namespace nuvra::frame {
@@ -532,19 +532,22 @@ void DataGrid::fitColumns()
     const int sample = qMin(m_model->rowCount(), 200); // widths from the first rows, not all 100 000
     m_natural.assign(cols.size(), 0);
     m_least.assign(cols.size(), 0);
+    m_full.assign(cols.size(), 0);
     for (int c = 0; c < cols.size(); ++c) {
         if (cols[c].width > 0) {
-            m_natural[c] = m_least[c] = cols[c].width;
+            m_natural[c] = m_least[c] = m_full[c] = cols[c].width;
             continue;
         }
-        const int caption = fm.horizontalAdvance(cols[c].caption) + 24;
+        // The style's own margins and a little air: every pixel counts at 1366 wide.
+        const int caption = fm.horizontalAdvance(cols[c].caption) + 16;
         int w = caption;
         bool text = false;
         const int field = rows().fieldIndex(cols[c].field);
         for (int r = 0; r < sample; ++r) {
-            w = qMax(w, fm.horizontalAdvance(m_model->displayText(r, c)) + 16);
+            w = qMax(w, fm.horizontalAdvance(m_model->displayText(r, c)) + 12);
             text = text || (field >= 0 && rows().value(r, field).typeId() == QMetaType::QString);
         }
+        m_full[c] = qMin(w, 600);
         m_natural[c] = qMin(w, 260);
         // Names and places give way when the screen is narrow; numbers and dates stay whole.
         m_least[c] = text ? qMin(m_natural[c], qMax(caption, 80)) : m_natural[c];
@@ -557,21 +560,42 @@ void DataGrid::spreadColumns()
     if (m_fitToWidth || m_natural.size() != size_t(m_model->columns().size()))
         return;
     const QList<int> visible = visibleColumnsInOrder();
-    int total = 0, slack = 0;
-    for (int c : visible) {
-        total += m_natural[c];
-        slack += m_natural[c] - m_least[c];
-    }
     // The room a maximised window gives, a vertical scroll bar counted in.
     const int room = m_view->width() - 2 * m_view->frameWidth() -
                      m_view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_view->verticalScrollBar());
-    const int excess = m_view->isVisible() ? qMin(total - room, slack) : 0;
-    m_fitting = true;
+    // The widest columns give way first, down to one width for all of them:
+    // a short reason or city stays whole while a long name is cut.
+    auto width = [&](int c, int cap) { return std::max(m_least[c], std::min(m_natural[c], cap)); };
+    auto total = [&](int cap) {
+        int sum = 0;
+        for (int c : visible)
+            sum += width(c, cap);
+        return sum;
+    };
+    int cap = std::numeric_limits<int>::max();
+    if (m_view->isVisible() && total(cap) > room) {
+        int low = 0, high = *std::max_element(m_natural.begin(), m_natural.end());
+        while (low < high) { // the widest cap that fits
+            const int mid = (low + high + 1) / 2;
+            if (total(mid) <= room)
+                low = mid;
+            else
+                high = mid - 1;
+        }
+        cap = low;
+    }
+    // Room left over goes to the long names that were held to the usual width.
+    std::vector<int> widths;
+    int spare = m_view->isVisible() ? room - total(cap) : 0, wanting = 0;
     for (int c : visible) {
-        int w = m_natural[c];
-        if (excess > 0 && slack > 0)
-            w -= int(std::ceil(double(excess) * (m_natural[c] - m_least[c]) / slack));
-        m_view->header()->resizeSection(c, qMax(w, m_least[c]));
+        widths.push_back(width(c, cap));
+        wanting += m_full[c] - widths.back();
+    }
+    m_fitting = true;
+    for (qsizetype i = 0; i < visible.size(); ++i) {
+        const int c = visible[i];
+        const int more = spare > 0 && wanting > 0 ? int(qint64(spare) * (m_full[c] - widths[size_t(i)]) / wanting) : 0;
+        m_view->header()->resizeSection(c, widths[size_t(i)] + more);
     }
     m_fitting = false;
 }

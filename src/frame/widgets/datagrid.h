@@ -120,6 +120,7 @@ private:
     bool m_userSized = false; // a width the user set stays
     std::vector<int> m_natural; // per column: the content's width, and the least it gives way to
     std::vector<int> m_least;
+    std::vector<int> m_full; // the content's width, not held to the usual 260 pixels
 
     QLabel *m_totals;
     QList<TickTotal> m_tickTotals;
