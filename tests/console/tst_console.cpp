@@ -484,6 +484,10 @@ private Q_SLOTS:
     void changingCompanyRefreshesTheList()
     {
         auto form = open(1);
+        child<QTabWidget>(form, "pgPedidos")->setCurrentWidget(child<QWidget>(form, "tabPedidoEnviado"));
+        form->B_LocalizarClick();
+        QVERIFY(child<frame::DataGrid>(form, "cxGridEnviados")->rows().rowCount() > 0);
+        child<QTabWidget>(form, "pgPedidos")->setCurrentWidget(child<QWidget>(form, "tabPedidoPendente"));
         form->B_LocalizarClick();
         auto *grid = child<frame::DataGrid>(form, "cxGridPendentes");
         grid->tickShown(1);
@@ -494,6 +498,7 @@ private Q_SLOTS:
         for (int r = 0; r < grid->rows().rowCount(); ++r)
             QCOMPARE(grid->rows().value(r, QStringLiteral("CODIGO_EMPRESA")).toInt(), 2);
         QVERIFY(grid->tickedShownRows().isEmpty());
+        QCOMPARE(child<frame::DataGrid>(form, "cxGridEnviados")->rows().rowCount(), 0); // not the former company's
         QVERIFY(m_errors.isEmpty());
     }
 

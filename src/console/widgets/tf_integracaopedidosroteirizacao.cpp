@@ -431,7 +431,11 @@ void TF_IntegracaoPedidosRoteirizacao::fitLoadTabs(const planners::InitialLoads 
 void TF_IntegracaoPedidosRoteirizacao::cmbEmpresaCloseUp()
 {
     openParametros();
-    // The lists on screen were the former company's: an export must not take them.
+    // The lists on screen were the former company's: an export must not take
+    // them, not even when the period is refused or the refresh fails.
+    for (OrderList list : {OrderList::Pendentes, OrderList::Enviados, OrderList::Inconsistentes})
+        grid(list).clear();
+    m_inconsistentesDe.clear();
     B_LocalizarClick();
 }
 

@@ -315,8 +315,8 @@ void DataGrid::setRows(RowSet rows)
 {
     m_model->setRows(std::move(rows));
     m_view->setRootIsDecorated(m_model->detailRows().rowCount() > 0);
-    if (m_model->rowCount() > 0)
-        setCurrentRow(shownRows().value(0, 0));
+    if (m_proxy->rowCount() > 0)
+        setCurrentRow(m_proxy->mapToSource(m_proxy->index(0, 0)).row());
 }
 
 void DataGrid::setFilterVisible(bool visible)
@@ -384,7 +384,9 @@ void DataGrid::setCurrentRow(int row)
     int column = current.isValid() ? current.column() : -1;
     if (column < 0 || m_view->isColumnHidden(column))
         column = visibleColumnsInOrder().value(0, 0);
-    m_view->setCurrentIndex(m_proxy->mapFromSource(m_model->index(row, column)));
+    const QModelIndex target = m_proxy->mapFromSource(m_model->index(row, column));
+    if (target != current)
+        m_view->setCurrentIndex(target);
 }
 
 void DataGrid::tickShown(int value)

@@ -271,14 +271,14 @@ const std::array<QString, 0x250> &latinFolds()
 
 QString foldForSearch(const QString &text)
 {
-    bool plain = true;
+    bool ascii = true;
     for (QChar c : text)
-        if (c.unicode() >= 0x80 || (c.unicode() >= u'A' && c.unicode() <= u'Z')) {
-            plain = false;
+        if (c.unicode() >= 0x80) {
+            ascii = false;
             break;
         }
-    if (plain)
-        return text;
+    if (ascii)
+        return text.toLower();
     const auto &latin = latinFolds();
     QString out;
     out.reserve(text.size());

@@ -196,6 +196,10 @@ bool TF_Single_Form5::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
         break;
+    case QEvent::KeyRelease:
+        if (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape)
+            m_escapeTakenByPopup = false;
+        break;
     case QEvent::KeyPress: {
         const auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Escape) {
