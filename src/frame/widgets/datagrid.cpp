@@ -679,15 +679,15 @@ void DataGrid::print(QPrinter *printer, const GridPage &page) const
         for (qsizetype i = 0; i < cols.size(); ++i) {
             double w = fmBold.horizontalAdvance(m_model->columns()[cols[i]].caption);
             double word = 0;
-            for (const QString &part : m_model->columns()[cols[i]].caption.split(u' '))
-                word = std::max(word, fmBold.horizontalAdvance(part));
+            for (const QString &piece : m_model->columns()[cols[i]].caption.split(u' '))
+                word = std::max(word, fmBold.horizontalAdvance(piece));
             for (int r : rowList) {
                 const QString text = cellText(r, cols[i]);
                 const double width = fm.horizontalAdvance(text);
                 w = std::max(w, width);
                 if (wraps[size_t(i)] && width > word)
-                    for (const QString &part : text.split(u' '))
-                        word = std::max(word, fm.horizontalAdvance(part));
+                    for (const QString &piece : text.split(u' '))
+                        word = std::max(word, fm.horizontalAdvance(piece));
             }
             widths[size_t(i)] = w + 2 * pad;
             longestWord[size_t(i)] = (wraps[size_t(i)] ? word : w) + 2 * pad;
