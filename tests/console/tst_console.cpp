@@ -1,6 +1,7 @@
 #include "console/widgets/tf_integracaopedidosroteirizacao.h"
 #include "db/connection.h"
 #include "db/query.h"
+#include "frame/core/displayformat.h"
 #include "frame/core/errors.h"
 #include "frame/widgets/datagrid.h"
 #include "frame/widgets/handler.h"
@@ -8,13 +9,25 @@
 #include "scripted.h"
 #include "testdb.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFileInfo>
+#include <QHeaderView>
+#include <QHelpEvent>
+#include <QLineEdit>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QToolTip>
+#include <QTreeView>
 
 using namespace nuvra;
 using console::TF_IntegracaoPedidosRoteirizacao;
@@ -33,6 +46,15 @@ select %1, 1, %1, p.codigo_cliente, p.codigo_representante, p.codigo_categoria_p
   from nuvra_ven.pedido p
   join nuvra_ven.parametros par on par.codigo_empresa = 1
  where p.sequencial_pedido = %2)";
+
+// The text of a PDF as pdftotext gives it (mode "-raw", "-layout", "-bbox").
+QString pdfText(const QString &file, const QString &mode)
+{
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"), {mode, file, QStringLiteral("-")});
+    pdftotext.waitForFinished();
+    return QString::fromUtf8(pdftotext.readAllStandardOutput());
+}
 
 } // namespace
 
@@ -53,6 +75,16 @@ class TestConsole : public QObject {
         sql(QStringLiteral("select pkg_nuvra.set_empresa(%1)").arg(company));
         auto form = std::make_unique<TF_IntegracaoPedidosRoteirizacao>(nullptr, &m_messages);
         form->show();
+        return form;
+    }
+
+    // Shown and active, as a user at the keyboard has it.
+    std::unique_ptr<TF_IntegracaoPedidosRoteirizacao> openActive(int company)
+    {
+        auto form = open(company);
+        form->activateWindow();
+        if (!QTest::qWaitForWindowActive(form.get()))
+            qWarning("the console did not become active");
         return form;
     }
 
@@ -356,6 +388,20 @@ private Q_SLOTS:
         QVERIFY(n > 10);
         child<QToolButton>(form, "b_SelecionarTodos")->click();
         QCOMPARE(child<frame::DataGrid>(form, "cxGridPendentes")->tickedShownRows().size(), n);
+        // What is ticked, in the grid's own formats, under the grid.
+        double weight = 0, volumes = 0, value = 0;
+        const frame::RowSet &rows = child<frame::DataGrid>(form, "cxGridPendentes")->rows();
+        for (int r = 0; r < n; ++r) {
+            weight += rows.value(r, QStringLiteral("TOTAL_PESO")).toDouble();
+            volumes += rows.value(r, QStringLiteral("TOTAL_QTDE")).toDouble();
+            value += rows.value(r, QStringLiteral("VALOR_TOTAL")).toDouble();
+        }
+        const QString count = frame::formatForDisplay(n, QStringLiteral("##,##0"));
+        QCOMPARE(child<frame::DataGrid>(form, "cxGridPendentes")->tickTotalsText(),
+                 QStringLiteral("Mostrados: %1    Marcados: %1    Peso: %2    Volumes: %3    Valor: %4")
+                     .arg(count, frame::formatForDisplay(weight, QStringLiteral("##,##0.00")),
+                          frame::formatForDisplay(volumes, QStringLiteral("##,##0")),
+                          frame::formatForDisplay(value, QStringLiteral("##,##0.00"))));
         child<frame::DataGrid>(form, "cxGridPendentes")->setFilterText(QStringLiteral("padaria"));
         const int shown = child<frame::DataGrid>(form, "cxGridPendentes")->shownRows().size();
         child<QToolButton>(form, "b_InverterSelecao")->click();
@@ -383,6 +429,202 @@ private Q_SLOTS:
         child<QToolButton>(form, "SpeedButton3")->click();
         QCOMPARE(m_messages.shown,
                  QStringList{"information: ATENÇÃO! Não existem dados inconsistentes visíveis para a impressão"});
+    }
+
+    // Esc closes what is open first; only with nothing open is it "&Sair".
+    void escapeClosesWhatIsOpenFirst_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("company list open") << "company list" << false;
+        QTest::newRow("calendar open") << "calendar" << false;
+        QTest::newRow("filter with text") << "filter" << false;
+        QTest::newRow("nothing open") << "nothing" << true;
+    }
+    void escapeClosesWhatIsOpenFirst()
+    {
+        QFETCH(QString, what);
+        QFETCH(bool, closes);
+        auto form = openActive(1);
+        form->B_LocalizarClick();
+        auto *grid = child<frame::DataGrid>(form, "cxGridPendentes");
+        auto *filter = grid->findChild<QLineEdit *>(QStringLiteral("filtro"));
+        grid->toggleTick(grid->shownRows()[0]);
+        if (what == u"company list") {
+            child<QComboBox>(form, "cmbEmpresa")->setFocus();
+            child<QComboBox>(form, "cmbEmpresa")->showPopup();
+        } else if (what == u"calendar") {
+            auto *date = child<QDateEdit>(form, "edtDataInicial");
+            QTest::mouseClick(date, Qt::LeftButton, {}, QPoint(date->width() - 6, date->height() / 2)); // the arrow
+        } else if (what == u"filter") {
+            filter->setFocus();
+            QTest::keyClicks(filter, QStringLiteral("padaria"));
+        } else {
+            grid->view()->setFocus();
+        }
+        if (what == u"company list" || what == u"calendar")
+            QTRY_VERIFY(QApplication::activePopupWidget());
+        QWidget *popup = QApplication::activePopupWidget();
+        QTest::keyClick(popup ? popup->windowHandle() : form->windowHandle(), Qt::Key_Escape);
+        if (closes) {
+            QTRY_VERIFY(!form->isVisible());
+            return;
+        }
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+        QCoreApplication::processEvents();
+        QVERIFY(form->isVisible());
+        QVERIFY(filter->text().isEmpty());
+        QCOMPARE(grid->tickedShownRows().size(), 1);
+        QCOMPARE(form->codigoEmpresa().toInt(), 1);
+        // Now nothing is open: the next Esc closes.
+        QTest::keyClick(form->windowHandle(), Qt::Key_Escape);
+        QTRY_VERIFY(!form->isVisible());
+    }
+
+    void changingCompanyRefreshesTheList()
+    {
+        auto form = open(1);
+        child<QTabWidget>(form, "pgPedidos")->setCurrentWidget(child<QWidget>(form, "tabPedidoEnviado"));
+        form->B_LocalizarClick();
+        QVERIFY(child<frame::DataGrid>(form, "cxGridEnviados")->rows().rowCount() > 0);
+        child<QTabWidget>(form, "pgPedidos")->setCurrentWidget(child<QWidget>(form, "tabPedidoPendente"));
+        form->B_LocalizarClick();
+        auto *grid = child<frame::DataGrid>(form, "cxGridPendentes");
+        grid->tickShown(1);
+        auto *company = child<QComboBox>(form, "cmbEmpresa");
+        company->setCurrentIndex(company->findData(2.0));
+        Q_EMIT company->activated(company->currentIndex()); // the user's choice in the list
+        QVERIFY(grid->rows().rowCount() > 0);
+        for (int r = 0; r < grid->rows().rowCount(); ++r)
+            QCOMPARE(grid->rows().value(r, QStringLiteral("CODIGO_EMPRESA")).toInt(), 2);
+        QVERIFY(grid->tickedShownRows().isEmpty());
+        QCOMPARE(child<frame::DataGrid>(form, "cxGridEnviados")->rows().rowCount(), 0); // not the former company's
+        QVERIFY(m_errors.isEmpty());
+    }
+
+    void periodIsCheckedBeforeSearching_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("half-typed end") << "edtDataFinal" << "20/02/5" << "warning: Informe uma data final válida no período.";
+        QTest::newRow("half-typed start") << "edtDataInicial" << "3/1" << "warning: Informe uma data inicial válida no período.";
+        QTest::newRow("end before start") << "edtDataFinal" << "" << "warning: A data final não pode ser anterior à data inicial.";
+    }
+    void periodIsCheckedBeforeSearching()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        auto form = openActive(1);
+        auto *edit = form->findChild<QDateEdit *>(field);
+        if (typed.isEmpty()) {
+            edit->setDate(form->dataInicial().addDays(-1));
+        } else {
+            edit->setFocus();
+            edit->selectAll();
+            QTest::keyClicks(edit, typed);
+            QVERIFY2(!QDate::fromString(edit->text(), QStringLiteral("dd/MM/yyyy")).isValid(), qPrintable(edit->text()));
+        }
+        // Any list statement would fail now: the refusal must come before one.
+        sql(QStringLiteral("alter table nuvra_ven.item_pedido rename to item_pedido_x"));
+        child<QToolButton>(form, "B_Localizar")->click();
+        sql(QStringLiteral("alter table nuvra_ven.item_pedido_x rename to item_pedido"));
+        QCOMPARE(m_messages.shown, QStringList{message});
+        QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join(u'\n')));
+        QCOMPARE(child<frame::DataGrid>(form, "cxGridPendentes")->rows().rowCount(), 0);
+    }
+
+    // The printed list names company and period, and no value is cut.
+    void printedInconsistentList()
+    {
+        sql(QStringLiteral("create temp table sintegra_antes as select sequencial_pedido, situacao_sintegra"
+                           " from nuvra_ven.pedido where codigo_empresa = 1"));
+        sql(QStringLiteral("update nuvra_ven.pedido set situacao_sintegra = 'B' where codigo_empresa = 1"));
+        auto form = open(1);
+        child<QTabWidget>(form, "pgPedidos")->setCurrentWidget(child<QWidget>(form, "tabPedidosInconsistente"));
+        form->B_LocalizarClick();
+        sql(QStringLiteral("update nuvra_ven.pedido p set situacao_sintegra = a.situacao_sintegra from sintegra_antes a"
+                           " where a.sequencial_pedido = p.sequencial_pedido"));
+        sql(QStringLiteral("drop table sintegra_antes"));
+        auto *grid = child<frame::DataGrid>(form, "cxGridInconsistentes");
+        QVERIFY(grid->shownRows().size() > 20);
+        child<QToolButton>(form, "SpeedButton3")->click();
+        QPrintPreviewDialog *preview = nullptr;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *p = qobject_cast<QPrintPreviewDialog *>(w); p && p->isVisible())
+                preview = p;
+        QVERIFY(preview);
+        const QString file = QDir(test::shotsDir()).filePath(QStringLiteral("pedidos_inconsistentes.pdf"));
+        preview->printer()->setOutputFormat(QPrinter::PdfFormat);
+        preview->printer()->setOutputFileName(file);
+        preview->findChild<QPrintPreviewWidget *>()->print(); // the preview's own "Imprimir"
+        preview->close();
+
+        // Text in the order it was drawn: a wrapped value reads on.
+        const QString out = pdfText(file, QStringLiteral("-raw")).simplified();
+        const QString day = QStringLiteral("dd/MM/yyyy");
+        QVERIFY(out.contains(QStringLiteral("Pedidos Inconsistentes")));
+        const QString subtitle = QStringLiteral("Empresa: %1 — Período: %2 a %3")
+                                     .arg(child<QComboBox>(form, "cmbEmpresa")->currentText().trimmed(),
+                                          form->dataInicial().toString(day), form->dataFinal().toString(day));
+        QVERIFY2(out.contains(subtitle), qPrintable(subtitle + u'\n' + out.left(400)));
+        QVERIFY(out.contains(QStringLiteral("Peso Volumes Região Venda")));
+        // The longest value of every printed column, whole.
+        for (int c : grid->visibleColumnsInOrder()) {
+            QString longest;
+            for (int r : grid->shownRows())
+                if (const QString text = grid->model()->displayText(r, c).simplified(); text.size() > longest.size())
+                    longest = text;
+            QVERIFY2(out.contains(longest), qPrintable(grid->columns()[c].caption + QStringLiteral(": ") + longest));
+        }
+        // And nothing runs into its neighbour: words on a line keep a gap.
+        const QRegularExpression word(QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\"[^>]*>([^<]*)<"));
+        for (const QString &pageText : pdfText(file, QStringLiteral("-bbox")).split(QStringLiteral("<page "))) {
+            QMap<QPair<int, double>, QString> line; // (y, x) -> word
+            QMap<QPair<int, double>, double> end;
+            for (const auto &m : word.globalMatch(pageText)) {
+                const QPair<int, double> at(qRound(m.captured(2).toDouble() * 4), m.captured(1).toDouble());
+                line[at] = m.captured(4);
+                end[at] = m.captured(3).toDouble();
+            }
+            for (auto it = line.cbegin(); it != line.cend() && std::next(it) != line.cend(); ++it) {
+                const auto next = std::next(it);
+                if (next.key().first == it.key().first)
+                    QVERIFY2(next.key().second - end[it.key()] > 1.0, qPrintable(it.value() + u' ' + next.value()));
+            }
+        }
+    }
+
+    // At 1366 x 768, maximised, every column a planner needs is in sight; a
+    // long file name gives way in the middle and shows whole on hovering.
+    void columnsFitTheScreen()
+    {
+        auto form = open(1);
+        form->setWindowState(Qt::WindowNoState);
+        form->resize(1366, 768 - 30);
+        for (const char *page : {"tabPedidoPendente", "tabPedidoEnviado"}) {
+            child<QTabWidget>(form, "pgPedidos")->setCurrentWidget(child<QWidget>(form, page));
+            form->B_LocalizarClick();
+            auto *grid = child<frame::DataGrid>(form, page == std::string("tabPedidoPendente") ? "cxGridPendentes" : "cxGridEnviados");
+            QVERIFY(grid->rows().rowCount() > 0);
+            QTRY_COMPARE(grid->view()->horizontalScrollBar()->maximum(), 0);
+        }
+        auto *sent = child<frame::DataGrid>(form, "cxGridEnviados");
+        const int column = sent->model()->columnOf(QStringLiteral("NOME_ARQUIVO"));
+        QCOMPARE(sent->columns()[column].elide, Qt::ElideMiddle);
+        int row = -1;
+        for (int r = 0; r < 20 && row < 0; ++r)
+            if (sent->view()->fontMetrics().horizontalAdvance(sent->model()->displayText(r, column)) >
+                sent->view()->header()->sectionSize(column))
+                row = r;
+        QVERIFY2(row >= 0, "a path wider than its column");
+        const QModelIndex cell = sent->view()->model()->index(row, column);
+        const QPoint at = sent->view()->visualRect(cell).center();
+        QHelpEvent hover(QEvent::ToolTip, at, sent->view()->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(sent->view()->viewport(), &hover);
+        QTRY_COMPARE(QToolTip::text(), sent->model()->displayText(row, column));
+        QToolTip::hideText();
     }
 
     void databaseErrorKeepsTheWindow()

@@ -70,6 +70,7 @@ QDateEdit *dateEdit(QWidget *parent, const QString &name)
     auto *e = new QDateEdit(parent);
     e->setObjectName(name);
     e->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    e->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil)); // the calendar's months and weekdays
     e->setCalendarPopup(true);
     return e;
 }
@@ -240,9 +241,18 @@ void TF_IntegracaoPedidosRoteirizacao::buildOrderPages()
                               shown("SEQUENCIAL_PEDIDO", "Pedido"), shown("RAZAO_SOCIAL", "Cliente"),
                               shown("NOME_FANTAZIA", "Nome Fantasia"), shown("BAIRRO", "Bairro"), shown("CIDADE", "Cidade"),
                               shown("REPRESENTANTE", "Vendedor")};
-    sent << tail << shown("NOME_ARQUIVO", "Arquivo") << hiddenOrderColumns();
+    GridColumn file = shown("NOME_ARQUIVO", "Arquivo");
+    file.elide = Qt::ElideMiddle; // the file name, not the start of its folder
+    sent << tail << file << hiddenOrderColumns();
     cxGridEnviados->setColumns(sent);
     cxGridEnviados->setTickField(QStringLiteral("SELECIONADO"));
+
+    // What is ticked weighs, counts and is worth this much, in the lists' formats.
+    const QList<frame::TickTotal> totals = {{QStringLiteral("TOTAL_PESO"), QStringLiteral("Peso"), QStringLiteral("##,##0.00")},
+                                            {QStringLiteral("TOTAL_QTDE"), QStringLiteral("Volumes"), QStringLiteral("##,##0")},
+                                            {QStringLiteral("VALOR_TOTAL"), QStringLiteral("Valor"), QStringLiteral("##,##0.00")}};
+    cxGridPendentes->setTickTotals(totals);
+    cxGridEnviados->setTickTotals(totals);
 
     // Cancelled orders in red; in the sent list also those of status "R".
     cxGridPendentes->setRowColor([](const frame::RowSet &rows, int row) {
@@ -421,6 +431,12 @@ void TF_IntegracaoPedidosRoteirizacao::fitLoadTabs(const planners::InitialLoads 
 void TF_IntegracaoPedidosRoteirizacao::cmbEmpresaCloseUp()
 {
     openParametros();
+    // The lists on screen were the former company's: an export must not take
+    // them, not even when the period is refused or the refresh fails.
+    for (OrderList list : {OrderList::Pendentes, OrderList::Enviados, OrderList::Inconsistentes})
+        grid(list).clear();
+    m_inconsistentesDe.clear();
+    B_LocalizarClick();
 }
 
 void TF_IntegracaoPedidosRoteirizacao::pgPrincipalChange()
@@ -441,14 +457,44 @@ void TF_IntegracaoPedidosRoteirizacao::B_LocalizarClick()
 {
     if (pgPrincipal->currentWidget() == tbCargaInicial)
         return; // the client list of the initial loads refreshes itself
+    QDate first, last;
+    if (!readPeriod(first, last))
+        return;
     QWidget *page = pgPedidos->currentWidget();
     for (OrderList list : {OrderList::Pendentes, OrderList::Enviados, OrderList::Inconsistentes}) {
         frame::DataGrid &g = grid(list);
-        if (page == g.parentWidget()) // a failure leaves the list as it was
-            g.setRows(readOrderList(list, codigoEmpresa(), edtDataInicial->date(), edtDataFinal->date()));
+        if (page == g.parentWidget()) { // a failure leaves the list as it was
+            g.setRows(readOrderList(list, codigoEmpresa(), first, last));
+            if (list == OrderList::Inconsistentes) {
+                const QString day = QStringLiteral("dd/MM/yyyy");
+                m_inconsistentesDe = QStringLiteral("Empresa: %1 — Período: %2 a %3")
+                                         .arg(cmbEmpresa->currentText().trimmed(), first.toString(day), last.toString(day));
+            }
+        }
     }
     m_progress->hide();
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+bool TF_IntegracaoPedidosRoteirizacao::readPeriod(QDate &first, QDate &last)
+{
+    // What the field shows, not the last whole date it held: "20/02/5" is no date.
+    const auto typed = [](const QDateEdit *edit) { return QDate::fromString(edit->text(), edit->displayFormat()); };
+    const auto refuse = [this](QDateEdit *edit, const QString &text) {
+        m_messages->warning(text);
+        edit->setFocus();
+        edit->selectAll();
+        return false;
+    };
+    first = typed(edtDataInicial);
+    last = typed(edtDataFinal);
+    if (!first.isValid())
+        return refuse(edtDataInicial, QStringLiteral("Informe uma data inicial válida no período."));
+    if (!last.isValid())
+        return refuse(edtDataFinal, QStringLiteral("Informe uma data final válida no período."));
+    if (last < first)
+        return refuse(edtDataFinal, QStringLiteral("A data final não pode ser anterior à data inicial."));
+    return true;
 }
 
 void TF_IntegracaoPedidosRoteirizacao::MarcarPendentes(int value)
@@ -491,6 +537,7 @@ void TF_IntegracaoPedidosRoteirizacao::SpeedButton3Click()
     }
     frame::GridPage page;
     page.title = QStringLiteral("Pedidos Inconsistentes");
+    page.subtitle = m_inconsistentesDe; // what the list was read for, whatever the fields say now
     cxGridInconsistentes->printPreview(page, false);
 }
 

@@ -61,6 +61,8 @@ public:
 
 private:
     void openParametros();
+    // The period as the fields show it; false (the user told) when it is no period.
+    bool readPeriod(QDate &first, QDate &last);
     void applyPlannerAfterReading();
     void applyPlannerAtShowing();
     void fitLoadTabs(const planners::InitialLoads &tabs);
@@ -105,6 +107,7 @@ private:
     // Progress of long runs.
     std::unique_ptr<frame::ProgressPanel> m_progress;
 
+    QString m_inconsistentesDe; // company and period of the inconsistent list on screen
     frame::RowSet m_parametros;
     frame::RowSet m_empresas;
     std::unique_ptr<frame::Messages> m_ownMessages;

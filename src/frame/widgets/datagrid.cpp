@@ -4,15 +4,24 @@
 
 #include "formats/export/tableexport.h"
 
+#include <QApplication>
 #include <QDateTime>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <QToolTip>
 #include <QTreeView>
 #include <QVBoxLayout>
+
+#include <limits>
+#include <numeric>
 
 namespace nuvra::frame {
 
@@ -50,6 +59,161 @@ private:
     std::vector<int> m_fields;
 };
 
+
+bool isTickCell(const GridModel *model, const QModelIndex &index)
+{
+    return index.isValid() && !index.parent().isValid() && model->tickColumn() >= 0 &&
+           index.column() == model->tickColumn();
+}
+
+// The tick box at the row's height, the current cell of the selected row
+// told apart, each column's elision, and the whole text as a tooltip when a
+// cell cuts it.
+class GridDelegate : public QStyledItemDelegate {
+public:
+    GridDelegate(const GridModel *model, QObject *parent) : QStyledItemDelegate(parent), m_model(model) {}
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        const QWidget *widget = opt.widget;
+        QStyle *style = widget ? widget->style() : QApplication::style();
+        if (auto *view = qobject_cast<const QAbstractItemView *>(widget);
+            view && index == view->currentIndex() && (opt.state & QStyle::State_Selected))
+            opt.palette.setColor(QPalette::Highlight, QColor(49, 106, 197));
+        if (!isTickCell(m_model, index)) {
+            if (index.column() < m_model->columns().size())
+                opt.textElideMode = m_model->columns()[index.column()].elide;
+            style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+            return;
+        }
+        const bool ticked = opt.checkState == Qt::Checked;
+        opt.features &= ~QStyleOptionViewItem::HasCheckIndicator;
+        opt.text.clear();
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+        const int side = std::max(6, std::min({style->pixelMetric(QStyle::PM_IndicatorHeight, &opt, widget),
+                                                opt.rect.height() - 2, opt.rect.width() - 2}));
+        QStyleOptionViewItem box = opt;
+        box.rect = QRect(0, 0, side, side);
+        box.rect.moveCenter(opt.rect.center());
+        box.state &= ~(QStyle::State_On | QStyle::State_Off | QStyle::State_NoChange);
+        box.state |= ticked ? QStyle::State_On : QStyle::State_Off;
+        style->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &box, painter, widget);
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        if (!isTickCell(m_model, index))
+            return QStyledItemDelegate::sizeHint(option, index);
+        // As tall as a line of text: the box fits the row, not the row the box.
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        opt.features = QStyleOptionViewItem::HasDisplay;
+        opt.text = QStringLiteral("0");
+        const QWidget *widget = opt.widget;
+        QStyle *style = widget ? widget->style() : QApplication::style();
+        return style->sizeFromContents(QStyle::CT_ItemViewItem, &opt, QSize(), widget);
+    }
+
+    // Ticking is the view's: a click or Space on any cell of the row.
+    bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
+                     const QModelIndex &index) override
+    {
+        if (isTickCell(m_model, index))
+            return false;
+        return QStyledItemDelegate::editorEvent(event, model, option, index);
+    }
+
+    bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+                   const QModelIndex &index) override
+    {
+        if (event->type() != QEvent::ToolTip || !index.isValid())
+            return QStyledItemDelegate::helpEvent(event, view, option, index);
+        const QString text = index.data(Qt::DisplayRole).toString();
+        const int margin = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
+        if (!text.isEmpty() && option.fontMetrics.horizontalAdvance(text) > option.rect.width() - margin) {
+            QToolTip::showText(event->globalPos(), text, view, option.rect);
+            return true;
+        }
+        QToolTip::hideText();
+        event->ignore();
+        return true;
+    }
+
+private:
+    const GridModel *m_model;
+};
+
+// Rows are selected whole, but the cursor is a cell: Left/Right move it,
+// Space ticks its row, a click on a tick box also makes its row current.
+class GridView : public QTreeView {
+public:
+    GridView(DataGrid *grid, QWidget *parent) : QTreeView(parent), m_grid(grid) {}
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (event->key() == Qt::Key_Space && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            if (!m_grid->model()->tickField().isEmpty() && m_grid->currentRow() >= 0)
+                m_grid->toggleTick(m_grid->currentRow());
+            event->accept(); // never a search for the next blank cell
+            return;
+        }
+        QTreeView::keyPressEvent(event);
+    }
+
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override
+    {
+        const QModelIndex current = currentIndex();
+        if ((action == MoveLeft || action == MoveRight) && current.isValid()) {
+            const int step = (action == MoveRight) != (layoutDirection() == Qt::RightToLeft) ? 1 : -1;
+            for (int v = header()->visualIndex(current.column()) + step; v >= 0 && v < header()->count(); v += step) {
+                const int logical = header()->logicalIndex(v);
+                if (!isColumnHidden(logical))
+                    return current.sibling(current.row(), logical);
+            }
+            // At the edge: what a tree does there (collapse, expand).
+        }
+        return QTreeView::moveCursor(action, modifiers);
+    }
+
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        const QModelIndex index = indexAt(event->position().toPoint());
+        if (event->button() == Qt::LeftButton && event->modifiers() == Qt::NoModifier &&
+            isTickCell(m_grid->model(), index)) {
+            setCurrentIndex(index);
+            m_grid->toggleTick(m_grid->currentRow());
+            event->accept();
+            return;
+        }
+        QTreeView::mousePressEvent(event);
+    }
+
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        if (isTickCell(m_grid->model(), indexAt(event->position().toPoint()))) {
+            event->accept();
+            return;
+        }
+        QTreeView::mouseReleaseEvent(event);
+    }
+
+    // A quick second click on a box is a second tick, not an activation.
+    void mouseDoubleClickEvent(QMouseEvent *event) override
+    {
+        if (event->button() == Qt::LeftButton && isTickCell(m_grid->model(), indexAt(event->position().toPoint()))) {
+            mousePressEvent(event);
+            return;
+        }
+        QTreeView::mouseDoubleClickEvent(event);
+    }
+
+private:
+    DataGrid *m_grid;
+};
+
 } // namespace
 
 DataGrid::DataGrid(QWidget *parent) : QWidget(parent)
@@ -57,7 +221,8 @@ DataGrid::DataGrid(QWidget *parent) : QWidget(parent)
     m_model = new GridModel(this);
     m_proxy = new GridProxy(this);
     m_proxy->setSourceModel(m_model);
-    connect(m_model, &QAbstractItemModel::modelReset, m_proxy, &GridProxy::invalidateSearchCache);
+    // Before the proxy filters the new rows with the old rows' texts.
+    connect(m_model, &QAbstractItemModel::modelAboutToBeReset, m_proxy, &GridProxy::invalidateSearchCache);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -70,12 +235,14 @@ DataGrid::DataGrid(QWidget *parent) : QWidget(parent)
     m_filter->setVisible(false);
     connect(m_filter, &QLineEdit::textChanged, this, [this](const QString &text) {
         m_proxy->setSearchText(text);
-        updateFooter();
+        filterChanged();
     });
     layout->addWidget(m_filter);
 
-    m_view = new QTreeView(this);
+    m_view = new GridView(this, this);
+    m_view->setObjectName(QStringLiteral("grade"));
     m_view->setModel(m_proxy);
+    m_view->setItemDelegate(new GridDelegate(m_model, m_view));
     m_view->setUniformRowHeights(true);
     m_view->setRootIsDecorated(false);
     m_view->setAlternatingRowColors(false);
@@ -98,6 +265,10 @@ DataGrid::DataGrid(QWidget *parent) : QWidget(parent)
     connect(m_view, &QAbstractItemView::activated, this, [this](const QModelIndex &i) {
         Q_EMIT rowActivated(GridModel::masterRowOf(m_proxy->mapToSource(i)));
     });
+    connect(m_view->header(), &QHeaderView::sectionResized, this, [this] {
+        if (!m_fitting && (QGuiApplication::mouseButtons() & Qt::LeftButton))
+            m_userSized = true;
+    });
 
     m_footer = new QLabel(this);
     m_footer->setObjectName(QStringLiteral("rodape"));
@@ -105,9 +276,19 @@ DataGrid::DataGrid(QWidget *parent) : QWidget(parent)
     m_footer->setFrameShape(QFrame::StyledPanel);
     layout->addWidget(m_footer);
 
-    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+    m_totals = new QLabel(this);
+    m_totals->setObjectName(QStringLiteral("totais"));
+    m_totals->setVisible(false);
+    m_totals->setFrameShape(QFrame::StyledPanel);
+    m_totals->setToolTip(QStringLiteral("Linhas mostradas e marcadas; as somas são das marcadas entre as mostradas"));
+    layout->addWidget(m_totals);
+
+    connect(m_model, &GridModel::tickChanged, this, &DataGrid::tickChanged);
+    connect(m_proxy, &QAbstractItemModel::modelReset, this, [this] {
+        recountTicks();
         updateFooter();
-        fitColumns();
+        if (!m_userSized)
+            fitColumns();
     });
 }
 
@@ -116,18 +297,26 @@ DataGrid::~DataGrid() = default;
 void DataGrid::setColumns(const QList<GridColumn> &columns)
 {
     m_model->setColumns(columns);
+    m_fitting = true;
     for (int i = 0; i < columns.size(); ++i)
         m_view->setColumnHidden(i, !columns[i].visible);
+    m_fitting = false;
     m_view->setRootIsDecorated(m_model->detailRows().rowCount() > 0);
     fitColumns();
+}
+
+void DataGrid::setTickField(const QString &field)
+{
+    m_model->setTickField(field);
+    m_totals->setVisible(!field.isEmpty());
 }
 
 void DataGrid::setRows(RowSet rows)
 {
     m_model->setRows(std::move(rows));
     m_view->setRootIsDecorated(m_model->detailRows().rowCount() > 0);
-    if (m_model->rowCount() > 0)
-        m_view->setCurrentIndex(m_proxy->index(0, 0));
+    if (m_proxy->rowCount() > 0)
+        setCurrentRow(m_proxy->mapToSource(m_proxy->index(0, 0)).row());
 }
 
 void DataGrid::setFilterVisible(bool visible)
@@ -137,8 +326,15 @@ void DataGrid::setFilterVisible(bool visible)
 
 void DataGrid::setFilterText(const QString &text)
 {
+    const QSignalBlocker quiet(m_filter);
     m_filter->setText(text);
     m_proxy->setSearchText(text);
+    filterChanged();
+}
+
+void DataGrid::filterChanged()
+{
+    recountTicks();
     updateFooter();
 }
 
@@ -183,13 +379,106 @@ int DataGrid::currentRow() const
 
 void DataGrid::setCurrentRow(int row)
 {
-    m_view->setCurrentIndex(m_proxy->mapFromSource(m_model->index(row, 0)));
+    // The cursor stays in its column.
+    const QModelIndex current = m_view->currentIndex();
+    int column = current.isValid() ? current.column() : -1;
+    if (column < 0 || m_view->isColumnHidden(column))
+        column = visibleColumnsInOrder().value(0, 0);
+    const QModelIndex target = m_proxy->mapFromSource(m_model->index(row, column));
+    if (target != current)
+        m_view->setCurrentIndex(target);
 }
 
 void DataGrid::tickShown(int value)
 {
-    m_model->setTicks(shownRows(), value);
+    const QList<int> shown = shownRows();
+    m_model->setTicks(shown, value);
+    // The new sums follow from the old ones, without a walk over the rows.
+    if (value == 1) {
+        m_tickedCount = m_shownCount;
+        m_tickedSums = m_shownSums;
+    } else if (value == 0) {
+        m_tickedCount = 0;
+        std::fill(m_tickedSums.begin(), m_tickedSums.end(), 0.0);
+    } else {
+        m_tickedCount = m_shownCount - m_tickedCount;
+        for (size_t t = 0; t < m_tickedSums.size(); ++t)
+            m_tickedSums[t] = m_shownSums[t] - m_tickedSums[t];
+    }
+    showTickTotals();
     updateFooter();
+    if (!shown.isEmpty())
+        setCurrentRow(shown.constLast()); // the walk over the rows ended there
+}
+
+void DataGrid::toggleTick(int row)
+{
+    m_model->setTick(row, !m_model->isTicked(row));
+}
+
+void DataGrid::setTickTotals(const QList<TickTotal> &totals)
+{
+    m_tickTotals = totals;
+    recountTicks();
+}
+
+QString DataGrid::tickTotalsText() const
+{
+    return m_totals->text();
+}
+
+double DataGrid::tickValue(int row, size_t total) const
+{
+    const int field = m_tickTotalFields[total];
+    return field < 0 ? 0.0 : rows().value(row, field).toDouble();
+}
+
+void DataGrid::recountTicks()
+{
+    m_tickTotalFields.clear();
+    for (const TickTotal &t : m_tickTotals)
+        m_tickTotalFields.push_back(rows().fieldIndex(t.field));
+    m_shownSums.assign(m_tickTotals.size(), 0.0);
+    m_tickedSums.assign(m_tickTotals.size(), 0.0);
+    m_shownCount = m_proxy->rowCount();
+    m_tickedCount = 0;
+    if (!m_model->tickField().isEmpty()) {
+        for (int r : shownRows()) {
+            const bool ticked = m_model->isTicked(r);
+            m_tickedCount += ticked ? 1 : 0;
+            for (qsizetype t = 0; t < m_tickTotals.size(); ++t) {
+                const double v = tickValue(r, size_t(t));
+                m_shownSums[size_t(t)] += v;
+                if (ticked)
+                    m_tickedSums[size_t(t)] += v;
+            }
+        }
+    }
+    showTickTotals();
+}
+
+void DataGrid::tickChanged(int row, bool ticked)
+{
+    if (!m_proxy->mapFromSource(m_model->index(row, 0)).isValid())
+        return; // hidden by the filter: not in the sums
+    const int sign = ticked ? 1 : -1;
+    m_tickedCount += sign;
+    for (qsizetype t = 0; t < m_tickTotals.size(); ++t)
+        m_tickedSums[size_t(t)] += sign * tickValue(row, size_t(t));
+    showTickTotals();
+}
+
+void DataGrid::showTickTotals()
+{
+    if (m_model->tickField().isEmpty())
+        return;
+    const QString count = QStringLiteral("##,##0");
+    QString text = QStringLiteral("Mostrados: %1    Marcados: %2")
+                       .arg(formatForDisplay(m_shownCount, count), formatForDisplay(m_tickedCount, count));
+    for (qsizetype t = 0; t < m_tickTotals.size(); ++t)
+        text += QStringLiteral("    %1: %2").arg(m_tickTotals[t].caption,
+                                                 formatForDisplay(m_tickedSums[size_t(t)], m_tickTotals[t].format));
+    m_totals->setText(text);
 }
 
 void DataGrid::setFooter(const QString &field, Summary kind, const QString &format)
@@ -235,26 +524,96 @@ void DataGrid::setFitToWidth(bool fit)
 void DataGrid::fitColumns()
 {
     QHeaderView *header = m_view->header();
-    const QList<GridColumn> &cols = m_model->columns();
     if (m_fitToWidth) {
         header->setSectionResizeMode(QHeaderView::Stretch);
         return;
     }
     header->setSectionResizeMode(QHeaderView::Interactive);
+    const QList<GridColumn> &cols = m_model->columns();
     const QFontMetrics fm(m_view->font());
     const int sample = qMin(m_model->rowCount(), 200); // widths from the first rows, not all 100 000
+    m_natural.assign(cols.size(), 0);
+    m_least.assign(cols.size(), 0);
+    m_full.assign(cols.size(), 0);
     for (int c = 0; c < cols.size(); ++c) {
-        if (!cols[c].visible)
-            continue;
         if (cols[c].width > 0) {
-            header->resizeSection(c, cols[c].width);
+            m_natural[c] = m_least[c] = m_full[c] = cols[c].width;
             continue;
         }
-        int w = fm.horizontalAdvance(cols[c].caption) + 24;
-        for (int r = 0; r < sample; ++r)
-            w = qMax(w, fm.horizontalAdvance(m_model->displayText(r, c)) + 16);
-        header->resizeSection(c, qMin(w, 260));
+        // The style's own margins and a little air: every pixel counts at 1366 wide.
+        const int caption = fm.horizontalAdvance(cols[c].caption) + 16;
+        int w = caption;
+        bool text = false;
+        const int field = rows().fieldIndex(cols[c].field);
+        for (int r = 0; r < sample; ++r) {
+            w = qMax(w, fm.horizontalAdvance(m_model->displayText(r, c)) + 12);
+            text = text || (field >= 0 && rows().value(r, field).typeId() == QMetaType::QString);
+        }
+        m_full[c] = qMin(w, 600);
+        m_natural[c] = qMin(w, 260);
+        // Names and places give way when the screen is narrow; numbers and dates stay whole.
+        m_least[c] = text ? qMin(m_natural[c], qMax(caption, 80)) : m_natural[c];
     }
+    spreadColumns();
+}
+
+void DataGrid::spreadColumns()
+{
+    if (m_fitToWidth || m_natural.size() != size_t(m_model->columns().size()))
+        return;
+    const QList<int> visible = visibleColumnsInOrder();
+    // The room a maximised window gives, a vertical scroll bar counted in.
+    const int room = m_view->width() - 2 * m_view->frameWidth() -
+                     m_view->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_view->verticalScrollBar());
+    // The widest columns give way first, down to one width for all of them:
+    // a short reason or city stays whole while a long name is cut.
+    auto width = [&](int c, int cap) { return std::max(m_least[c], std::min(m_natural[c], cap)); };
+    auto total = [&](int cap) {
+        int sum = 0;
+        for (int c : visible)
+            sum += width(c, cap);
+        return sum;
+    };
+    int cap = std::numeric_limits<int>::max();
+    if (m_view->isVisible() && total(cap) > room) {
+        int low = 0, high = *std::max_element(m_natural.begin(), m_natural.end());
+        while (low < high) { // the widest cap that fits
+            const int mid = (low + high + 1) / 2;
+            if (total(mid) <= room)
+                low = mid;
+            else
+                high = mid - 1;
+        }
+        cap = low;
+    }
+    // Room left over goes to the long names that were held to the usual width.
+    std::vector<int> widths;
+    int spare = m_view->isVisible() ? room - total(cap) : 0, wanting = 0;
+    for (int c : visible) {
+        widths.push_back(width(c, cap));
+        wanting += m_full[c] - widths.back();
+    }
+    m_fitting = true;
+    for (qsizetype i = 0; i < visible.size(); ++i) {
+        const int c = visible[i];
+        const int more = spare > 0 && wanting > 0 ? int(qint64(spare) * (m_full[c] - widths[size_t(i)]) / wanting) : 0;
+        m_view->header()->resizeSection(c, widths[size_t(i)] + more);
+    }
+    m_fitting = false;
+}
+
+void DataGrid::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (!m_userSized)
+        spreadColumns();
+}
+
+void DataGrid::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!m_userSized)
+        spreadColumns();
 }
 
 QList<int> DataGrid::visibleColumnsInOrder() const
@@ -283,68 +642,178 @@ void DataGrid::print(QPrinter *printer, const GridPage &page) const
         return;
     const QRectF area = printer->pageLayout().paintRectPixels(printer->resolution());
     const double mm = printer->resolution() / 25.4;
-    const QRectF body(0, page.headerMm * mm, area.width(), area.height() - (page.headerMm + page.footerMm) * mm);
+    const double pad = 1.2 * mm; // each side of a cell's text
 
     const QList<int> cols = visibleColumnsInOrder();
     const QList<int> rowList = shownRows();
-    const QHeaderView *header = m_view->header();
-    double totalWidth = 0;
-    for (int c : cols)
-        totalWidth += qMax(20, header->sectionSize(c));
-    const double scale = totalWidth > 0 ? body.width() / totalWidth : 1; // fitted to the page width
+    const int tickColumn = m_model->tickField().isEmpty() ? -1 : m_model->columnOf(m_model->tickField());
+    auto cellText = [&](int row, int c) {
+        if (c == tickColumn)
+            return m_model->isTicked(row) ? QStringLiteral("X") : QString();
+        return m_model->displayText(row, c);
+    };
 
+    // Each column as wide as its widest value or caption; the font shrinks
+    // until they all fit the page. Below the least legible size the longest
+    // names wrap onto more lines instead: numbers and dates never do.
     QFont font = painter.font();
-    font.setPointSizeF(8);
-    painter.setFont(font);
-    const double rowHeight = QFontMetricsF(font, printer).height() * 1.35;
-    const int perPage = qMax(1, int((body.height() - rowHeight) / rowHeight));
-    const int pages = qMax(1, int((rowList.size() + perPage - 1) / perPage));
+    // A hair of spacing keeps "fi" two letters: the PDF's text is searched and copied.
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 0.05);
+    QFont bold = font;
+    bold.setBold(true);
+    std::vector<bool> wraps(cols.size(), false);
+    for (qsizetype i = 0; i < cols.size(); ++i) {
+        const int field = rows().fieldIndex(m_model->columns()[cols[i]].field);
+        for (int k = 0; k < std::min<qsizetype>(rowList.size(), 200) && field >= 0 && cols[i] != tickColumn; ++k)
+            if (rows().value(rowList[k], field).typeId() == QMetaType::QString) {
+                wraps[size_t(i)] = true;
+                break;
+            }
+    }
+    std::vector<double> longestWord(cols.size(), 0.0);
+    auto measure = [&](double points) {
+        font.setPointSizeF(points);
+        bold.setPointSizeF(points);
+        const QFontMetricsF fm(font, printer), fmBold(bold, printer);
+        std::vector<double> widths(cols.size());
+        for (qsizetype i = 0; i < cols.size(); ++i) {
+            double w = fmBold.horizontalAdvance(m_model->columns()[cols[i]].caption);
+            double word = 0;
+            for (const QString &piece : m_model->columns()[cols[i]].caption.split(u' '))
+                word = std::max(word, fmBold.horizontalAdvance(piece));
+            for (int r : rowList) {
+                const QString text = cellText(r, cols[i]);
+                const double width = fm.horizontalAdvance(text);
+                w = std::max(w, width);
+                if (wraps[size_t(i)] && width > word)
+                    for (const QString &piece : text.split(u' '))
+                        word = std::max(word, fm.horizontalAdvance(piece));
+            }
+            widths[size_t(i)] = w + 2 * pad;
+            longestWord[size_t(i)] = (wraps[size_t(i)] ? word : w) + 2 * pad;
+        }
+        return widths;
+    };
+    auto sum = [](const std::vector<double> &v) { return std::accumulate(v.begin(), v.end(), 0.0); };
+    const double largest = 8, least = 6;
+    double points = largest;
+    std::vector<double> widths = measure(points);
+    for (int tries = 0; tries < 4 && sum(widths) > area.width() && points > least; ++tries) {
+        points = std::max(least, points * area.width() / sum(widths) * 0.99);
+        widths = measure(points);
+    }
+    bool wrap = false;
+    if (sum(widths) > area.width()) {
+        // The widest wrapping columns are capped at one width, as high as the page allows.
+        double low = 0, high = *std::max_element(widths.begin(), widths.end());
+        auto capped = [&](double cap) {
+            double total = 0;
+            for (size_t i = 0; i < widths.size(); ++i)
+                total += wraps[i] ? std::max(std::min(widths[i], cap), longestWord[i]) : widths[i];
+            return total;
+        };
+        for (int step = 0; step < 40; ++step) {
+            const double mid = (low + high) / 2;
+            (capped(mid) > area.width() ? high : low) = mid;
+        }
+        for (size_t i = 0; i < widths.size(); ++i)
+            if (wraps[i] && widths[i] > low) {
+                widths[i] = std::max(low, longestWord[i]);
+                wrap = true;
+            }
+    }
+    const double total = sum(widths);
+    for (double &w : widths) // spread to the page width (squeezed only when nothing else helps)
+        w *= area.width() / total;
+
+    const QFontMetricsF fm(font, printer), fmBold(bold, printer);
+    const double line = fm.height() * 1.35;
+    const int flags = wrap ? int(Qt::TextWordWrap) : 0;
+    auto heightOf = [&](const QFontMetricsF &metrics, const QString &text, double width) {
+        if (!wrap || metrics.horizontalAdvance(text) <= width - 2 * pad)
+            return line;
+        return metrics.boundingRect(QRectF(0, 0, width - 2 * pad, 1e6), flags, text).height() + line - fm.height();
+    };
+    double headRow = line;
+    for (qsizetype i = 0; i < cols.size(); ++i)
+        headRow = std::max(headRow, heightOf(fmBold, m_model->columns()[cols[i]].caption, widths[i]));
+    std::vector<double> heights(rowList.size(), line);
+    if (wrap)
+        for (qsizetype k = 0; k < rowList.size(); ++k)
+            for (qsizetype i = 0; i < cols.size(); ++i)
+                heights[k] = std::max(heights[k], heightOf(fm, cellText(rowList[k], cols[i]), widths[i]));
+
+    // Title and what the list is of above, then the band the page set-up asks for.
+    QFont titleFont = font;
+    titleFont.setPointSizeF(10);
+    titleFont.setBold(true);
+    QFont subtitleFont = font;
+    subtitleFont.setPointSizeF(8);
+    const double titleHeight = page.title.isEmpty() ? 0 : QFontMetricsF(titleFont, printer).height();
+    const double subtitleHeight = page.subtitle.isEmpty() ? 0 : QFontMetricsF(subtitleFont, printer).height();
+    const double top = std::max(page.headerMm * mm, titleHeight + subtitleHeight + 1.5 * mm);
+    const double bottom = area.height() - page.footerMm * mm;
+
+    // Page breaks first: the footer names the number of pages.
+    QList<qsizetype> starts{0};
+    double filled = top + headRow;
+    for (qsizetype k = 0; k < rowList.size(); ++k) {
+        if (filled + heights[size_t(k)] > bottom && starts.constLast() != k) {
+            starts.append(k);
+            filled = top + headRow;
+        }
+        filled += heights[size_t(k)];
+    }
+    const qsizetype pages = starts.size();
     const QString printed = QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm"));
 
-    for (int p = 0; p < pages; ++p) {
+    for (qsizetype p = 0; p < pages; ++p) {
         if (p > 0)
             printer->newPage();
-        if (!page.title.isEmpty())
-            painter.drawText(QRectF(0, 0, area.width(), page.headerMm * mm), Qt::AlignLeft | Qt::AlignVCenter, page.title);
-        double x = 0;
-        double y = body.top();
-        QFont bold = font;
-        bold.setBold(true);
-        painter.setFont(bold);
-        for (int c : cols) {
-            const double w = qMax(20, header->sectionSize(c)) * scale;
-            painter.drawText(QRectF(x + 2, y, w - 4, rowHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                             m_model->columns()[c].caption);
-            x += w;
+        painter.setPen(Qt::black);
+        if (!page.title.isEmpty()) {
+            painter.setFont(titleFont);
+            painter.drawText(QRectF(0, 0, area.width(), titleHeight), Qt::AlignLeft | Qt::AlignVCenter, page.title);
         }
-        painter.drawLine(QPointF(0, y + rowHeight), QPointF(body.width(), y + rowHeight));
+        if (!page.subtitle.isEmpty()) {
+            painter.setFont(subtitleFont);
+            painter.drawText(QRectF(0, titleHeight, area.width(), subtitleHeight), Qt::AlignLeft | Qt::AlignVCenter,
+                             page.subtitle);
+        }
+        double x = 0;
+        double y = top;
+        painter.setFont(bold);
+        for (qsizetype i = 0; i < cols.size(); ++i) {
+            const int align = m_model->columns()[cols[i]].displayFormat.startsWith(u'#') ? Qt::AlignRight : Qt::AlignLeft;
+            painter.drawText(QRectF(x + pad, y, widths[i] - 2 * pad, headRow), align | Qt::AlignVCenter | flags,
+                             m_model->columns()[cols[i]].caption);
+            x += widths[i];
+        }
+        painter.drawLine(QPointF(0, y + headRow), QPointF(area.width(), y + headRow));
         painter.setFont(font);
-        y += rowHeight;
-        const int first = p * perPage;
-        const int last = qMin(int(rowList.size()), first + perPage);
-        for (int i = first; i < last; ++i) {
-            x = 0;
-            const QModelIndex rowIndex = m_model->index(rowList[i], 0);
-            if (i % 2)
-                painter.fillRect(QRectF(0, y, body.width(), rowHeight), QColor(236, 236, 236)); // grey shading
-            const QVariant color = m_model->data(rowIndex, Qt::ForegroundRole);
+        y += headRow;
+        const qsizetype last = p + 1 < pages ? starts[p + 1] : rowList.size();
+        for (qsizetype k = starts[p]; k < last; ++k) {
+            const int row = rowList[k];
+            const double h = heights[size_t(k)];
+            if (k % 2)
+                painter.fillRect(QRectF(0, y, area.width(), h), QColor(236, 236, 236)); // grey shading
+            const QVariant color = m_model->data(m_model->index(row, 0), Qt::ForegroundRole);
             painter.setPen(color.isValid() ? color.value<QColor>() : QColor(Qt::black));
-            for (int c : cols) {
-                const double w = qMax(20, header->sectionSize(c)) * scale;
-                const QModelIndex cell = m_model->index(rowList[i], c);
-                QString text = m_model->data(cell, Qt::DisplayRole).toString();
-                if (c == m_model->columnOf(m_model->tickField()) && !m_model->tickField().isEmpty())
-                    text = m_model->isTicked(rowList[i]) ? QStringLiteral("X") : QString();
-                const int align = m_model->data(cell, Qt::TextAlignmentRole).toInt();
-                painter.drawText(QRectF(x + 2, y, w - 4, rowHeight), align,
-                                 painter.fontMetrics().elidedText(text, Qt::ElideRight, int(w - 4)));
-                x += w;
+            x = 0;
+            for (qsizetype i = 0; i < cols.size(); ++i) {
+                int align = m_model->data(m_model->index(row, cols[i]), Qt::TextAlignmentRole).toInt();
+                if (wrap) // a row of several lines reads from its first
+                    align = (align & Qt::AlignHorizontal_Mask) | Qt::AlignTop;
+                painter.drawText(QRectF(x + pad, y + (wrap ? (line - fm.height()) / 2 : 0), widths[i] - 2 * pad, h), align | flags,
+                                 cellText(row, cols[i]));
+                x += widths[i];
             }
-            y += rowHeight;
+            y += h;
         }
         painter.setPen(Qt::black);
-        painter.drawText(QRectF(0, area.height() - page.footerMm * mm, area.width(), page.footerMm * mm),
-                         Qt::AlignRight | Qt::AlignVCenter,
+        painter.setFont(subtitleFont);
+        painter.drawText(QRectF(0, bottom, area.width(), page.footerMm * mm), Qt::AlignRight | Qt::AlignVCenter,
                          QStringLiteral("%1    Página %2 de %3").arg(printed).arg(p + 1).arg(pages));
     }
 }

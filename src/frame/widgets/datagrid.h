@@ -25,11 +25,22 @@ struct GridPage {
     double headerMm = 6.35;
     double footerMm = 6.35;
     QString title;
+    QString subtitle; // what the list is of: company, period
+};
+
+// A sum of the ticked rows among those shown, under the grid.
+struct TickTotal {
+    QString field;
+    QString caption;
+    QString format;
 };
 
 // The list widget of every window: a local copy of a query's rows, a tick
 // column kept locally, per-row colours, a typed filter, sorting by a column
 // title, an optional footer summary and detail level, printing and export.
+// With a tick field, a line under the grid counts the rows shown and ticked
+// and sums the ticked ones; Space ticks the current row, Left/Right move
+// between cells.
 class DataGrid : public QWidget {
     Q_OBJECT
 public:
@@ -41,7 +52,7 @@ public:
 
     void setColumns(const QList<GridColumn> &columns);
     QList<GridColumn> columns() const { return m_model->columns(); }
-    void setTickField(const QString &field) { m_model->setTickField(field); }
+    void setTickField(const QString &field);
     void setRowColor(GridModel::RowColor color) { m_model->setRowColor(std::move(color)); }
     void setRows(RowSet rows);
     const RowSet &rows() const { return m_model->rows(); }
@@ -57,7 +68,12 @@ public:
     QList<int> tickedShownRows() const;
     int currentRow() const; // master row of the current cell, -1 when none
     void setCurrentRow(int row);
-    void tickShown(int value); // 1 all, 0 none, -1 invert
+    void tickShown(int value); // 1 all, 0 none, -1 invert; the last shown row becomes current
+    void toggleTick(int row);
+
+    // Sums of the ticked rows shown, e.g. {"TOTAL_PESO", "Peso", "##,##0.00"}.
+    void setTickTotals(const QList<TickTotal> &totals);
+    QString tickTotalsText() const;
 
     // "Total:" style footer: counts the shown rows, or sums a field.
     enum class Summary { Count, Sum };
@@ -79,8 +95,18 @@ Q_SIGNALS:
     void currentRowChanged(int row);
     void rowActivated(int row);
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
 private:
     void updateFooter();
+    void spreadColumns();
+    void filterChanged();
+    void recountTicks();
+    void tickChanged(int row, bool ticked);
+    void showTickTotals();
+    double tickValue(int row, size_t total) const;
     GridModel *m_model;
     GridProxy *m_proxy;
     QTreeView *m_view;
@@ -90,6 +116,20 @@ private:
     Summary m_footerKind = Summary::Count;
     QString m_footerFormat;
     bool m_fitToWidth = false;
+    bool m_fitting = false;
+    bool m_userSized = false; // a width the user set stays
+    std::vector<int> m_natural; // per column: the content's width, and the least it gives way to
+    std::vector<int> m_least;
+    std::vector<int> m_full; // the content's width, not held to the usual 260 pixels
+
+    QLabel *m_totals;
+    QList<TickTotal> m_tickTotals;
+    std::vector<int> m_tickTotalFields;
+    // Running sums over the rows shown: all of them, and the ticked ones.
+    int m_shownCount = 0;
+    int m_tickedCount = 0;
+    std::vector<double> m_shownSums;
+    std::vector<double> m_tickedSums;
 };
 
 } // namespace nuvra::frame

@@ -4,6 +4,8 @@
 
 #include <QDateTime>
 
+#include <array>
+
 namespace nuvra::frame {
 
 namespace {
@@ -78,6 +80,16 @@ void GridModel::setTicks(const QList<int> &rows, int value)
     }
     if (m_tickColumn >= 0)
         Q_EMIT dataChanged(index(0, m_tickColumn), index(rowCount() - 1, m_tickColumn), {Qt::CheckStateRole});
+}
+
+void GridModel::setTick(int row, bool ticked)
+{
+    if (m_tickFieldIndex < 0 || row < 0 || row >= m_rows.rowCount() || isTicked(row) == ticked)
+        return;
+    m_rows.setValue(row, m_tickFieldIndex, ticked ? 1 : 0);
+    if (m_tickColumn >= 0)
+        Q_EMIT dataChanged(index(row, m_tickColumn), index(row, m_tickColumn), {Qt::CheckStateRole});
+    Q_EMIT tickChanged(row, ticked);
 }
 
 void GridModel::setDetail(RowSet detail, const QString &masterField, const QString &detailField,
@@ -215,9 +227,7 @@ bool GridModel::setData(const QModelIndex &index, const QVariant &value, int rol
     if (role != Qt::CheckStateRole || index.internalId() != 0 || index.column() != m_tickColumn ||
         m_tickFieldIndex < 0)
         return false;
-    const bool checked = value.toInt() == Qt::Checked;
-    m_rows.setValue(index.row(), m_tickFieldIndex, checked ? 1 : 0);
-    Q_EMIT dataChanged(index, index, {Qt::CheckStateRole});
+    setTick(index.row(), value.toInt() == Qt::Checked);
     return true;
 }
 
@@ -240,6 +250,53 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
     return {};
 }
 
+namespace {
+
+// Base letters of the Latin blocks the lists hold, folded once.
+const std::array<QString, 0x250> &latinFolds()
+{
+    static const std::array<QString, 0x250> table = [] {
+        std::array<QString, 0x250> t;
+        for (char16_t u = 0x80; u < 0x250; ++u) {
+            QString s = QString(QChar(u)).normalized(QString::NormalizationForm_D);
+            s.removeIf([](QChar c) { return c.category() == QChar::Mark_NonSpacing; });
+            t[u] = s.toCaseFolded();
+        }
+        return t;
+    }();
+    return table;
+}
+
+} // namespace
+
+QString foldForSearch(const QString &text)
+{
+    bool ascii = true;
+    for (QChar c : text)
+        if (c.unicode() >= 0x80) {
+            ascii = false;
+            break;
+        }
+    if (ascii)
+        return text.toLower();
+    const auto &latin = latinFolds();
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = text[i].unicode();
+        if (u < 0x80)
+            out += u >= u'A' && u <= u'Z' ? QChar(u + 32) : QChar(u);
+        else if (u < latin.size())
+            out += latin[u];
+        else { // other scripts: the slow, general way, for the rest of the text
+            QString rest = text.mid(i).normalized(QString::NormalizationForm_D);
+            rest.removeIf([](QChar c) { return c.category() == QChar::Mark_NonSpacing; });
+            return out + rest.toCaseFolded();
+        }
+    }
+    return out;
+}
+
 GridProxy::GridProxy(QObject *parent) : QSortFilterProxyModel(parent)
 {
     setSortRole(Qt::EditRole);
@@ -253,7 +310,7 @@ const GridModel *GridProxy::grid() const
 
 void GridProxy::setSearchText(const QString &text)
 {
-    m_search = text.trimmed().toCaseFolded();
+    m_search = foldForSearch(text.trimmed());
     invalidateFilter();
 }
 
@@ -275,7 +332,8 @@ bool GridProxy::filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent)
         const int tick = g->columnOf(g->tickField());
         for (int c = 0; c < g->columns().size(); ++c)
             if (g->columns()[c].visible && (c != tick || g->tickField().isEmpty()))
-                text += g->displayText(sourceRow, c).toCaseFolded() + u'\x1f';
+                text += g->displayText(sourceRow, c) + u'\x1f';
+        text = foldForSearch(text);
     }
     return text.contains(m_search);
 }

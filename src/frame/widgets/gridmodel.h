@@ -15,6 +15,7 @@ struct GridColumn {
     bool visible = true;
     QString displayFormat;
     int width = -1; // pixels; -1 fits the content
+    Qt::TextElideMode elide = Qt::ElideRight; // a path keeps its file name with ElideMiddle
 };
 
 // Rows of a RowSet as a (one- or two-level) item model. The tick field is the
@@ -37,7 +38,9 @@ public:
     const RowSet &rows() const { return m_rows; }
     // Changes ticks of the given rows (values 0/1, or -1 to invert) with one repaint.
     void setTicks(const QList<int> &rows, int value);
+    void setTick(int row, bool ticked);
     bool isTicked(int row) const;
+    int tickColumn() const { return m_tickColumn; }
 
     // Detail rows shown under the master row whose masterField equals their detailField;
     // detail column i shows under view column i.
@@ -61,6 +64,10 @@ public:
     // Source of a top-level index's row; -1 for a detail row.
     static int masterRowOf(const QModelIndex &index);
 
+Q_SIGNALS:
+    // One row's tick changed (setTicks, which changes many, says nothing).
+    void tickChanged(int row, bool ticked);
+
 private:
     void rebuildLinks();
     void resolveFields();
@@ -80,8 +87,11 @@ private:
     std::vector<QList<int>> m_children;
 };
 
-// Filter by the text the user types, and sort by a column title, both on the
-// master rows.
+// Text folded for searching: no accents, no case ("Araújo" and "ARAUJO" agree).
+QString foldForSearch(const QString &text);
+
+// Filter by the text the user types (without regard to accents or case), and
+// sort by a column title, both on the master rows.
 class GridProxy : public QSortFilterProxyModel {
     Q_OBJECT
 public:

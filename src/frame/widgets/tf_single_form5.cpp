@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTextEdit>
@@ -147,17 +148,78 @@ void TF_Single_Form5::Sair1Click()
     B_Sair->click();
 }
 
+namespace {
+
+bool isInside(const QWidget *widget, const QWidget *window)
+{
+    for (const QWidget *w = widget; w; w = w->parentWidget())
+        if (w == window)
+            return true;
+    return false;
+}
+
+// A line edit with a clear button is a filter: Esc empties it, as the button does.
+QLineEdit *filledFilter(QWidget *focus)
+{
+    auto *edit = qobject_cast<QLineEdit *>(focus);
+    return edit && edit->isClearButtonEnabled() && !edit->isReadOnly() && !edit->text().isEmpty() ? edit : nullptr;
+}
+
+} // namespace
+
+bool TF_Single_Form5::escapeStaysInside(QObject *target) const
+{
+    QWidget *focus = QApplication::focusWidget();
+    return focus && focus == target && isInside(focus, this) && filledFilter(focus);
+}
+
 bool TF_Single_Form5::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress) {
+    switch (event->type()) {
+    case QEvent::ShortcutOverride: {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() != Qt::Key_Escape || key->modifiers() != Qt::NoModifier)
+            break;
+        // A drop-down closes itself while this event travels, before the
+        // shortcut map looks for "&Sair": remember that it was open.
+        if (QWidget *popup = QApplication::activePopupWidget(); popup && isInside(popup, this))
+            m_escapeTakenByPopup = true;
+        if (escapeStaysInside(watched)) {
+            event->accept();
+            return true;
+        }
+        break;
+    }
+    case QEvent::Shortcut:
+        if (watched == Sair1 && m_escapeTakenByPopup) {
+            m_escapeTakenByPopup = false;
+            return true;
+        }
+        break;
+    case QEvent::KeyRelease:
+        if (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape)
+            m_escapeTakenByPopup = false;
+        break;
+    case QEvent::KeyPress: {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Escape) {
+            m_escapeTakenByPopup = false;
+            if (key->modifiers() == Qt::NoModifier && escapeStaysInside(watched)) {
+                filledFilter(QApplication::focusWidget())->clear();
+                return true;
+            }
+        }
         auto *widget = qobject_cast<QWidget *>(watched);
         if (widget && widget->window() == this) {
-            const auto *key = static_cast<QKeyEvent *>(event);
             bool handled = false;
             runGuarded(this, [&] { handled = FormKeyPress(watched, key->key()); });
             if (handled)
                 return true;
         }
+        break;
+    }
+    default:
+        break;
     }
     return TF_Global_Form5::eventFilter(watched, event);
 }

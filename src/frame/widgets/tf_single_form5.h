@@ -9,7 +9,8 @@ class QToolButton;
 namespace nuvra::frame {
 
 // The resizable window most of the plug-in's windows derive from: "&Sair"
-// on Esc, and Enter moving to the next field.
+// on Esc once nothing is open (an open drop-down or calendar closes first, a
+// filter with text is cleared first), and Enter moving to the next field.
 class TF_Single_Form5 : public TF_Global_Form5 {
     Q_OBJECT
 public:
@@ -38,7 +39,9 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    bool escapeStaysInside(QObject *target) const;
     bool m_created = false;
+    bool m_escapeTakenByPopup = false;
 };
 
 } // namespace nuvra::frame

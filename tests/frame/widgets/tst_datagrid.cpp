@@ -7,8 +7,12 @@
 
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPrinter>
 #include <QProcess>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
@@ -36,6 +40,33 @@ QList<GridColumn> columns()
             {"PESO", "Peso", true, "##,##0.00", -1},
             {"EMISSAO", "Emissão", true, "dd/mm/yyyy", -1},
             {"SITUACAO", "Situação", false, {}, -1}};
+}
+
+// A grid of the orders on screen, the way a user meets it.
+struct ShownGrid : DataGrid {
+    ShownGrid()
+    {
+        setColumns(::columns());
+        setTickField(QStringLiteral("SELECIONADO"));
+        setRows(orders());
+        resize(700, 260);
+        show();
+        QVERIFY(QTest::qWaitForWindowExposed(this));
+    }
+    QPoint cell(int row, int column) const
+    {
+        return view()->visualRect(view()->model()->index(row, column)).center();
+    }
+};
+
+// What pdftotext reads, runs of blanks made one.
+QString pdfText(const QString &file)
+{
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
+    if (!text.waitForFinished())
+        return {};
+    return QString::fromUtf8(text.readAllStandardOutput()).replace(QRegularExpression(QStringLiteral("[ \\t]+")), QStringLiteral(" "));
 }
 
 } // namespace
@@ -158,6 +189,170 @@ private Q_SLOTS:
         QCOMPARE(source->columns()[1].displayFormat, QStringLiteral("##,##0.00"));
     }
 
+    void spaceTicksTheCurrentRow_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::newRow("after a click on a name") << 2;
+        QTest::newRow("after a click on a number") << 3;
+        QTest::newRow("after a click on a date") << 4;
+        QTest::newRow("after a click on the order") << 1;
+    }
+    void spaceTicksTheCurrentRow()
+    {
+        QFETCH(int, column);
+        ShownGrid grid;
+        QTest::mouseClick(grid.view()->viewport(), Qt::LeftButton, {}, grid.cell(1, column));
+        QCOMPARE(grid.currentRow(), 1);
+        QTest::keyClick(grid.view(), Qt::Key_Space);
+        QVERIFY(grid.model()->isTicked(1));
+        QCOMPARE(grid.currentRow(), 1); // no search for the next blank cell
+        QTest::keyClick(grid.view(), Qt::Key_Space);
+        QVERIFY(!grid.model()->isTicked(1));
+        QCOMPARE(grid.tickedShownRows(), QList<int>{2});
+    }
+
+    void clickOnATickBoxMakesItsRowCurrent()
+    {
+        ShownGrid grid;
+        QCOMPARE(grid.currentRow(), 0);
+        QTest::mouseClick(grid.view()->viewport(), Qt::LeftButton, {}, grid.cell(3, 0));
+        QVERIFY(grid.model()->isTicked(3));
+        QCOMPARE(grid.currentRow(), 3);
+        QTest::mouseClick(grid.view()->viewport(), Qt::LeftButton, {}, grid.cell(3, 0));
+        QVERIFY(!grid.model()->isTicked(3));
+        QCOMPARE(grid.tickedShownRows(), QList<int>{2});
+        // The box is drawn within its row.
+        QVERIFY(grid.view()->sizeHintForRow(0) <= grid.view()->fontMetrics().height() + 8);
+    }
+
+    void leftAndRightMoveBetweenCells()
+    {
+        ShownGrid grid;
+        grid.resize(260, 200); // narrower than the columns
+        QTest::mouseClick(grid.view()->viewport(), Qt::LeftButton, {}, grid.cell(1, 1));
+        const QList<int> rightwards = {2, 3, 4, 4}; // the hidden column is skipped, the last one stays
+        for (int expected : rightwards) {
+            QTest::keyClick(grid.view(), Qt::Key_Right);
+            QCOMPARE(grid.view()->currentIndex().column(), expected);
+            QCOMPARE(grid.currentRow(), 1);
+            const QRect cell = grid.view()->visualRect(grid.view()->currentIndex());
+            QVERIFY2(grid.view()->viewport()->rect().contains(cell.adjusted(0, 0, -1, -1)) ||
+                         cell.width() > grid.view()->viewport()->width(),
+                     "the current cell scrolls into sight");
+        }
+        for (int expected : {3, 2, 1, 0, 0}) {
+            QTest::keyClick(grid.view(), Qt::Key_Left);
+            QCOMPARE(grid.view()->currentIndex().column(), expected);
+        }
+        QCOMPARE(grid.view()->horizontalScrollBar()->value(), 0);
+        QTest::keyClick(grid.view(), Qt::Key_Space); // the tick column is reachable by keyboard
+        QVERIFY(grid.model()->isTicked(1));
+    }
+
+    void tickingShownRowsEndsOnTheLast_data()
+    {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<bool>("descending");
+        QTest::addColumn<int>("value");
+        QTest::addColumn<int>("current");
+        QTest::newRow("all") << "" << false << 1 << 3;
+        QTest::newRow("none, filtered") << "padaria" << false << 0 << 2;
+        QTest::newRow("invert, sorted backwards") << "" << true << -1 << 0;
+    }
+    void tickingShownRowsEndsOnTheLast()
+    {
+        QFETCH(QString, filter);
+        QFETCH(bool, descending);
+        QFETCH(int, value);
+        QFETCH(int, current);
+        ShownGrid grid;
+        grid.setFilterText(filter);
+        if (descending)
+            grid.sortByField(QStringLiteral("PEDIDO"), Qt::DescendingOrder);
+        grid.tickShown(value);
+        QCOMPARE(grid.currentRow(), current);
+    }
+
+    // The line under the grid keeps running sums; whatever the user does, it
+    // says what a count over the shown rows says.
+    void tickTotalsFollowEveryChange()
+    {
+        RowSet rows({"SELECIONADO", "PEDIDO", "CLIENTE", "PESO", "EMISSAO", "SITUACAO"});
+        const QStringList names = {QStringLiteral("Padaria"), QStringLiteral("Mercado"), QStringLiteral("Açougue"),
+                                   QStringLiteral("Bar")};
+        QRandomGenerator random(7);
+        for (int r = 0; r < 400; ++r)
+            rows.appendRow({0, r, QString(names[r % 4] + QString::number(r % 7)), random.bounded(100000) / 100.0,
+                            QDate(2026, 1, 1 + r % 28), QStringLiteral("F")});
+        ShownGrid grid;
+        grid.setRows(rows);
+        grid.setTickTotals({{QStringLiteral("PESO"), QStringLiteral("Peso"), QStringLiteral("##,##0.00")},
+                            {QStringLiteral("PEDIDO"), QStringLiteral("Pedidos"), QStringLiteral("##,##0")}});
+        auto expected = [&] {
+            double weight = 0, orders = 0;
+            for (int r : grid.tickedShownRows()) {
+                weight += grid.rows().value(r, 3).toDouble();
+                orders += grid.rows().value(r, 1).toDouble();
+            }
+            return QStringLiteral("Mostrados: %1    Marcados: %2    Peso: %3    Pedidos: %4")
+                .arg(formatForDisplay(grid.shownRows().size(), QStringLiteral("##,##0")),
+                     formatForDisplay(grid.tickedShownRows().size(), QStringLiteral("##,##0")),
+                     formatForDisplay(weight, QStringLiteral("##,##0.00")), formatForDisplay(orders, QStringLiteral("##,##0")));
+        };
+        QCOMPARE(grid.tickTotalsText(), expected());
+        QVERIFY(!grid.findChild<QLabel *>(QStringLiteral("totais"))->isHidden());
+        const QStringList filters = {QString(), QStringLiteral("padaria"), QStringLiteral("acougue3"), QStringLiteral("5")};
+        for (int step = 0; step < 300; ++step) {
+            switch (random.bounded(5)) {
+            case 0:
+                grid.setFilterText(filters[random.bounded(int(filters.size()))]);
+                break;
+            case 1:
+                grid.tickShown(int(random.bounded(3)) - 1);
+                break;
+            case 2: // a click on a box
+                if (!grid.shownRows().isEmpty()) {
+                    const int at = random.bounded(int(grid.shownRows().size()));
+                    grid.view()->scrollTo(grid.view()->model()->index(at, 0));
+                    QTest::mouseClick(grid.view()->viewport(), Qt::LeftButton, {}, grid.cell(at, 0));
+                }
+                break;
+            case 3: // Space on the current row
+                QTest::keyClick(grid.view(), Qt::Key_Space);
+                break;
+            default: // a tick set from code, maybe on a hidden row
+                grid.model()->setData(grid.model()->index(random.bounded(400), 0),
+                                      random.bounded(2) ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
+            }
+            QCOMPARE(grid.tickTotalsText(), expected());
+        }
+    }
+
+    void filterIgnoresAccentsAndCase_data()
+    {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QList<int>>("shown");
+        QTest::newRow("plain for accented") << "araujo" << QList<int>{0, 1};
+        QTest::newRow("accented capitals") << "ARAÚJO" << QList<int>{0, 1};
+        QTest::newRow("cedilla and tilde") << "conceicao" << QList<int>{2};
+        QTest::newRow("accent typed, none written") << "são paulo" << QList<int>{4};
+        QTest::newRow("two words") << "pao de acucar" << QList<int>{3};
+        QTest::newRow("no match") << "araujos" << QList<int>{};
+    }
+    void filterIgnoresAccentsAndCase()
+    {
+        QFETCH(QString, filter);
+        QFETCH(QList<int>, shown);
+        RowSet rows({"CLIENTE"});
+        for (const char *name : {"Araújo Materiais", "ARAUJO LTDA", "Conceição", "Pão de Açúcar", "Sao Paulo Atacado"})
+            rows.appendRow({QString::fromUtf8(name)});
+        DataGrid grid;
+        grid.setColumns({{"CLIENTE", "Cliente", true, {}, -1}});
+        grid.setRows(rows);
+        grid.setFilterText(filter);
+        QCOMPARE(grid.shownRows(), shown);
+    }
+
     void fromQueryAndPrint()
     {
         test::TestDatabase db(QStringLiteral("datagrid"));
@@ -180,14 +375,13 @@ private Q_SLOTS:
         printer.setOutputFileName(dir.filePath(QStringLiteral("lista.pdf")));
         GridPage page;
         page.title = QStringLiteral("Pedidos Inconsistentes");
+        page.subtitle = QStringLiteral("Empresa: 01 - Teste — Período: 01/11/2026 a 30/11/2026");
         grid.print(&printer, page);
-        QProcess text;
-        text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), printer.outputFileName(), QStringLiteral("-")});
-        QVERIFY(text.waitForFinished());
-        const QString out = QString::fromUtf8(text.readAllStandardOutput());
+        const QString out = pdfText(printer.outputFileName());
         QVERIFY2(out.contains(QStringLiteral("Pedidos Inconsistentes")), qPrintable(out.left(300)));
+        QVERIFY(out.contains(page.subtitle));
         QVERIFY(out.contains(QStringLiteral("Razão Social")));
-        QVERIFY(out.contains(grid.rows().value(0, QStringLiteral("CLIENTE")).toString().left(12)));
+        QVERIFY(out.contains(grid.rows().value(0, QStringLiteral("CLIENTE")).toString()));
         QVERIFY(out.contains(QStringLiteral("Página 1 de ")));
     }
 };
