@@ -25,7 +25,10 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
+
+#include <libpq-fe.h>
 #include <QToolTip>
 #include <QTreeView>
 
@@ -639,6 +642,101 @@ private Q_SLOTS:
         QVERIFY2(m_errors[0].contains(QStringLiteral("item_pedido")), qPrintable(m_errors[0]));
         QCOMPARE(child<frame::DataGrid>(form, "cxGridPendentes")->rows().rowCount(), before);
         QVERIFY(form->isVisible());
+    }
+
+    // "&Gerar" sends what the user sees ticked: an order ticked and then
+    // hidden by the filter stays out, stays ticked... and the lists show the
+    // new state once the run is recorded.
+    void generateSendsTheTickedRowsShown()
+    {
+        QTemporaryDir dir;
+        sql(QStringLiteral("update nuvra_ven.parametros set caminho_gravacao_arquivo_exp = '%1' where codigo_empresa = 1")
+                .arg(dir.path()));
+        auto form = open(1);
+        form->B_LocalizarClick();
+        auto *grid = child<frame::DataGrid>(form, "cxGridPendentes");
+        const frame::RowSet &rows = grid->rows();
+        QVERIFY(rows.rowCount() > 3);
+        // Two orders that a filter on their number shows alone.
+        QStringList alone;
+        for (int r = 0; r < rows.rowCount() && alone.size() < 2; ++r) {
+            const QString number = rows.value(r, QStringLiteral("SEQUENCIAL_PEDIDO")).toString();
+            grid->setFilterText(number);
+            if (grid->shownRows().size() == 1)
+                alone << number;
+        }
+        QCOMPARE(alone.size(), 2);
+        const QString sent = alone[0], hidden = alone[1];
+        grid->setFilterText(hidden);
+        child<QToolButton>(form, "b_SelecionarTodos")->click(); // the hidden one, ticked
+        grid->setFilterText(sent);
+        child<QToolButton>(form, "b_SelecionarTodos")->click();
+        m_messages.confirmAnswers = {true};
+        child<QToolButton>(form, "B_Gerar")->click();
+        QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join(u'\n')));
+        QCOMPARE(scalar(QStringLiteral("select string_agg(sequencial_pedido::text, ',') from nuvra_ven.pedido_integracao"
+                                       " where nome_arquivo like '%1%'")
+                            .arg(dir.path()))
+                     .toString(),
+                 sent);
+        // Refreshed: the sent order has gone from the pending list; the hidden
+        // one is there, still ticked, and nothing else is.
+        grid->setFilterText(QString());
+        QStringList ticked;
+        for (int r = 0; r < grid->rows().rowCount(); ++r) {
+            QVERIFY(grid->rows().value(r, QStringLiteral("SEQUENCIAL_PEDIDO")).toString() != sent);
+            if (grid->rows().value(r, QStringLiteral("SELECIONADO")).toInt() == 1)
+                ticked << grid->rows().value(r, QStringLiteral("SEQUENCIAL_PEDIDO")).toString();
+        }
+        QCOMPARE(ticked, QStringList{hidden});
+        sql(QStringLiteral("update nuvra_ven.parametros set caminho_gravacao_arquivo_exp = '/tmp/nuvra/exporta'"
+                           " where codigo_empresa = 1"));
+    }
+
+    // Declining keeps the ticks; the Ravex layout says plainly what is missing.
+    void generateDeclinedAndRavex()
+    {
+        auto form = open(1);
+        form->B_LocalizarClick();
+        child<QToolButton>(form, "b_SelecionarTodos")->click();
+        const int ticked = child<frame::DataGrid>(form, "cxGridPendentes")->tickedShownRows().size();
+        m_messages.confirmAnswers = {false};
+        child<QToolButton>(form, "B_Gerar")->click();
+        QCOMPARE(child<frame::DataGrid>(form, "cxGridPendentes")->tickedShownRows().size(), ticked);
+        QVERIFY(!child<QWidget>(form, "pnlProgressBar")->isVisible());
+
+        m_messages.shown.clear();
+        auto ravex = open(4);
+        child<QToolButton>(ravex, "B_Gerar")->click();
+        QCOMPARE(m_messages.shown,
+                 QStringList{"information: A integração com o Ravex ainda não está disponível nesta versão."});
+    }
+
+    // A list statement that waits on another session's lock can be stopped
+    // with Esc: the list stays as it was and the window stays open.
+    void waitingStatementStoppedWithEsc()
+    {
+        auto form = open(1);
+        form->B_LocalizarClick();
+        auto *grid = child<frame::DataGrid>(form, "cxGridPendentes");
+        const int before = grid->rows().rowCount();
+        PGconn *other = m_db->openSession();
+        PQclear(PQexec(other, "begin; lock table nuvra_ven.pedido in access exclusive mode"));
+        QTimer::singleShot(300, form.get(), [&] {
+            QVERIFY(child<QWidget>(form, "btnCancelarProgresso")->isVisible());
+            QTest::keyClick(form.get(), Qt::Key_Escape);
+        });
+        child<QToolButton>(form, "B_Localizar")->click();
+        PQclear(PQexec(other, "rollback"));
+        QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join(u'\n')));
+        QCOMPARE(m_messages.shown.constLast(),
+                 QStringLiteral("information: Consulta cancelada. A lista ficou como estava."));
+        QCOMPARE(grid->rows().rowCount(), before);
+        QVERIFY(form->isVisible());
+        QVERIFY(child<QToolButton>(form, "B_Localizar")->isEnabled());
+        // The session goes on.
+        form->B_LocalizarClick();
+        QCOMPARE(grid->rows().rowCount(), before);
     }
 
     void noCompanyChosen()

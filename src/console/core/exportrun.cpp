@@ -172,7 +172,8 @@ void gravaClienteIntegracao(const QList<planners::SentClient> &clientes, const Q
     q.exec();
 }
 
-ExportResult gerarRemessa(const ExportRequest &request, frame::Messages &messages, frame::Progress &progress)
+ExportResult gerarRemessa(const ExportRequest &request, frame::Messages &messages, frame::Progress &progress,
+                          bool *outputWritten)
 {
     ExportResult result;
     const QString question =
@@ -232,6 +233,8 @@ ExportResult gerarRemessa(const ExportRequest &request, frame::Messages &message
         planners::writerContext(request.parametros, request.serverTime, progress, messages);
     result.output = planner.writeExport({context, request.codigoEmpresa, request.reenvio, lists});
     result.ran = true;
+    if (outputWritten)
+        *outputWritten = true;
 
     // Only what was written is recorded, and all of it or nothing.
     const QList<planners::SentClient> clientes =

@@ -40,7 +40,10 @@ struct ExportResult {
 // layout's path, the planner's output and the recording of the integration
 // rows, all under the company's run lock. Stops the user must know about
 // show their message and end with frame::SilentAbort.
-ExportResult gerarRemessa(const ExportRequest &request, frame::Messages &messages, frame::Progress &progress);
+// outputWritten, when given, tells a caller that catches the abort whether
+// the planner's output had been written by then.
+ExportResult gerarRemessa(const ExportRequest &request, frame::Messages &messages, frame::Progress &progress,
+                          bool *outputWritten = nullptr);
 
 // The orders staged under key 1 for the writers' statements: what was there
 // goes first. Returns how many.

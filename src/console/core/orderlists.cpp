@@ -165,7 +165,8 @@ frame::RowSet readParameters(const QVariant &codigoEmpresa)
     return frame::RowSet::fromQuery(q);
 }
 
-frame::RowSet readOrderList(OrderList list, const QVariant &codigoEmpresa, const QDate &from, const QDate &to)
+frame::RowSet readOrderList(OrderList list, const QVariant &codigoEmpresa, const QDate &from, const QDate &to,
+                            std::function<void()> whileWaiting)
 {
     if (!codigoEmpresa.isValid())
         throw frame::Failure(QStringLiteral("Selecione a empresa."));
@@ -176,7 +177,9 @@ frame::RowSet readOrderList(OrderList list, const QVariant &codigoEmpresa, const
     q.bind(QStringLiteral("DATA_FINAL"), to);
     // The window keeps painting while a long list runs; clicks wait.
     db::Connection &conn = *db::Connection::byAlias(QStringLiteral("Data_Base"));
-    conn.setWaitHook([] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
+    if (!whileWaiting)
+        whileWaiting = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
+    conn.setWaitHook(std::move(whileWaiting));
     const auto restore = qScopeGuard([&conn] { conn.setWaitHook({}); });
     q.exec();
     return frame::RowSet::fromQuery(q);

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
+
 namespace nuvra::frame {
 class RowSet;
 }
@@ -21,8 +23,10 @@ QString orderListSql(OrderList list);
 frame::RowSet readCompanies();
 // The company's parameters row (none for a null company).
 frame::RowSet readParameters(const QVariant &codigoEmpresa);
-// One of the order lists of a company and period; the window keeps
-// painting while it runs. "Selecione a empresa." without a company.
-frame::RowSet readOrderList(OrderList list, const QVariant &codigoEmpresa, const QDate &from, const QDate &to);
+// One of the order lists of a company and period. whileWaiting runs while
+// the server works (by default the window keeps painting, input waits).
+// "Selecione a empresa." without a company.
+frame::RowSet readOrderList(OrderList list, const QVariant &codigoEmpresa, const QDate &from, const QDate &to,
+                            std::function<void()> whileWaiting = {});
 
 } // namespace nuvra::console

@@ -1,5 +1,8 @@
 #include "console/widgets/tf_integracaopedidosroteirizacao.h"
 
+#include "console/core/exportrun.h"
+#include "db/connection.h"
+#include "db/error.h"
 #include "frame/core/errors.h"
 #include "frame/widgets/datagrid.h"
 #include "frame/widgets/gridexport.h"
@@ -10,7 +13,10 @@
 #include "planners/planners.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QComboBox>
+#include <QScopeGuard>
+#include <QSet>
 #include <QDateEdit>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -119,6 +125,7 @@ TF_IntegracaoPedidosRoteirizacao::~TF_IntegracaoPedidosRoteirizacao() = default;
 void TF_IntegracaoPedidosRoteirizacao::wireHandlers()
 {
     onSignal(B_Localizar, &QToolButton::clicked, this, [this] { B_LocalizarClick(); });
+    onSignal(B_Gerar, &QToolButton::clicked, this, [this] { B_GerarClick(); });
     onSignal(cmbEmpresa, &QComboBox::activated, this, [this] { cmbEmpresaCloseUp(); });
     onSignal(pgPrincipal, &QTabWidget::currentChanged, this, [this] { pgPrincipalChange(); });
     onSignal(b_SelecionarTodos, &QToolButton::clicked, this, [this] { MarcarPendentes(1); });
@@ -464,7 +471,15 @@ void TF_IntegracaoPedidosRoteirizacao::B_LocalizarClick()
     for (OrderList list : {OrderList::Pendentes, OrderList::Enviados, OrderList::Inconsistentes}) {
         frame::DataGrid &g = grid(list);
         if (page == g.parentWidget()) { // a failure leaves the list as it was
-            g.setRows(readOrderList(list, codigoEmpresa(), first, last));
+            frame::RowSet rows;
+            try {
+                rows = readStoppable(list, first, last);
+            } catch (const db::Cancelled &) {
+                m_progress->hide();
+                m_messages->information(QStringLiteral("Consulta cancelada. A lista ficou como estava."));
+                return;
+            }
+            g.setRows(std::move(rows));
             if (list == OrderList::Inconsistentes) {
                 const QString day = QStringLiteral("dd/MM/yyyy");
                 m_inconsistentesDe = QStringLiteral("Empresa: %1 — Período: %2 a %3")
@@ -474,6 +489,104 @@ void TF_IntegracaoPedidosRoteirizacao::B_LocalizarClick()
     }
     m_progress->hide();
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+frame::RowSet TF_IntegracaoPedidosRoteirizacao::readStoppable(OrderList list, const QDate &first, const QDate &last)
+{
+    db::Connection &conn = *db::Connection::byAlias(QStringLiteral("Data_Base"));
+    m_stop = [&conn] { conn.cancelRunningStatement(); };
+    setBusy(true);
+    const auto done = qScopeGuard([this] {
+        m_stop = nullptr;
+        setBusy(false);
+    });
+    m_progress->setLabel(QStringLiteral("Consultando os pedidos..."));
+    m_progress->setMaximum(0);
+    m_progress->offerCancel(m_stop);
+    // User input is let through so that the stop can be asked for; what
+    // could start a second action is disabled meanwhile.
+    return readOrderList(list, codigoEmpresa(), first, last, [] { QApplication::processEvents(); });
+}
+
+void TF_IntegracaoPedidosRoteirizacao::setBusy(bool busy)
+{
+    m_busy = busy;
+    for (QWidget *w : std::initializer_list<QWidget *>{pgPrincipal, B_Localizar, B_Gerar, B_ProcessarRetorno})
+        w->setEnabled(!busy);
+    if (!busy)
+        m_progress->withdrawCancel();
+}
+
+void TF_IntegracaoPedidosRoteirizacao::B_SairClick()
+{
+    if (m_busy) {
+        if (m_stop)
+            m_stop();
+        return;
+    }
+    TF_Single_Form5::B_SairClick();
+}
+
+void TF_IntegracaoPedidosRoteirizacao::closeEvent(QCloseEvent *event)
+{
+    if (m_busy) {
+        if (m_stop)
+            m_stop();
+        event->ignore();
+        return;
+    }
+    TF_Single_Form5::closeEvent(event);
+}
+
+void TF_IntegracaoPedidosRoteirizacao::B_GerarClick()
+{
+    m_progress->setLabel(QString());
+    m_progress->setMaximum(100);
+    m_progress->setPosition(0);
+    m_progress->paint();
+    const auto hide = qScopeGuard([this] { m_progress->hide(); });
+    if (B_Gerar->text() == u"Enviar") {
+        m_messages->information(QStringLiteral("A integração com o Ravex ainda não está disponível nesta versão."));
+        return;
+    }
+    QWidget *page = pgPedidos->currentWidget();
+    const bool pendentes = page == tabPedidoPendente;
+    if (!pendentes && page != tabPedidoEnviado)
+        return;
+    const QVariant company = codigoEmpresa();
+    if (!company.isValid())
+        throw frame::Failure(QStringLiteral("Selecione a empresa."));
+    frame::DataGrid &g = grid(pendentes ? OrderList::Pendentes : OrderList::Enviados);
+    // What the run sends is what the user sees ticked: rows a filter hides stay out.
+    const ExportRequest request{m_parametros, company.toInt(), g.rows(), g.tickedShownRows(), !pendentes,
+                                frame::DataServidor()};
+    // Ticked orders a filter hides are not sent and keep their ticks.
+    QSet<QString> hiddenTicked;
+    const QList<int> shown = request.ticked;
+    const int tick = g.rows().fieldIndex(QStringLiteral("SELECIONADO"));
+    const int key = g.rows().fieldIndex(QStringLiteral("SEQUENCIAL_PEDIDO"));
+    for (int r = 0; r < g.rows().rowCount(); ++r)
+        if (g.rows().value(r, tick).toInt() == 1 && !shown.contains(r))
+            hiddenTicked.insert(g.rows().value(r, key).toString());
+    const auto refresh = [this, &g, hiddenTicked] {
+        B_LocalizarClick();
+        const int order = g.rows().fieldIndex(QStringLiteral("SEQUENCIAL_PEDIDO"));
+        for (int r = 0; r < g.rows().rowCount() && !hiddenTicked.isEmpty(); ++r)
+            if (hiddenTicked.contains(g.rows().value(r, order).toString()))
+                g.toggleTick(r);
+    };
+    // The lists show the new state once the recording ends, or once after a
+    // failure past the writing; a declined or refused run keeps the ticks.
+    bool written = false;
+    try {
+        if (!gerarRemessa(request, *m_messages, *m_progress, &written).ran)
+            return;
+    } catch (...) {
+        if (written)
+            frame::runGuarded(this, refresh);
+        throw;
+    }
+    refresh();
 }
 
 bool TF_IntegracaoPedidosRoteirizacao::readPeriod(QDate &first, QDate &last)

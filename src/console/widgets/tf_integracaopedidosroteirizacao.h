@@ -7,6 +7,7 @@
 #include "planners/common/planner.h"
 
 #include <QDate>
+#include <functional>
 #include <memory>
 
 class QComboBox;
@@ -58,8 +59,18 @@ public:
     void btnExportaExcelClick();
     void SpeedButton1Click();
     void SpeedButton3Click();
+    void B_GerarClick();
+
+protected:
+    // While a list statement runs, Esc and "Sair" stop it instead of closing.
+    void B_SairClick() override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
+    // A list read that the user can stop (Esc, "Cancelar", closing the
+    // window): the rest of the window waits meanwhile.
+    frame::RowSet readStoppable(OrderList list, const QDate &first, const QDate &last);
+    void setBusy(bool busy);
     void openParametros();
     // The period as the fields show it; false (the user told) when it is no period.
     bool readPeriod(QDate &first, QDate &last);
@@ -108,6 +119,8 @@ private:
     std::unique_ptr<frame::ProgressPanel> m_progress;
 
     QString m_inconsistentesDe; // company and period of the inconsistent list on screen
+    bool m_busy = false;
+    std::function<void()> m_stop;
     frame::RowSet m_parametros;
     frame::RowSet m_empresas;
     std::unique_ptr<frame::Messages> m_ownMessages;

@@ -5,12 +5,21 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
+#include <QToolButton>
 
 namespace nuvra::frame {
 
 ProgressPanel::ProgressPanel(QWidget *parent)
-    : m_panel(new QWidget(parent)), m_label(new QLabel(QStringLiteral("..."), m_panel)), m_bar(new QProgressBar(m_panel))
+    : m_panel(new QWidget(parent)), m_label(new QLabel(QStringLiteral("..."), m_panel)), m_bar(new QProgressBar(m_panel)),
+      m_cancel(new QToolButton(m_panel))
 {
+    m_cancel->setObjectName(QStringLiteral("btnCancelarProgresso"));
+    m_cancel->setText(QStringLiteral("Cancelar"));
+    m_cancel->setVisible(false);
+    QObject::connect(m_cancel, &QToolButton::clicked, m_panel, [this] {
+        if (m_onCancel)
+            m_onCancel();
+    });
     m_panel->setObjectName(QStringLiteral("pnlProgressBar"));
     m_label->setObjectName(QStringLiteral("cxLblProgressBar"));
     m_bar->setObjectName(QStringLiteral("cxProgressBar"));
@@ -18,6 +27,7 @@ ProgressPanel::ProgressPanel(QWidget *parent)
     row->setContentsMargins(0, 4, 0, 0);
     row->addWidget(m_label);
     row->addWidget(m_bar, 1);
+    row->addWidget(m_cancel);
     m_panel->setVisible(false);
 }
 
@@ -43,6 +53,20 @@ void ProgressPanel::setPosition(int position)
 void ProgressPanel::hide()
 {
     m_panel->setVisible(false);
+}
+
+void ProgressPanel::offerCancel(std::function<void()> cancel)
+{
+    m_onCancel = std::move(cancel);
+    m_cancel->setEnabled(true);
+    m_cancel->setVisible(true);
+    m_panel->setVisible(true);
+}
+
+void ProgressPanel::withdrawCancel()
+{
+    m_onCancel = nullptr;
+    m_cancel->setVisible(false);
 }
 
 void ProgressPanel::paint()

@@ -4,8 +4,11 @@
 
 #include <QtGlobal>
 
+#include <functional>
+
 class QLabel;
 class QProgressBar;
+class QToolButton;
 class QWidget;
 
 namespace nuvra::frame {
@@ -25,10 +28,16 @@ public:
     void paint() override;
     void hide() override;
 
+    // A "Cancelar" button on the panel while a long step may be stopped.
+    void offerCancel(std::function<void()> cancel);
+    void withdrawCancel();
+
 private:
     QWidget *m_panel;
     QLabel *m_label;
     QProgressBar *m_bar;
+    QToolButton *m_cancel;
+    std::function<void()> m_onCancel;
     qint64 m_lastPaint = 0;
 };
 
