@@ -1,0 +1,60 @@
+#pragma once
+
+#include "frame/core/rowset.h"
+#include "frame/widgets/tf_single_form5.h"
+
+#include <memory>
+
+class QLabel;
+class QProgressBar;
+
+namespace nuvra::frame {
+class DataGrid;
+}
+
+namespace nuvra::registry {
+
+class TF_SEFAZ;
+
+// The batch client check before an export: consults the registry for the
+// clients of the ticked orders that need it, records and lists the outcome,
+// and unticks the orders of blocked clients in the pending list it is given.
+class TF_ConsultaClienteSefazMultiSelecao : public frame::TF_Single_Form5 {
+    Q_OBJECT
+public:
+    explicit TF_ConsultaClienteSefazMultiSelecao(frame::DataGrid &pedidos, QWidget *parent = nullptr);
+    ~TF_ConsultaClienteSefazMultiSelecao() override;
+
+    // Shows the window modally when a ticked row needs the check; the check
+    // runs as it opens, and the window stays until the user closes it.
+    void gerenciaConsultaClienteSefaz();
+
+    TF_SEFAZ &sefaz() { return *m_sefaz; }
+    const frame::RowSet &resultado() const { return m_resultado; }
+    bool consultando() const { return m_consultando; }
+
+Q_SIGNALS:
+    // The check is over (also when it stopped early); the list is complete.
+    void consultaConcluida();
+
+protected:
+    void FormShow() override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    class Painel;
+    void executaConsulta();
+    void mostraResultado();
+
+    QLabel *lblConsulta = nullptr;
+    QProgressBar *pbConsulta = nullptr;
+    frame::DataGrid *cxGridConsulta = nullptr;
+
+    frame::DataGrid &m_pedidos;
+    std::unique_ptr<TF_SEFAZ> m_sefaz;
+    std::unique_ptr<Painel> m_painel;
+    frame::RowSet m_resultado;
+    bool m_consultando = false;
+};
+
+} // namespace nuvra::registry

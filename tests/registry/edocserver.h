@@ -1,0 +1,112 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QMutex>
+#include <QObject>
+#include <QSslCertificate>
+#include <QSslKey>
+#include <QString>
+#include <atomic>
+#include <functional>
+
+class QTcpServer;
+class QTcpSocket;
+
+namespace nuvra::test {
+
+// One request as the server received it.
+struct EdocRequest {
+    QByteArray method;
+    QByteArray path;
+    QByteArray rawQuery;
+    QList<std::pair<QString, QString>> query; // decoded, in order
+    QHash<QByteArray, QByteArray> headers;    // names in lower case
+    bool basic = false;                       // credentials came with the request
+    QString user;
+    QString password;
+
+    QString queryValue(const QString &name) const;
+};
+
+struct EdocAnswer {
+    int status = 200;
+    QByteArray body;
+    QByteArray contentType = "application/xml; charset=utf-8";
+    int delayMs = 0;
+    bool never = false; // keeps the connection open without a word
+};
+
+// One registration in the stand-in registry. Texts are XML text as the
+// registry writes it (entities stay as given); an empty field is left out.
+struct Registro {
+    QString ie, cnpj, uf, cSit = QStringLiteral("1"), xNome, xFant, xRegApur = QStringLiteral("NORMAL - REGIME PERIÓDICO DE APURAÇÃO"),
+                          cnae = QStringLiteral("4639701");
+    bool ender = true;
+    QString xLgr, nro, xCpl, xBairro, cMun, xMun, cep;
+};
+
+// The company's electronic-document server: answers the registry consult
+// (GET /ManagerAPIWeb/nfe/conscad) as the real one does, with SEFAZ's
+// retConsCad, after checking the credentials, the headers and every query
+// value. Plain HTTP or TLS; usable from another thread (moveToThread, then
+// start through a queued call).
+class EdocServer : public QObject {
+    Q_OBJECT
+public:
+    explicit EdocServer(QObject *parent = nullptr);
+    ~EdocServer() override;
+
+    // What the server is configured with.
+    QString usuario = QStringLiteral("edoc");
+    QString senha = QStringLiteral("s3nh@ Segr&da:+/%");
+    QString grupo = QStringLiteral("NUVRA");
+    QString cnpjEmpresa;
+    int delayMs = 0;
+    // Waits by sleeping, which is exact; only for a server in a thread of its own.
+    bool sleeps = false;
+
+    // The registry: registrations per CNPJ (digits) and state.
+    void registra(const QString &cnpj, const QString &uf, const QList<Registro> &registros);
+    // A fixed answer for one CNPJ and state, instead of the registry's.
+    void respondeCom(const QString &cnpj, const QString &uf, const EdocAnswer &answer);
+    // Replaces every answer.
+    void setHandler(std::function<EdocAnswer(const EdocRequest &)> handler);
+
+    void useTls(const QSslCertificate &certificate, const QSslKey &key);
+    Q_INVOKABLE bool start();
+    quint16 port() const { return m_port; }
+
+    int requestCount() const { return m_count.load(); }
+    QList<EdocRequest> requests() const;
+    void clearRequests();
+
+    static QByteArray retConsCad(const QString &uf, const QString &cnpj, const QList<Registro> &registros);
+
+private:
+    void serve(QTcpSocket *socket);
+    static EdocRequest parse(const QList<QByteArray> &lines);
+    void respond(QTcpSocket *socket, const EdocRequest &request);
+    EdocAnswer answer(const EdocRequest &request) const;
+    static QString key(const QString &cnpj, const QString &uf);
+
+    QTcpServer *m_server = nullptr;
+    bool m_tls = false;
+    QSslCertificate m_certificate;
+    QSslKey m_key;
+    quint16 m_port = 0;
+    std::atomic<int> m_count = 0;
+    mutable QRecursiveMutex m_lock;
+    QList<EdocRequest> m_requests;
+    QHash<QString, QList<Registro>> m_registry;
+    QHash<QString, EdocAnswer> m_fixed;
+    std::function<EdocAnswer(const EdocRequest &)> m_handler;
+};
+
+// Test certificates made with openssl in dir: ca.pem (an authority),
+// server.pem / server.key signed by it for hosts, and other-ca.pem, an
+// authority that signed nothing here. Empty text when all went well.
+QString makeTestCertificates(const QString &dir, const QStringList &subjectAltNames);
+
+} // namespace nuvra::test

@@ -1,0 +1,590 @@
+#include "registry/core/consultaclientesefaz.h"
+#include "registry/core/tf_sefaz.h"
+#include "registry/widgets/tf_consultaclientesefazmultiselecao.h"
+
+#include "console/widgets/tf_integracaopedidosroteirizacao.h"
+#include "db/connection.h"
+#include "db/query.h"
+#include "frame/core/errors.h"
+#include "frame/widgets/datagrid.h"
+#include "frame/widgets/handler.h"
+#include "children.h"
+#include "edocserver.h"
+#include "scripted.h"
+#include "testdb.h"
+
+#include <QDate>
+#include <QDir>
+#include <QLabel>
+#include <QProgressBar>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QTest>
+#include <QTimer>
+#include <QTreeView>
+
+using namespace nuvra;
+using console::OrderList;
+using console::TF_IntegracaoPedidosRoteirizacao;
+using registry::TF_ConsultaClienteSefazMultiSelecao;
+using test::child;
+using test::EdocAnswer;
+using test::EdocServer;
+using test::Registro;
+
+namespace {
+
+const QString Consultado = QStringLiteral("Consulta Automática Sefaz");
+const QString SemConexao = QStringLiteral("Não foi possível efetuar a consulta na Sefaz no momento da Expedição por "
+                                          "problemas com conexão na Internet.");
+
+// Test clients: code -> taxpayer number and kind.
+struct Cliente {
+    int codigo;
+    QString cgc;
+    QString tipo;
+};
+const Cliente Habilitado{990101, QStringLiteral("11.111.111/0001-11"), QStringLiteral("J")};
+const Cliente Bloqueado{990102, QStringLiteral("22.222.222/0001-22"), QStringLiteral("J")};
+const Cliente PessoaFisica{990103, QStringLiteral("333.333.333-33"), QStringLiteral("F")};
+const Cliente SemInscricao{990104, QStringLiteral("44.444.444/0001-44"), QStringLiteral("J")};
+const Cliente SemResposta{990105, QStringLiteral("55.555.555/0001-55"), QStringLiteral("J")};
+const Cliente PedidoTravado{990106, QStringLiteral("66.666.666/0001-66"), QStringLiteral("J")};
+const Cliente NaoMarcado{990107, QStringLiteral("77.777.777/0001-77"), QStringLiteral("J")};
+const Cliente SemConsulta{990108, QStringLiteral("88.888.888/0001-88"), QStringLiteral("J")};
+const QList<Cliente> Clientes = {Habilitado, Bloqueado, PessoaFisica, SemInscricao, SemResposta, PedidoTravado, NaoMarcado, SemConsulta};
+
+Registro registroDe(const Cliente &c, const QString &cSit)
+{
+    Registro r;
+    r.ie = QStringLiteral("1100") + QString::number(c.codigo);
+    r.cnpj = c.cgc;
+    r.uf = QStringLiteral("SP");
+    r.cSit = cSit;
+    r.xNome = QStringLiteral("CLIENTE TESTE ") + QString::number(c.codigo);
+    r.xLgr = QStringLiteral("RUA A");
+    r.nro = QStringLiteral("1");
+    r.xBairro = QStringLiteral("CENTRO");
+    r.cMun = QStringLiteral("3550308");
+    r.xMun = QStringLiteral("SAO PAULO");
+    r.cep = QStringLiteral("01310100");
+    return r;
+}
+
+struct Linha {
+    double pedido;
+    QString cliente;
+    QString situacao;
+    QString bloqueado;
+    QString cor;
+    bool operator==(const Linha &) const = default;
+};
+
+char *toString(const Linha &l)
+{
+    return qstrdup(QStringLiteral("%1 | %2 | %3 | %4 | %5").arg(QString::number(l.pedido, 'f', 0)).arg(l.cliente, l.situacao, l.bloqueado, l.cor).toUtf8());
+}
+
+} // namespace
+
+class TestConsultaSefaz : public QObject {
+    Q_OBJECT
+    std::unique_ptr<test::TestDatabase> m_db;
+    std::unique_ptr<db::Connection> m_conn;
+    test::ScriptedMessages m_messages;
+    QStringList m_errors;
+    EdocServer m_server;
+    QList<double> m_pool;      // listed orders the tests give to their clients
+    QString m_representante;   // of the pool's orders
+
+    void sql(const QString &text, const QList<std::pair<QString, QVariant>> &binds = {})
+    {
+        db::Query q(*m_conn, text);
+        for (const auto &[name, value] : binds)
+            q.bind(name, value);
+        q.exec();
+    }
+    QVariant scalar(const QString &text, const QList<std::pair<QString, QVariant>> &binds = {})
+    {
+        return db::Query::scalar(*m_conn, text, binds);
+    }
+    void settings(int port)
+    {
+        sql(QStringLiteral("update nuvra_nfe.parametros set edoc_host = '127.0.0.1', edoc_porta = :p, edoc_grupo = :g,"
+                           " edoc_usuario = :u, edoc_senha = :s where codigo_empresa = 1"),
+            {{QStringLiteral("p"), port},
+             {QStringLiteral("g"), m_server.grupo},
+             {QStringLiteral("u"), m_server.usuario},
+             {QStringLiteral("s"), m_server.senha}});
+    }
+
+    std::unique_ptr<TF_IntegracaoPedidosRoteirizacao> openConsole()
+    {
+        auto form = std::make_unique<TF_IntegracaoPedidosRoteirizacao>(nullptr, &m_messages);
+        form->show();
+        form->B_LocalizarClick();
+        return form;
+    }
+
+    // Pool order i goes to a client in a category; every earlier trace goes.
+    struct Pedido {
+        int pool;
+        Cliente cliente;
+        int categoria;
+        bool marcado;
+    };
+    void prepare(const QList<Pedido> &pedidos)
+    {
+        sql(QStringLiteral("delete from nuvra_fin.ocorrencia_cliente where codigo_cliente between 990101 and 990108"));
+        sql(QStringLiteral("delete from nuvra_fin.historico_bloqueio_cliente where codigo_cliente between 990101 and 990108"));
+        sql(QStringLiteral("delete from nuvra.cache_cadastro"));
+        sql(QStringLiteral("delete from public.t_pedido_travado"));
+        for (double p : m_pool)
+            sql(QStringLiteral("update nuvra_ven.pedido set situacao_sintegra = null, codigo_categoria_pedido = 1 where sequencial_pedido = :p"),
+                {{QStringLiteral("p"), p}});
+        for (const Pedido &p : pedidos)
+            sql(QStringLiteral("update nuvra_ven.pedido set codigo_cliente = :c, codigo_categoria_pedido = :cat"
+                               " where sequencial_pedido = :p"),
+                {{QStringLiteral("c"), p.cliente.codigo}, {QStringLiteral("cat"), p.categoria}, {QStringLiteral("p"), m_pool[p.pool]}});
+        sql(QStringLiteral("delete from public.t_escritas"));
+        m_server.clearRequests();
+        settings(m_server.port());
+    }
+    void tick(frame::DataGrid &grid, const QList<Pedido> &pedidos)
+    {
+        for (const Pedido &p : pedidos) {
+            if (!p.marcado)
+                continue;
+            const int row = rowOf(grid, m_pool[p.pool]);
+            QVERIFY(row >= 0);
+            grid.model()->setTicks({row}, 1);
+        }
+    }
+    static int rowOf(const frame::DataGrid &grid, double pedido)
+    {
+        for (int r = 0; r < grid.rows().rowCount(); ++r)
+            if (grid.rows().value(r, QStringLiteral("SEQUENCIAL_PEDIDO")).toDouble() == pedido)
+                return r;
+        return -1;
+    }
+    static bool ticked(const frame::DataGrid &grid, double pedido)
+    {
+        return grid.rows().value(rowOf(grid, pedido), QStringLiteral("SELECIONADO")).toInt() == 1;
+    }
+
+    // Runs the check as the export run does; the window closes itself when
+    // the check is over. Returns whether it was shown.
+    bool run(TF_ConsultaClienteSefazMultiSelecao &check, const QString &shot = {})
+    {
+        bool concluded = false;
+        QObject::connect(&check, &TF_ConsultaClienteSefazMultiSelecao::consultaConcluida, &check, [&] {
+            concluded = true;
+            QTimer::singleShot(0, &check, [&] {
+                if (!shot.isEmpty())
+                    check.grab().save(QDir(test::shotsDir()).filePath(shot));
+                check.close();
+            });
+        });
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, &check, [&] { check.done(0); });
+        guard.start(60000);
+        check.gerenciaConsultaClienteSefaz();
+        return concluded;
+    }
+
+    QList<Linha> linhas(const TF_ConsultaClienteSefazMultiSelecao &check)
+    {
+        QList<Linha> out;
+        const frame::RowSet &r = check.resultado();
+        for (int i = 0; i < r.rowCount(); ++i)
+            out.append({r.value(i, QStringLiteral("PEDIDO")).toDouble(), r.value(i, QStringLiteral("CLIENTE")).toString(),
+                        r.value(i, QStringLiteral("SITUACAO")).toString(), r.value(i, QStringLiteral("BLOQUEADO")).toString(),
+                        r.value(i, QStringLiteral("COR")).toString()});
+        return out;
+    }
+    QString cliente(const Cliente &c) const
+    {
+        return QString::number(c.codigo).rightJustified(8) + u'-' + m_representante;
+    }
+    QString situacaoSintegra(double pedido)
+    {
+        const QVariant v = scalar(QStringLiteral("select situacao_sintegra from nuvra_ven.pedido where sequencial_pedido = :p"),
+                                  {{QStringLiteral("p"), pedido}});
+        return v.isNull() ? QStringLiteral("<null>") : v.toString();
+    }
+    QStringList escritas()
+    {
+        db::Query q(*m_conn, QStringLiteral("select tabela || ' ' || chave from public.t_escritas order by n"));
+        q.exec();
+        QStringList out;
+        for (; !q.eof(); q.next())
+            out << q.value(q.row(), 0).toString();
+        return out;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_db = std::make_unique<test::TestDatabase>(QStringLiteral("consultasefaz"));
+        m_conn = std::make_unique<db::Connection>(QStringLiteral("Data_Base"));
+        m_conn->attach(m_db->openSession());
+        frame::setErrorSink([this](QObject *, const std::exception &e) { m_errors << frame::errorText(e); });
+        sql(QStringLiteral("select pkg_nuvra.set_empresa(1)"));
+        m_server.cnpjEmpresa = scalar(QStringLiteral("select cgc from nuvra_fis.empresa where codigo_empresa = 1")).toString();
+        QVERIFY(m_server.start());
+        m_server.registra(Habilitado.cgc, QStringLiteral("SP"), {registroDe(Habilitado, QStringLiteral("1"))});
+        m_server.registra(Bloqueado.cgc, QStringLiteral("SP"), {registroDe(Bloqueado, QStringLiteral("0"))});
+        m_server.registra(SemInscricao.cgc, QStringLiteral("SP"), {});
+        m_server.registra(PedidoTravado.cgc, QStringLiteral("SP"), {registroDe(PedidoTravado, QStringLiteral("1"))});
+        m_server.registra(NaoMarcado.cgc, QStringLiteral("SP"), {registroDe(NaoMarcado, QStringLiteral("1"))});
+        m_server.registra(SemConsulta.cgc, QStringLiteral("SP"), {registroDe(SemConsulta, QStringLiteral("1"))});
+
+        // Ten listed orders, made orders of one representative delivered to their client's address.
+        {
+            auto form = openConsole();
+            const frame::RowSet &rows = form->grid(OrderList::Pendentes).rows();
+            QVERIFY(rows.rowCount() > 20);
+            const double base = rows.value(0, QStringLiteral("SEQUENCIAL_PEDIDO")).toDouble();
+            for (int r = 0; r < 10; ++r)
+                m_pool << rows.value(r, QStringLiteral("SEQUENCIAL_PEDIDO")).toDouble();
+            for (const Cliente &c : Clientes)
+                sql(QStringLiteral("insert into nuvra_fin.cliente (codigo_cliente, razao_social, nome_fantasia, cgc, tipo_pessoa,"
+                                   " inscricao_estadual, endereco, numero, bairro, cidade, codigo_cidade, uf, cep, situacao,"
+                                   " sequencial_tipo_cliente, id_tipo_cadastro, sequencial_regiao_venda, id_entidade)"
+                                   " select :c, :nome, 'TESTE', :cgc, :tipo, null, c.endereco, c.numero,"
+                                   " c.bairro, c.cidade, c.codigo_cidade, 'SP', c.cep, c.situacao, c.sequencial_tipo_cliente,"
+                                   " c.id_tipo_cadastro, c.sequencial_regiao_venda, c.id_entidade"
+                                   "   from nuvra_fin.cliente c join nuvra_ven.pedido p on p.codigo_cliente = c.codigo_cliente"
+                                   "  where p.sequencial_pedido = :base"),
+                    {{QStringLiteral("c"), c.codigo}, {QStringLiteral("nome"), QStringLiteral("CLIENTE TESTE %1").arg(c.codigo)},
+                     {QStringLiteral("cgc"), c.cgc}, {QStringLiteral("tipo"), c.tipo},
+                     {QStringLiteral("base"), base}});
+        }
+        m_representante = QStringLiteral("VENDEDOR TESTE");
+        sql(QStringLiteral("update nuvra_fin.representante set nome_fantasia = :n where codigo_representante ="
+                           " (select codigo_representante from nuvra_ven.pedido where sequencial_pedido = :p)"),
+            {{QStringLiteral("n"), m_representante}, {QStringLiteral("p"), m_pool[0]}});
+        for (double p : m_pool)
+            sql(QStringLiteral("update nuvra_ven.pedido set codigo_cliente_remessa = null, sequencial_local_entrega = null,"
+                               " codigo_representante = (select codigo_representante from nuvra_ven.pedido where sequencial_pedido = :base)"
+                               " where sequencial_pedido = :p"),
+                {{QStringLiteral("p"), p}, {QStringLiteral("base"), m_pool[0]}});
+
+        // What the check writes, in the order it writes it; and an order
+        // whose status cannot be written.
+        m_db->exec(QStringLiteral(R"(
+            create table public.t_escritas (n bigserial primary key, tabela text, chave numeric);
+            create table public.t_pedido_travado (sequencial_pedido numeric primary key);
+            create function public.t_registra() returns trigger language plpgsql as $$
+            begin
+              insert into public.t_escritas (tabela, chave)
+              values (tg_table_name, coalesce((to_jsonb(new) ->> 'sequencial_pedido')::numeric,
+                                              (to_jsonb(new) ->> 'codigo_cliente')::numeric));
+              return new;
+            end $$;
+            create function public.t_trava() returns trigger language plpgsql as $$
+            begin
+              if exists (select 1 from public.t_pedido_travado t where t.sequencial_pedido = new.sequencial_pedido) then
+                raise exception 'pedido % travado', new.sequencial_pedido;
+              end if;
+              return new;
+            end $$;
+            create trigger t_registra after insert on nuvra_fin.ocorrencia_cliente for each row execute function public.t_registra();
+            create trigger t_registra after insert on nuvra_fin.historico_bloqueio_cliente for each row execute function public.t_registra();
+            create trigger t_registra after update of situacao_sintegra on nuvra_ven.pedido for each row execute function public.t_registra();
+            create trigger t_trava before update of situacao_sintegra on nuvra_ven.pedido for each row execute function public.t_trava();
+        )"));
+    }
+    void cleanupTestCase()
+    {
+        frame::resetErrorSink();
+        m_conn.reset();
+        m_db.reset();
+    }
+    void init()
+    {
+        m_errors.clear();
+        sql(QStringLiteral("select pkg_nuvra.set_empresa(1)"));
+        m_server.respondeCom(SemResposta.cgc, QStringLiteral("SP"),
+                             EdocAnswer{500, "java.lang.IllegalStateException", "text/plain", 0, false});
+    }
+
+    void checksTheTickedOrdersAsShown()
+    {
+        // Answers with line breaks of every kind; stored with CR LF.
+        const QByteArray answer = "<retConsCad>\n<infCons><cStat>111</cStat><xMotivo>Consulta cadastro com uma ocorrência</xMotivo>\r\n"
+                                  "<infCad><IE>1</IE><UF>SP</UF><cSit>1</cSit><xNome>CLIENTE TESTE</xNome></infCad>\r"
+                                  "</infCons></retConsCad>\n";
+        m_server.respondeCom(Habilitado.cgc, QStringLiteral("SP"), EdocAnswer{200, answer, "application/xml", 0, false});
+        const QList<Pedido> pedidos = {
+            {0, Habilitado, 2, true},   {1, Bloqueado, 2, true},    {2, PessoaFisica, 2, true},
+            {3, PedidoTravado, 2, true}, {4, NaoMarcado, 2, false}, {5, Bloqueado, 4, true},
+            {6, SemInscricao, 2, true}, {7, SemResposta, 2, true},  {8, SemConsulta, 1, true}};
+        prepare(pedidos);
+        sql(QStringLiteral("insert into public.t_pedido_travado values (:p)"), {{QStringLiteral("p"), m_pool[3]}});
+        // Pool order 9 is ticked and needs the check, but the filter hides it.
+        sql(QStringLiteral("update nuvra_ven.pedido set codigo_categoria_pedido = 2 where sequencial_pedido = :p"),
+            {{QStringLiteral("p"), m_pool[9]}});
+
+        auto form = openConsole();
+        frame::DataGrid &grid = form->grid(OrderList::Pendentes);
+        tick(grid, pedidos);
+        grid.model()->setTicks({rowOf(grid, m_pool[9])}, 1);
+        grid.setFilterText(QStringLiteral("CLIENTE TESTE"));
+        grid.sortByField(QStringLiteral("SEQUENCIAL_PEDIDO"), Qt::DescendingOrder);
+        QCOMPARE(grid.shownRows().size(), 9);
+
+        TF_ConsultaClienteSefazMultiSelecao check(grid, form.get());
+        QVERIFY(run(check, QStringLiteral("consulta_cliente_sefaz.png")));
+        QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join(u'\n')));
+
+        // In the order shown, skipping what is not ticked or not asked for.
+        const auto &p = m_pool;
+        const QList<Linha> expected = {
+            {p[7], cliente(SemResposta), "NAO CONSULTADO", "NÃO", "clBlack"},
+            {p[6], cliente(SemInscricao), "ISENTO", "NÃO", "Green"},
+            {p[5], cliente(Bloqueado), "BLOQUEADO", "SIM", "Red"},
+            {p[3], cliente(PedidoTravado), "***ERRO NA CONSULTA A SEFAZ***", "NÃO", "Red"},
+            {p[2], cliente(PessoaFisica), "HABILITADO", "NÃO", "Green"},
+            {p[1], cliente(Bloqueado), "BLOQUEADO", "SIM", "Red"},
+            {p[0], cliente(Habilitado), "HABILITADO", "NÃO", "Green"}};
+        QCOMPARE(linhas(check), expected);
+        QCOMPARE(cliente(Habilitado), QStringLiteral("  990101-VENDEDOR TESTE"));
+
+        // The grid shows them all, coloured by COR, which it does not show.
+        auto *view = child<frame::DataGrid>(&check, "cxGridConsulta")->view();
+        QCOMPARE(view->model()->rowCount(), expected.size());
+        const QHash<QString, QColor> colours = {{"Green", QColor(0, 128, 0)}, {"Red", QColor(255, 0, 0)}, {"clBlack", QColor(0, 0, 0)}};
+        for (int r = 0; r < expected.size(); ++r)
+            QCOMPARE(view->model()->index(r, 2).data(Qt::ForegroundRole).value<QColor>(), colours.value(expected[r].cor));
+        QStringList captions;
+        for (int c = 0; c < view->model()->columnCount(); ++c)
+            if (!view->isColumnHidden(c))
+                captions << view->model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        QCOMPARE(captions, (QStringList{"Pedido", "Cliente", "Situação Sefaz", "Bloqueado"}));
+
+        // The bar counted every row shown; the label names the last order consulted.
+        QCOMPARE(child<QProgressBar>(&check, "pbConsulta")->maximum(), 9);
+        QCOMPARE(child<QProgressBar>(&check, "pbConsulta")->value(), 9);
+        QCOMPARE(child<QLabel>(&check, "lblConsulta")->text(), QStringLiteral("Consultando o Pedido... ") + QString::number(p[0], 'f', 0));
+
+        // Blocked clients' orders are no longer ticked; the others stay as they were.
+        for (int i : {1, 5})
+            QVERIFY(!ticked(grid, p[i]));
+        for (int i : {0, 2, 3, 6, 7, 8, 9})
+            QVERIFY(ticked(grid, p[i]));
+        QVERIFY(grid.view()->updatesEnabled());
+
+        // One request per client: the blocked client's second order read the stored answer.
+        QCOMPARE(m_server.requestCount(), 5);
+
+        // Occurrence, block history and order status, order by order; the
+        // failed order keeps its occurrence.
+        const auto w = [](const char *table, double key) { return QStringLiteral("%1 %2").arg(QLatin1String(table)).arg(key); };
+        QCOMPARE(escritas(), (QStringList{w("ocorrencia_cliente", SemResposta.codigo), w("pedido", p[7]),
+                                          w("ocorrencia_cliente", SemInscricao.codigo), w("pedido", p[6]),
+                                          w("ocorrencia_cliente", Bloqueado.codigo), w("historico_bloqueio_cliente", Bloqueado.codigo),
+                                          w("pedido", p[5]), w("ocorrencia_cliente", PedidoTravado.codigo), w("pedido", p[2]),
+                                          w("ocorrencia_cliente", Bloqueado.codigo), w("historico_bloqueio_cliente", Bloqueado.codigo),
+                                          w("pedido", p[1]), w("ocorrencia_cliente", Habilitado.codigo), w("pedido", p[0])}));
+        const QStringList status = {situacaoSintegra(p[0]), situacaoSintegra(p[1]), situacaoSintegra(p[2]), situacaoSintegra(p[3]),
+                                    situacaoSintegra(p[4]), situacaoSintegra(p[5]), situacaoSintegra(p[6]), situacaoSintegra(p[7]),
+                                    situacaoSintegra(p[8]), situacaoSintegra(p[9])};
+        QCOMPARE(status, (QStringList{"H", "B", "H", "<null>", "<null>", "B", "H", "N", "<null>", "<null>"}));
+
+        db::Query o(*m_conn, QStringLiteral(
+                                 "select codigo_cliente, historico, tipo_consulta, tipo_ocorrencia, usuario = session_user as usuario,"
+                                 "       data = data_criacao and data between localtimestamp(0) - interval '1 minute' and localtimestamp(0) as data,"
+                                 "       nome_arquivo, arquivo"
+                                 "  from nuvra_fin.ocorrencia_cliente where codigo_cliente between 990101 and 990108"
+                                 " order by sequencial_ocorrencia_cliente"));
+        o.exec();
+        QCOMPARE(o.rowCount(), 6);
+        const QString hoje = QDate::currentDate().toString(QStringLiteral("ddMMyyyy"));
+        for (; !o.eof(); o.next()) {
+            const int c = o.value(QStringLiteral("codigo_cliente")).toInt();
+            QCOMPARE(o.text(QStringLiteral("tipo_consulta")), QStringLiteral("Z"));
+            QCOMPARE(o.value(QStringLiteral("tipo_ocorrencia")).toInt(), 0);
+            QVERIFY(o.value(QStringLiteral("usuario")).toBool());
+            QVERIFY(o.value(QStringLiteral("data")).toBool());
+            QCOMPARE(o.text(QStringLiteral("historico")), c == SemResposta.codigo ? SemConexao : Consultado);
+            if (c == SemResposta.codigo) {
+                QVERIFY(o.isNull(QStringLiteral("nome_arquivo")));
+                QVERIFY(o.isNull(QStringLiteral("arquivo")));
+                continue;
+            }
+            const Cliente &cl = *std::find_if(Clientes.begin(), Clientes.end(), [c](const Cliente &x) { return x.codigo == c; });
+            QCOMPARE(o.text(QStringLiteral("nome_arquivo")), cl.cgc + hoje + QStringLiteral(".xml"));
+            const QString arquivo = o.text(QStringLiteral("arquivo"));
+            QVERIFY(arquivo.endsWith(QStringLiteral("</retConsCad>\r\n")));
+            QVERIFY(!arquivo.contains(QRegularExpression(QStringLiteral("\r(?!\n)|(?<!\r)\n"))));
+            if (c == Habilitado.codigo)
+                QCOMPARE(arquivo, QStringLiteral("<retConsCad>\r\n<infCons><cStat>111</cStat><xMotivo>Consulta cadastro com uma "
+                                                 "ocorrência</xMotivo>\r\n<infCad><IE>1</IE><UF>SP</UF><cSit>1</cSit><xNome>"
+                                                 "CLIENTE TESTE</xNome></infCad>\r\n</infCons></retConsCad>\r\n"));
+        }
+        db::Query h(*m_conn, QStringLiteral(
+                                 "select count(*) filter (where motivo = 'NEGATIVADO - INATIVO NA SEFAZ' and tipo = 'B'"
+                                 "                          and tipo_motivo = 7 and usuario = session_user) as certos, count(*) as todos"
+                                 "  from nuvra_fin.historico_bloqueio_cliente where codigo_cliente between 990101 and 990108"));
+        h.exec();
+        QCOMPARE(h.value(QStringLiteral("todos")).toInt(), 2);
+        QCOMPARE(h.value(QStringLiteral("certos")).toInt(), 2);
+
+        // No row anywhere holds the server's password.
+        QCOMPARE(scalar(QStringLiteral("select count(*) from nuvra_fin.ocorrencia_cliente where strpos(arquivo, :s) > 0"
+                                       " or strpos(historico, :s) > 0"),
+                        {{QStringLiteral("s"), m_server.senha}})
+                     .toInt(),
+                 0);
+    }
+
+    // A consult that got no answer is not a consult: the order is listed as
+    // not consulted and recorded so, not as enabled. A registry that answered
+    // without a registration keeps "ISENTO".
+    void consultWithoutAnswer_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("situacao");
+        QTest::addColumn<QString>("cor");
+        QTest::addColumn<QString>("sintegra");
+        QTest::addColumn<QString>("historico");
+        QTest::addColumn<bool>("arquivo");
+        QTest::newRow("server error") << "server error" << "NAO CONSULTADO" << "clBlack" << "N" << SemConexao << false;
+        QTest::newRow("no settings") << "no settings" << "NAO CONSULTADO" << "clBlack" << "N" << SemConexao << false;
+        QTest::newRow("refused") << "refused" << "NAO CONSULTADO" << "clBlack" << "N" << SemConexao << false;
+        QTest::newRow("time-out") << "time-out" << "NAO CONSULTADO" << "clBlack" << "N" << SemConexao << false;
+        QTest::newRow("exception answer") << "exception" << "ISENTO" << "Green" << "H" << Consultado << true;
+        QTest::newRow("not registered") << "not registered" << "ISENTO" << "Green" << "H" << Consultado << true;
+    }
+    void consultWithoutAnswer()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, situacao);
+        QFETCH(QString, cor);
+        QFETCH(QString, sintegra);
+        QFETCH(QString, historico);
+        QFETCH(bool, arquivo);
+        const QList<Pedido> pedidos = {{0, SemResposta, 2, true}};
+        prepare(pedidos);
+        auto form = openConsole();
+        frame::DataGrid &grid = form->grid(OrderList::Pendentes);
+        tick(grid, pedidos);
+        TF_ConsultaClienteSefazMultiSelecao check(grid, form.get());
+        if (kind == u"no settings") {
+            sql(QStringLiteral("select pkg_nuvra.set_empresa(6)"));
+        } else if (kind == u"refused") {
+            EdocServer gone; // a port that was just free
+            QVERIFY(gone.start());
+            settings(gone.port());
+        } else if (kind == u"time-out") {
+            check.sefaz().setReadTimeout(300);
+            m_server.respondeCom(SemResposta.cgc, QStringLiteral("SP"), EdocAnswer{200, {}, {}, 0, true});
+        } else if (kind == u"exception") {
+            m_server.respondeCom(SemResposta.cgc, QStringLiteral("SP"),
+                                 EdocAnswer{200, "EXCEPTION|EspdManNFeException;SEFAZ fora do ar", "text/plain", 0, false});
+        } else if (kind == u"not registered") {
+            m_server.registra(SemResposta.cgc, QStringLiteral("SP"), {});
+        }
+        QVERIFY(run(check));
+        sql(QStringLiteral("select pkg_nuvra.set_empresa(1)"));
+        QCOMPARE(linhas(check), (QList<Linha>{{m_pool[0], cliente(SemResposta), situacao, "NÃO", cor}}));
+        QCOMPARE(situacaoSintegra(m_pool[0]), sintegra);
+        QVERIFY(ticked(grid, m_pool[0]));
+        QCOMPARE(scalar(QStringLiteral("select count(*) from nuvra_fin.historico_bloqueio_cliente where codigo_cliente = :c"),
+                        {{QStringLiteral("c"), SemResposta.codigo}})
+                     .toInt(),
+                 0);
+        db::Query o(*m_conn, QStringLiteral("select historico, arquivo from nuvra_fin.ocorrencia_cliente where codigo_cliente = :c"));
+        o.bind(QStringLiteral("c"), SemResposta.codigo).exec();
+        QCOMPARE(o.rowCount(), 1);
+        QCOMPARE(o.text(QStringLiteral("historico")), historico);
+        QCOMPARE(!o.isNull(QStringLiteral("arquivo")), arquivo);
+    }
+
+    void noWindowWhenNothingNeedsTheCheck_data()
+    {
+        QTest::addColumn<int>("categoria");
+        QTest::addColumn<bool>("marcado");
+        QTest::addColumn<bool>("oculto");
+        QTest::newRow("not ticked") << 2 << false << false;
+        QTest::newRow("category without the check") << 1 << true << false;
+        QTest::newRow("category with a null flag") << 3 << true << false;
+        QTest::newRow("filtered out") << 2 << true << true;
+    }
+    void noWindowWhenNothingNeedsTheCheck()
+    {
+        QFETCH(int, categoria);
+        QFETCH(bool, marcado);
+        QFETCH(bool, oculto);
+        const QList<Pedido> pedidos = {{0, Bloqueado, categoria, marcado}, {1, Habilitado, 1, true}};
+        prepare(pedidos);
+        auto form = openConsole();
+        frame::DataGrid &grid = form->grid(OrderList::Pendentes);
+        tick(grid, pedidos);
+        if (oculto)
+            grid.setFilterText(QStringLiteral("CLIENTE TESTE 990101"));
+        TF_ConsultaClienteSefazMultiSelecao check(grid, form.get());
+        QVERIFY(!run(check));
+        QVERIFY(!check.isVisible());
+        QCOMPARE(m_server.requestCount(), 0);
+        QCOMPARE(escritas(), QStringList());
+        QCOMPARE(ticked(grid, m_pool[0]), marcado);
+    }
+
+    void emptyListEndsQuietly()
+    {
+        registry::TF_SEFAZ sefaz;
+        test::RecordingProgress progress;
+        frame::RowSet resultado = registry::novoResultadoConsulta();
+        frame::RowSet pedidos({QStringLiteral("SELECIONADO")});
+        QVERIFY_THROWS_EXCEPTION(frame::SilentAbort, registry::consultaClientesSefaz(sefaz, pedidos, {}, [](int) {}, resultado, progress));
+        QCOMPARE(resultado.rowCount(), 0);
+        QCOMPARE(m_server.requestCount(), 0);
+    }
+
+    // The window paints while a consult waits for the server.
+    void paintsWhileWaiting()
+    {
+        const QList<Pedido> pedidos = {{0, Habilitado, 2, true}, {1, Bloqueado, 2, true}};
+        prepare(pedidos);
+        m_server.delayMs = 400;
+        const auto restore = qScopeGuard([this] { m_server.delayMs = 0; });
+        auto form = openConsole();
+        frame::DataGrid &grid = form->grid(OrderList::Pendentes);
+        tick(grid, pedidos);
+        TF_ConsultaClienteSefazMultiSelecao check(grid, form.get());
+
+        struct PaintCounter : QObject {
+            int paints = 0;
+            bool eventFilter(QObject *, QEvent *e) override
+            {
+                if (e->type() == QEvent::Paint)
+                    ++paints;
+                return false;
+            }
+        } counter;
+        QLabel *label = child<QLabel>(&check, "lblConsulta");
+        label->installEventFilter(&counter);
+        QTimer ticker;
+        QObject::connect(&ticker, &QTimer::timeout, label, [label] { label->update(); });
+        ticker.start(20);
+        // Closing is refused until the list is complete.
+        bool openAfterClose = false;
+        QTimer::singleShot(200, &check, [&] {
+            check.close();
+            openAfterClose = check.isVisible() && check.consultando();
+        });
+        QVERIFY(run(check));
+        ticker.stop();
+        QVERIFY(openAfterClose);
+        QCOMPARE(check.resultado().rowCount(), 2);
+        QCOMPARE(m_server.requestCount(), 2);
+        // 800 ms of waiting: a blocked thread would paint only between orders.
+        QVERIFY2(counter.paints >= 15, qPrintable(QString::number(counter.paints)));
+    }
+};
+
+QTEST_MAIN(TestConsultaSefaz)
+#include "tst_consultasefaz.moc"
