@@ -9,6 +9,8 @@
 #include "frame/core/errors.h"
 #include "frame/core/helpers.h"
 #include "frame/core/rowset.h"
+#include "registry/core/consultaclientesefaz.h"
+#include "registry/core/tf_sefaz.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -130,8 +132,34 @@ int runExport(const QCommandLineParser &args, cli::TerminalMessages &messages, c
         return Failed;
     }
 
+    // The registry check of a pending run, as the console makes it: orders of
+    // clients it finds blocked stay out.
+    QStringList blocked;
+    if (!resend) {
+        frame::RowSet checked = rows;
+        const int tick = checked.fieldIndex(QStringLiteral("SELECIONADO"));
+        bool needed = false;
+        for (int r : std::as_const(ticked)) {
+            checked.setValue(r, tick, 1);
+        }
+        for (int r : std::as_const(ticked))
+            needed = needed || registry::precisaConsultaSefaz(checked, r);
+        if (needed) {
+            registry::TF_SEFAZ sefaz;
+            frame::RowSet outcome = registry::novoResultadoConsulta();
+            QSet<int> out;
+            registry::consultaClientesSefaz(sefaz, checked, ticked, [&](int row) { out.insert(row); }, outcome, progress);
+            for (int r : std::as_const(out))
+                blocked << QString::number(qint64(rows.value(r, QStringLiteral("SEQUENCIAL_PEDIDO")).toDouble()));
+            ticked.removeIf([&](int r) { return out.contains(r); });
+            blocked.sort();
+        }
+    }
+
     const console::ExportResult result =
         console::gerarRemessa({parametros, company, rows, ticked, resend, now}, messages, progress);
+    if (!blocked.isEmpty())
+        out(QStringLiteral("Bloqueados na SEFAZ, fora da remessa: %1").arg(blocked.join(QStringLiteral(", "))));
     if (messages.declined())
         return Declined;
     if (!result.ran) {

@@ -11,6 +11,7 @@
 #include "frame/widgets/progresspanel.h"
 #include "frame/widgets/qtuserio.h"
 #include "planners/planners.h"
+#include "registry/widgets/tf_consultaclientesefazmultiselecao.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -557,6 +558,12 @@ void TF_IntegracaoPedidosRoteirizacao::B_GerarClick()
     if (!company.isValid())
         throw frame::Failure(QStringLiteral("Selecione a empresa."));
     frame::DataGrid &g = grid(pendentes ? OrderList::Pendentes : OrderList::Enviados);
+    if (pendentes) {
+        // Blocked clients' orders are unticked before the run takes the ticks;
+        // a check that stops silently stops the run too.
+        registry::TF_ConsultaClienteSefazMultiSelecao check(g, this);
+        check.gerenciaConsultaClienteSefaz();
+    }
     // What the run sends is what the user sees ticked: rows a filter hides stay out.
     const ExportRequest request{m_parametros, company.toInt(), g.rows(), g.tickedShownRows(), !pendentes,
                                 frame::DataServidor()};

@@ -1,5 +1,7 @@
 #include "registry/widgets/tf_consultaclientesefazmultiselecao.h"
 
+#include "frame/core/errors.h"
+
 #include "registry/core/consultaclientesefaz.h"
 #include "registry/core/tf_sefaz.h"
 
@@ -99,7 +101,10 @@ void TF_ConsultaClienteSefazMultiSelecao::gerenciaConsultaClienteSefaz()
     const frame::RowSet &rows = m_pedidos.rows();
     for (int row : m_pedidos.shownRows()) {
         if (precisaConsultaSefaz(rows, row)) {
+            m_interrompida = false;
             exec();
+            if (m_interrompida)
+                throw frame::SilentAbort();
             return;
         }
     }
@@ -131,6 +136,10 @@ void TF_ConsultaClienteSefazMultiSelecao::executaConsulta()
         consultaClientesSefaz(
             *m_sefaz, m_pedidos.rows(), m_pedidos.shownRows(),
             [this](int row) { m_pedidos.model()->setTicks({row}, 0); }, m_resultado, *m_painel);
+    } catch (const frame::SilentAbort &) {
+        m_interrompida = true;
+        termina();
+        throw;
     } catch (...) {
         termina();
         throw;

@@ -55,6 +55,7 @@ private:
     std::unique_ptr<Painel> m_painel;
     frame::RowSet m_resultado;
     bool m_consultando = false;
+    bool m_interrompida = false; // ended by a silent abort: the run must not start
 };
 
 } // namespace nuvra::registry
