@@ -1,4 +1,5 @@
 #include "console/widgets/tf_integracaopedidosroteirizacao.h"
+#include "registry/widgets/tf_consultaclientesefazmultiselecao.h"
 #include "db/connection.h"
 #include "db/query.h"
 #include "frame/core/displayformat.h"
@@ -657,9 +658,12 @@ private Q_SLOTS:
         auto *grid = child<frame::DataGrid>(form, "cxGridPendentes");
         const frame::RowSet &rows = grid->rows();
         QVERIFY(rows.rowCount() > 3);
-        // Two orders that a filter on their number shows alone.
+        // Two orders that a filter on their number shows alone, of
+        // categories that ask for no registry check.
         QStringList alone;
         for (int r = 0; r < rows.rowCount() && alone.size() < 2; ++r) {
+            if (rows.value(r, QStringLiteral("CONSULTA_SEFAZ")).toInt() != 0)
+                continue;
             const QString number = rows.value(r, QStringLiteral("SEQUENCIAL_PEDIDO")).toString();
             grid->setFilterText(number);
             if (grid->shownRows().size() == 1)
@@ -698,8 +702,12 @@ private Q_SLOTS:
     {
         auto form = open(1);
         form->B_LocalizarClick();
-        child<QToolButton>(form, "b_SelecionarTodos")->click();
-        const int ticked = child<frame::DataGrid>(form, "cxGridPendentes")->tickedShownRows().size();
+        auto *grid = child<frame::DataGrid>(form, "cxGridPendentes");
+        for (int r = 0; r < grid->rows().rowCount(); ++r)
+            if (grid->rows().value(r, QStringLiteral("CONSULTA_SEFAZ")).toInt() == 0)
+                grid->toggleTick(r);
+        const int ticked = grid->tickedShownRows().size();
+        QVERIFY(ticked > 0);
         m_messages.confirmAnswers = {false};
         child<QToolButton>(form, "B_Gerar")->click();
         QCOMPARE(child<frame::DataGrid>(form, "cxGridPendentes")->tickedShownRows().size(), ticked);
@@ -710,6 +718,48 @@ private Q_SLOTS:
         child<QToolButton>(ravex, "B_Gerar")->click();
         QCOMPARE(m_messages.shown,
                  QStringList{"information: A integração com o Ravex ainda não está disponível nesta versão."});
+    }
+
+    // An order whose category asks for the registry check brings up the
+    // check's window first; with no answer from the server the client is
+    // recorded as not consulted, stays ticked, and the run goes on.
+    void generateRunsTheRegistryCheckFirst()
+    {
+        QTemporaryDir dir;
+        sql(QStringLiteral("update nuvra_ven.parametros set caminho_gravacao_arquivo_exp = '%1' where codigo_empresa = 1")
+                .arg(dir.path()));
+        auto form = open(1);
+        form->B_LocalizarClick();
+        auto *grid = child<frame::DataGrid>(form, "cxGridPendentes");
+        int row = -1;
+        for (int r = 0; r < grid->rows().rowCount() && row < 0; ++r)
+            if (grid->rows().value(r, QStringLiteral("CONSULTA_SEFAZ")).toInt() == 1 &&
+                grid->rows().value(r, QStringLiteral("TIPO_PESSOA")).toString() == u"J")
+                row = r;
+        QVERIFY(row >= 0);
+        const QString order = grid->rows().value(row, QStringLiteral("SEQUENCIAL_PEDIDO")).toString();
+        grid->toggleTick(row);
+        bool checkShown = false;
+        QTimer closer;
+        closer.setInterval(50);
+        connect(&closer, &QTimer::timeout, this, [&] {
+            auto *check = qobject_cast<registry::TF_ConsultaClienteSefazMultiSelecao *>(QApplication::activeModalWidget());
+            if (check && !check->consultando()) {
+                checkShown = true;
+                check->close();
+            }
+        });
+        closer.start();
+        m_messages.confirmAnswers = {true};
+        child<QToolButton>(form, "B_Gerar")->click();
+        closer.stop();
+        QVERIFY(checkShown);
+        QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join(u'\n')));
+        QCOMPARE(scalar(QStringLiteral("select situacao_integracao from nuvra_ven.pedido_integracao"
+                                       " where sequencial_pedido = %1").arg(order)).toString(),
+                 QStringLiteral("E"));
+        sql(QStringLiteral("update nuvra_ven.parametros set caminho_gravacao_arquivo_exp = '/tmp/nuvra/exporta'"
+                           " where codigo_empresa = 1"));
     }
 
     // A list statement that waits on another session's lock can be stopped
