@@ -177,6 +177,7 @@ private Q_SLOTS:
         QTest::newRow("ravex") << 4 << "Integração Pedidos Ravex 2.0" << true << true;
         QTest::newRow("roadnet") << 5 << "Integração Pedidos Roadnet" << true << true;
         QTest::newRow("unknown") << 6 << "Integração Roteirização" << false << false;
+        QTest::newRow("no company (not in the user's list)") << 8 << "Integração Roteirização" << false << false;
     }
     void layoutRules()
     {
