@@ -12,6 +12,9 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QUrl>
+#include <QScopeGuard>
+#include <QDesktopServices>
 #include <QDateEdit>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -59,6 +62,18 @@ QString pdfText(const QString &file, const QString &mode)
     pdftotext.waitForFinished();
     return QString::fromUtf8(pdftotext.readAllStandardOutput());
 }
+
+// Receives what the desktop would open.
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    explicit UrlCatcher(std::function<void(const QUrl &)> f) : m_f(std::move(f)) {}
+public Q_SLOTS:
+    void open(const QUrl &url) { m_f(url); }
+
+private:
+    std::function<void(const QUrl &)> m_f;
+};
 
 } // namespace
 
@@ -788,6 +803,92 @@ private Q_SLOTS:
         // The session goes on.
         form->B_LocalizarClick();
         QCOMPARE(grid->rows().rowCount(), before);
+    }
+
+    // The routed returns: listed with the orders' search, the view button
+    // follows the stored file, the file opens from a folder of the user's
+    // own under its base name, and undo tells its outcome.
+    void routedReturns()
+    {
+        sql(QStringLiteral(
+            "insert into nuvra_ven.retorno_roteirizador (id_retorno_roteirizador, codigo_empresa, data_importacao,"
+            " nome_arquivo, situacao, arquivo, inconsistencias) values"
+            " (900001, 1, localtimestamp(0), '../../fora/retorno.txt', 'F', convert_to('linha 1\r\n', 'UTF8'), null),"
+            " (900002, 1, localtimestamp(0), 'sem_arquivo.txt', 'F', null, null),"
+            " (900003, 1, localtimestamp(0), 'expedido.txt', 'F', null, null)"));
+        sql(QStringLiteral("insert into nuvra_ven.romaneio (sequencial_romaneio, codigo_empresa, expedido,"
+                           " id_retorno_roteirizador) values (900003, 1, 1, 900003)"));
+        auto form = open(1);
+        child<QTabWidget>(form, "pgPedidos")->setCurrentWidget(child<QWidget>(form, "tabPedidoRoteirizado"));
+        form->B_LocalizarClick();
+        auto *grid = child<frame::DataGrid>(form, "cxGridRota");
+        const auto rowOf = [&](int id) {
+            for (int r = 0; r < grid->rows().rowCount(); ++r)
+                if (grid->rows().value(r, QStringLiteral("ID_RETORNO_ROTEIRIZADOR")).toInt() == id)
+                    return r;
+            return -1;
+        };
+        QVERIFY(rowOf(900001) >= 0 && rowOf(900002) >= 0);
+
+        // Viewing: the stored name's folders are dropped.
+        QStringList opened;
+        UrlCatcher catcher([&](const QUrl &url) { opened << url.toLocalFile(); });
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &catcher, "open");
+        const auto unset = qScopeGuard([] { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); });
+        grid->setCurrentRow(rowOf(900002));
+        QVERIFY(!child<QToolButton>(form, "btnVisualizarArq")->isEnabled());
+        grid->setCurrentRow(rowOf(900001));
+        QVERIFY(child<QToolButton>(form, "btnVisualizarArq")->isEnabled());
+        child<QToolButton>(form, "btnVisualizarArq")->click();
+        QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join(u'\n')));
+        QCOMPARE(opened.size(), 1);
+        QCOMPARE(QFileInfo(opened[0]).fileName(), QStringLiteral("retorno.txt"));
+        QVERIFY(opened[0].contains(QStringLiteral("/nuvra-retornos-")));
+        QVERIFY(!opened[0].contains(QStringLiteral("fora")));
+        QFile viewed(opened[0]);
+        QVERIFY(viewed.open(QIODevice::ReadOnly));
+        QCOMPARE(viewed.readAll(), QByteArray("linha 1\r\n"));
+
+        // Undo: refused by the routine (a shipped manifest), then done.
+        const auto undo = [&](int id, bool answer) {
+            m_messages.shown.clear();
+            grid->setCurrentRow(rowOf(id));
+            m_messages.confirmAnswers = {answer};
+            child<QToolButton>(form, "btnExcluirRota")->click();
+        };
+        undo(900003, false);
+        QCOMPARE(m_messages.shown.size(), 1); // the question only
+        undo(900003, true);
+        QCOMPARE(m_messages.shown.constLast(),
+                 QStringLiteral("information: A rota não pode ser desfeita, verifique o motivo no campo inconsistências."));
+        QVERIFY(grid->rows().value(rowOf(900003), QStringLiteral("INCONSISTENCIAS")).toString().contains(u"já foi expedido"));
+        undo(900002, true);
+        QCOMPARE(m_messages.shown.constLast(), QStringLiteral("information: Processo desfazer rota concluído."));
+        QCOMPARE(rowOf(900002), -1);
+
+        // An error raised by the routine reaches the error window.
+        sql(QStringLiteral("create function pg_temp.falha() returns trigger language plpgsql as"
+                           " $$ begin raise exception 'falha no desfazer'; end $$"));
+        sql(QStringLiteral("create trigger falha before delete on nuvra_ven.retorno_roteirizador"
+                           " for each row execute function pg_temp.falha()"));
+        undo(900001, true);
+        sql(QStringLiteral("drop trigger falha on nuvra_ven.retorno_roteirizador"));
+        QCOMPARE(m_errors.size(), 1);
+        QVERIFY2(m_errors[0].contains(u"falha no desfazer"), qPrintable(m_errors[0]));
+        QVERIFY(rowOf(900001) >= 0);
+        m_errors.clear();
+
+        // Ravex returns are not undone here.
+        auto ravex = open(4);
+        sql(QStringLiteral("insert into nuvra_ven.retorno_roteirizador (id_retorno_roteirizador, codigo_empresa,"
+                           " data_importacao, situacao) values (900004, 4, localtimestamp(0), 'F')"));
+        child<QTabWidget>(ravex, "pgPedidos")->setCurrentWidget(child<QWidget>(ravex, "tabPedidoRoteirizado"));
+        ravex->B_LocalizarClick();
+        m_messages.shown.clear();
+        m_messages.confirmAnswers = {true};
+        child<QToolButton>(ravex, "btnExcluirRota")->click();
+        QCOMPARE(m_messages.shown.constLast(), QStringLiteral("information: Processo desfazer rota Ravex não permitido."));
+        QCOMPARE(scalar(QStringLiteral("select count(*) from nuvra_ven.retorno_roteirizador where id_retorno_roteirizador = 900004")).toInt(), 1);
     }
 
     void noCompanyChosen()

@@ -1,6 +1,7 @@
 #include "console/widgets/tf_integracaopedidosroteirizacao.h"
 
 #include "console/core/exportrun.h"
+#include "console/core/routedreturns.h"
 #include "db/connection.h"
 #include "db/error.h"
 #include "frame/core/errors.h"
@@ -20,6 +21,10 @@
 #include <QSet>
 #include <QDateEdit>
 #include <QHBoxLayout>
+#include <QUrl>
+#include <QPlainTextEdit>
+#include <QDialog>
+#include <QDesktopServices>
 #include <QLabel>
 #include <QStyle>
 #include <QTabWidget>
@@ -127,6 +132,15 @@ void TF_IntegracaoPedidosRoteirizacao::wireHandlers()
 {
     onSignal(B_Localizar, &QToolButton::clicked, this, [this] { B_LocalizarClick(); });
     onSignal(B_Gerar, &QToolButton::clicked, this, [this] { B_GerarClick(); });
+    onSignal(btnExcluirRota, &QToolButton::clicked, this, [this] { btnExcluirRotaClick(); });
+    onSignal(btnVisualizarArq, &QToolButton::clicked, this, [this] { btnVisualizarArqClick(); });
+    onSignal(btnDetalhesRota, &QToolButton::clicked, this, [this] { btnDetalhesRotaClick(); });
+    // The view button follows the selected return's stored file.
+    onSignal(cxGridRota, &DataGrid::currentRowChanged, this, [this](int row) {
+        btnVisualizarArq->setEnabled(row >= 0 && cxGridRota->rows().value(row, QStringLiteral("TEM_ARQUIVO")).toBool());
+    });
+    // The inconsistencies' pop-up editor: read-only, 800 pixels wide.
+    onSignal(cxGridRota, &DataGrid::rowActivated, this, [this](int row) { showInconsistencias(row); });
     onSignal(cmbEmpresa, &QComboBox::activated, this, [this] { cmbEmpresaCloseUp(); });
     onSignal(pgPrincipal, &QTabWidget::currentChanged, this, [this] { pgPrincipalChange(); });
     onSignal(b_SelecionarTodos, &QToolButton::clicked, this, [this] { MarcarPendentes(1); });
@@ -224,8 +238,7 @@ void TF_IntegracaoPedidosRoteirizacao::buildOrderPages()
                                QStringLiteral("Excel"), hintExport);
     buttons(tabPedidoEnviado, {b_SelecionarTodosEnviados, b_DesmarcarTodosEnviados, b_InverterSelecaoEnviados, SpeedButton1});
 
-    tabPedidoRoteirizado = page(QStringLiteral("tabPedidoRoteirizado"), QStringLiteral("Roteirizados"), cxGridRetorno,
-                                QStringLiteral("cxGridRetorno"));
+    buildRoutedPage();
 
     const QList<GridColumn> tail = {shown("DATA_EMISSAO", "Emissão", "dd/mm/yyyy"),
                                     shown("DATA_ENTREGA", "Entrega", "dd/mm/yyyy"),
@@ -272,6 +285,36 @@ void TF_IntegracaoPedidosRoteirizacao::buildOrderPages()
         const QString s = field >= 0 ? rows.value(row, field).toString() : QString();
         return s == u"C" || s == u"R" ? QColor(Qt::red) : QColor(Qt::black);
     });
+}
+
+void TF_IntegracaoPedidosRoteirizacao::buildRoutedPage()
+{
+    tabPedidoRoteirizado = new QWidget(pgPedidos);
+    tabPedidoRoteirizado->setObjectName(QStringLiteral("tabPedidoRoteirizado"));
+    pgPedidos->addTab(tabPedidoRoteirizado, QStringLiteral("Roteirizados"));
+    auto *row = new QHBoxLayout(tabPedidoRoteirizado);
+    cxGridRota = new DataGrid(tabPedidoRoteirizado);
+    cxGridRota->setObjectName(QStringLiteral("cxGridRota"));
+    cxGridRota->setColumns({shown("ID_RETORNO_ROTEIRIZADOR", "Código"),
+                            shown("DATA_IMPORTACAO", "Data Importação", "dd/mm/yyyy hh:nn:ss"),
+                            shown("INCONSISTENCIAS", "Inconsistências"), hidden("SITUACAODESC"),
+                            hidden("CODIGO_EMPRESA"), hidden("SITUACAO"), hidden("NOME_ARQUIVO"),
+                            hidden("TEM_ARQUIVO")});
+    cxGridRota->setFitToWidth(true);
+    row->addWidget(cxGridRota, 1);
+    auto *panel = new QVBoxLayout;
+    btnDetalhesRota = panelButton(tabPedidoRoteirizado, QStringLiteral("btnDetalhesRota"),
+                                  QStyle::SP_FileDialogDetailedView, QStringLiteral("Detalhes"),
+                                  QStringLiteral("Visualizar Detalhes"));
+    btnExcluirRota = panelButton(tabPedidoRoteirizado, QStringLiteral("btnExcluirRota"), QStyle::SP_TrashIcon,
+                                 QStringLiteral("Excluir"), QStringLiteral("Excluir Rota"));
+    btnVisualizarArq = panelButton(tabPedidoRoteirizado, QStringLiteral("btnVisualizarArq"), QStyle::SP_FileIcon,
+                                   QStringLiteral("Arquivo"), QStringLiteral("Visualizar Arquivo de Retorno"));
+    for (QToolButton *b : {btnDetalhesRota, btnExcluirRota, btnVisualizarArq})
+        panel->addWidget(b);
+    panel->addStretch(1);
+    row->addLayout(panel);
+    btnVisualizarArq->setEnabled(false);
 }
 
 void TF_IntegracaoPedidosRoteirizacao::buildLoadPage()
@@ -488,8 +531,87 @@ void TF_IntegracaoPedidosRoteirizacao::B_LocalizarClick()
             }
         }
     }
+    // The routed returns follow every search of the orders.
+    if (pgPedidos->isTabVisible(pgPedidos->indexOf(tabPedidoRoteirizado)))
+        reopenReturns(first, last);
     m_progress->hide();
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void TF_IntegracaoPedidosRoteirizacao::reopenReturns(const QDate &first, const QDate &last)
+{
+    cxGridRota->setRows(readReturns(codigoEmpresa(), first, last)); // qryRetornoBeforeOpen binds the same
+    const int row = cxGridRota->currentRow();
+    btnVisualizarArq->setEnabled(row >= 0 && cxGridRota->rows().value(row, QStringLiteral("TEM_ARQUIVO")).toBool());
+}
+
+void TF_IntegracaoPedidosRoteirizacao::btnVisualizarArqClick()
+{
+    const int row = cxGridRota->currentRow();
+    if (row < 0 || !cxGridRota->rows().value(row, QStringLiteral("TEM_ARQUIVO")).toBool())
+        return;
+    const QByteArray contents =
+        storedReturnFile(cxGridRota->rows().value(row, QStringLiteral("ID_RETORNO_ROTEIRIZADOR")).toDouble());
+    if (contents.isEmpty())
+        return;
+    const QString path =
+        writeReturnFileForViewing(cxGridRota->rows().value(row, QStringLiteral("NOME_ARQUIVO")).toString(), contents);
+    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+void TF_IntegracaoPedidosRoteirizacao::btnDetalhesRotaClick()
+{
+    if (cxGridRota->currentRow() < 0)
+        return;
+    m_messages->information(QStringLiteral("Os detalhes dos roteirizados ainda não estão disponíveis nesta versão."));
+}
+
+void TF_IntegracaoPedidosRoteirizacao::btnExcluirRotaClick()
+{
+    if (cxGridRota->rows().rowCount() == 0)
+        return;
+    const int row = cxGridRota->currentRow() < 0 ? 0 : cxGridRota->currentRow();
+    if (!m_messages->confirm(QStringLiteral("Deseja desfazer a rota importada pelo sistema?"), windowTitle()))
+        return;
+    const double id = cxGridRota->rows().value(row, QStringLiteral("ID_RETORNO_ROTEIRIZADOR")).toDouble();
+    if (planner().layout() == planners::Layout::Ravex) {
+        m_messages->information(QStringLiteral("Processo desfazer rota Ravex não permitido."));
+        return;
+    }
+    QDate first, last;
+    if (!readPeriod(first, last))
+        return;
+    // A refusal is recorded by the routine in the return's inconsistencies;
+    // an error it raises goes to the error window, after the list is read again.
+    try {
+        desfazRoteirizados(id);
+    } catch (const db::Error &) {
+        frame::runGuarded(this, [&] { reopenReturns(first, last); });
+        throw;
+    }
+    reopenReturns(first, last);
+    bool still = false;
+    for (int r = 0; r < cxGridRota->rows().rowCount(); ++r)
+        still = still || cxGridRota->rows().value(r, QStringLiteral("ID_RETORNO_ROTEIRIZADOR")).toDouble() == id;
+    m_messages->information(still ? QStringLiteral("A rota não pode ser desfeita, verifique o motivo no campo inconsistências.")
+                                  : QStringLiteral("Processo desfazer rota concluído."));
+}
+
+void TF_IntegracaoPedidosRoteirizacao::showInconsistencias(int row)
+{
+    const QString text = cxGridRota->rows().value(row, QStringLiteral("INCONSISTENCIAS")).toString();
+    QDialog popup(this);
+    popup.setObjectName(QStringLiteral("popupInconsistencias"));
+    popup.setWindowTitle(QStringLiteral("Inconsistências"));
+    auto *layout = new QVBoxLayout(&popup);
+    auto *editor = new QPlainTextEdit(text, &popup);
+    editor->setReadOnly(true);
+    editor->setLineWrapMode(QPlainTextEdit::NoWrap);
+    editor->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    editor->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    layout->addWidget(editor);
+    popup.resize(800, 300);
+    popup.exec();
 }
 
 frame::RowSet TF_IntegracaoPedidosRoteirizacao::readStoppable(OrderList list, const QDate &first, const QDate &last)

@@ -60,6 +60,9 @@ public:
     void SpeedButton1Click();
     void SpeedButton3Click();
     void B_GerarClick();
+    void btnDetalhesRotaClick();
+    void btnExcluirRotaClick();
+    void btnVisualizarArqClick();
 
 protected:
     // While a list statement runs, Esc and "Sair" stop it instead of closing.
@@ -79,6 +82,9 @@ private:
     void fitLoadTabs(const planners::InitialLoads &tabs);
     void buildOrderPages();
     void buildLoadPage();
+    void buildRoutedPage();
+    void reopenReturns(const QDate &first, const QDate &last);
+    void showInconsistencias(int row);
     void wireHandlers();
 
     // Toolbar.
@@ -110,7 +116,8 @@ private:
     frame::DataGrid *cxGridPendentes = nullptr;
     frame::DataGrid *cxGridInconsistentes = nullptr;
     frame::DataGrid *cxGridEnviados = nullptr;
-    frame::DataGrid *cxGridRetorno = nullptr;
+    frame::DataGrid *cxGridRota = nullptr;
+    QToolButton *btnDetalhesRota = nullptr, *btnExcluirRota = nullptr, *btnVisualizarArq = nullptr;
     QToolButton *b_SelecionarTodos = nullptr, *b_DesmarcarTodos = nullptr, *b_InverterSelecao = nullptr;
     QToolButton *btnExportaExcel = nullptr, *SpeedButton3 = nullptr;
     QToolButton *b_SelecionarTodosEnviados = nullptr, *b_DesmarcarTodosEnviados = nullptr;
