@@ -141,7 +141,20 @@ struct ImportDatabase {
     }
 
     QVariant scalar(const QString &sql) { return db::Query::scalar(*conn, sql); }
-    void sql(const QString &text) { db->exec(text); }
+
+    // Set-up statements on a session of their own, kept for the whole test.
+    void sql(const QString &text)
+    {
+        if (!admin)
+            admin = db->openSession();
+        PGresult *r = PQexec(admin, text.toUtf8().constData());
+        const ExecStatusType status = PQresultStatus(r);
+        const QString message = QString::fromUtf8(PQresultErrorMessage(r));
+        PQclear(r);
+        if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
+            qFatal("set-up failed: %s", qPrintable(message));
+    }
+    PGconn *admin = nullptr;
 
     QString file(const QString &name, const QByteArray &bytes)
     {

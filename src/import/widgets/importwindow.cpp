@@ -118,7 +118,13 @@ planners::ImportRequest ImportWindow::request(const QString &caminho, int codigo
 double ImportWindow::conclui(const planners::ImportOutcome &outcome)
 {
     m_ultima = outcome;
-    abreInconsistencias(outcome.inconsistencias);
+    if (outcome.resultado == 0) {
+        abreInconsistencias(outcome.inconsistencias);
+    } else {
+        // Not shown; after an error the session may be gone.
+        frame::RowSet rows(cxGridInconsistencia->rows().fieldNames());
+        cxGridInconsistencia->setRows(std::move(rows));
+    }
     return outcome.resultado;
 }
 

@@ -151,15 +151,17 @@ bool VerificacoesRetorno::pedidoRejeitado(const QString &placa, double codigo_em
 
 void AjustaOrdemPedidos()
 {
-    shared().execute(QStringLiteral("DO $$\n"
-                                    "DECLARE\n"
-                                    "  R RECORD;\n"
-                                    "BEGIN\n"
-                                    "  FOR R IN (SELECT NUMERO FROM NUVRA.CLAUSULA_IN WHERE CHAVE = 2) LOOP\n"
-                                    "    PERFORM PKG_ROMANEIO.AJUSTA_SEQUENCIA_PEDIDOS(R.NUMERO);\n"
-                                    "  END LOOP;\n"
-                                    "END\n"
-                                    "$$"));
+    // Through a statement, so a long re-sequencing lets the window paint.
+    db::Query q(shared(), QStringLiteral("DO $$\n"
+                                         "DECLARE\n"
+                                         "  R RECORD;\n"
+                                         "BEGIN\n"
+                                         "  FOR R IN (SELECT NUMERO FROM NUVRA.CLAUSULA_IN WHERE CHAVE = 2) LOOP\n"
+                                         "    PERFORM PKG_ROMANEIO.AJUSTA_SEQUENCIA_PEDIDOS(R.NUMERO);\n"
+                                         "  END LOOP;\n"
+                                         "END\n"
+                                         "$$"));
+    q.exec();
 }
 
 QList<double> proximosSequenciais(const QString &sequencia, int quantidade)
