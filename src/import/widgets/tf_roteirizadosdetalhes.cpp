@@ -100,7 +100,9 @@ void TF_RoteirizadosDetalhes::abreDetalhes()
     qryPedidos.exec();
 
     // One header for both levels: the manifest's caption over the order's.
-    const auto nivel = [](const QString &romaneio, const QString &pedido) { return romaneio + u'\n' + pedido; };
+    const auto nivel = [](const QString &romaneio, const QString &pedido) -> QString {
+        return romaneio + u'\n' + pedido;
+    };
     const QList<frame::GridColumn> romaneios{
         coluna("SEQUENCIAL_ROMANEIO", nivel(QStringLiteral("Romaneio"), QStringLiteral("Pedido"))),
         coluna("ID_INTEGRACAO_RAVEX", QStringLiteral("ID Ravex")),
