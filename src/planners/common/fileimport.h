@@ -67,7 +67,6 @@ struct RunContext {
 
 struct FileImportJob {
     ImportRequest request;
-    Importador importador = Importador::Roadnet;
     // The file's lines as routes; throws ReturnFileError.
     std::function<ParsedReturn(const QStringList &)> parse;
     bool gravaOrdemNoPedido = false; // the order's ORDEM_CARREGAMENTO (Roadnet)

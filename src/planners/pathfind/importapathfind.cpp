@@ -231,7 +231,6 @@ ImportOutcome processaRetornoPathFind(const ImportRequest &request, PathFindLayo
 {
     FileImportJob job;
     job.request = request;
-    job.importador = Importador::PathFind;
     job.parse = [layout](const QStringList &lines) { return parseRetornoPathFind(lines, layout); };
     job.monitoramento = layout == PathFindLayout::Monitoring;
     job.atualizaCoordenadas = true;

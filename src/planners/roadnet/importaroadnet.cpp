@@ -8,7 +8,6 @@ ImportOutcome processaRetornoRoadnet(const ImportRequest &request, frame::Messag
 {
     FileImportJob job;
     job.request = request;
-    job.importador = Importador::Roadnet;
     job.parse = [](const QStringList &lines) { return parseRetornoRoadnet(lines); };
     job.gravaOrdemNoPedido = true;
     return runFileImport(job, messages, progress);
