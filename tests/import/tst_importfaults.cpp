@@ -8,6 +8,7 @@
 #include "import/widgets/tf_importacaopathfindrotas.h"
 #include "import/widgets/tf_importacaoroadnetrotas.h"
 
+#include <QDir>
 #include <QScopeGuard>
 
 using namespace nuvra;
@@ -170,6 +171,61 @@ private Q_SLOTS:
                                         "inconsistência(s) nos dados! Favor verique."_qs);
             QVERIFY2(listed.size() == 1 && listed[0].contains(u"falha injetada"_qs), qPrintable(listed.join(u'\n')));
         }
+        QCOMPARE(m_db->traces(), before);
+    }
+
+    // Whatever the file, a run ends with its result and one clear message:
+    // nothing remains unless it returned an id. The fuzz seeds, through the
+    // database, in every importer.
+    void anyFileThroughTheImporters_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("importer"); // 0 Roadnet, 1 PathFind plain, 2 PathFind monitoring
+        for (const char *planner : {"roadnet", "pathfind"}) {
+            const QDir dir(QStringLiteral(NUVRA_SOURCE_DIR "/tests/planners/%1/fuzz_corpus").arg(QString::fromLatin1(planner)));
+            for (const QString &file : dir.entryList(QDir::Files, QDir::Name))
+                for (int importer = 0; importer < 3; ++importer)
+                    QTest::addRow("%s/%s, importer %d", planner, qPrintable(file), importer)
+                        << dir.filePath(file) << importer;
+        }
+    }
+    void anyFileThroughTheImporters()
+    {
+        QFETCH(QString, path);
+        QFETCH(int, importer);
+        const test::Traces before = m_db->traces();
+        test::ScriptedMessages messages;
+        double result = 0;
+        if (importer == 0) {
+            importing::TF_ImportacaoRoadnetRotas window;
+            window.setMessages(&messages);
+            result = window.processaRetorno(path, 5);
+        } else {
+            importing::TF_ImportacaoPathFindRotas window;
+            window.setMessages(&messages);
+            window.idTipoDespesaPedagio = 1;
+            result = importer == 1 ? window.processaRetorno(path, 1) : window.processaRetorno14_6(path, 7);
+        }
+        QVERIFY(!messages.shown.isEmpty() && messages.shown.size() <= 2);
+        const QString last = messages.shown.last();
+        if (result > 0) {
+            QCOMPARE(last, u"information: Arquivo importado com sucesso!"_qs);
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(m_db->scalar(u"select arquivo from nuvra_ven.retorno_roteirizador where id_retorno_roteirizador = %1"_qs
+                                      .arg(qint64(result)))
+                         .toByteArray(),
+                     f.readAll());
+            m_db->sql(u"select pkg_romaneio.desfazer_roteirizados(%1)"_qs.arg(qint64(result)));
+            return;
+        }
+        if (result == 0)
+            QCOMPARE(last, u"error: Os pedidos listados não foram importados, existe(m) inconsistência(s) nos dados! "
+                           "Favor verique."_qs);
+        else
+            QVERIFY2(last.startsWith(u"error: Não foi possível importar o arquivo. Ocorreu o seguinte erro: "_qs) ||
+                         last == u"error: Atenção, todos os pedidos devem ter o mesmo idRoute."_qs,
+                     qPrintable(last));
         QCOMPARE(m_db->traces(), before);
     }
 };

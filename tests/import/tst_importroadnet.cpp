@@ -59,24 +59,29 @@ private Q_SLOTS:
     {
         QTest::addColumn<QChar>("separator");
         QTest::addColumn<QString>("locale");
-        QTest::newRow("workstation with a decimal comma") << QChar(u',') << "pt_BR";
-        QTest::newRow("workstation with a decimal point") << QChar(u'.') << "en_US";
+        QTest::addColumn<bool>("crlf");
+        QTest::newRow("workstation with a decimal comma") << QChar(u',') << "pt_BR" << true;
+        QTest::newRow("workstation with a decimal point") << QChar(u'.') << "en_US" << true;
+        QTest::newRow("lines ended by LF") << QChar(u',') << "pt_BR" << false;
     }
     void validFile()
     {
         QFETCH(QChar, separator);
         QFETCH(QString, locale);
+        QFETCH(bool, crlf);
         frame::workstation().decimalSeparator = separator;
         const QLocale previous;
         QLocale::setDefault(QLocale(locale));
         m_db->sql(QStringLiteral("update nuvra_ven.pedido set sequencial_romaneio = 999999 where sequencial_pedido = 885004"));
-        const QByteArray bytes = test::crlf({
+        QByteArray bytes = test::crlf({
             roadnetLine(u"ABC-1234"_qs, u"12,5"_qs, u"2"_qs, u"2026-12-14"_qs, u"885001"_qs, u"10"_qs),
             roadnetLine(u"ABC-1234"_qs, u"12,5"_qs, u"1"_qs, u"2026-12-14"_qs, u"885002"_qs, u"10"_qs) +
                 u";mais um campo;Açaí"_qs,
             roadnetLine(u" DEF5678 "_qs, u" 30.25 "_qs, u"1"_qs, u"2026-12-14"_qs, u"885003"_qs, u"20"_qs),
             roadnetLine(u"DEF5678"_qs, u"30.25"_qs, u"2"_qs, u"2026-2-3"_qs, u"885004"_qs, u"20"_qs),
         });
+        if (!crlf)
+            bytes.replace("\r\n", "\n");
         const QString path = m_db->file(u"RetornoRoadnet.txt"_qs, bytes);
         const Run run = import(path, 5);
         QLocale::setDefault(previous);
