@@ -257,6 +257,9 @@ private Q_SLOTS:
             << test::crlf({test::pathfindHeader(u"ABC1234"_qs, 1, u"10.0"_qs, u"0.00"_qs)})
             << "Linha 1: a linha tem 1 campo(s) separados por \";\"";
         QTest::newRow("100 MB") << QByteArray() << "O arquivo tem 100 MB; um arquivo de retorno tem no máximo 64 MB.";
+        QTest::newRow("a million and one lines")
+            << QByteArray("x\n").repeated(1000001)
+            << "O arquivo tem mais de 1000000 linhas; um arquivo de retorno tem no máximo 1000000.";
     }
     void unreadable()
     {

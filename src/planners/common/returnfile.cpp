@@ -49,6 +49,9 @@ QStringList returnLines(const QByteArray &bytes)
         throw ReturnFileError(QStringLiteral("O arquivo está vazio."));
     if (bytes.contains('\0'))
         throw ReturnFileError(QStringLiteral("O arquivo não é um arquivo de texto (contém bytes nulos)."));
+    if (bytes.count('\n') > maxReturnFileLines)
+        throw ReturnFileError(QStringLiteral("O arquivo tem mais de %1 linhas; um arquivo de retorno tem no máximo %1.")
+                                  .arg(maxReturnFileLines));
     const QString text = formats::decodeWindows1252(bytes);
     QStringList lines;
     qsizetype from = 0;

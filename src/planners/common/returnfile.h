@@ -16,6 +16,9 @@ namespace nuvra::planners {
 // A return of 10 000 stops is about 1.5 MB; a path line a few tens of KB
 // per route. Anything far larger is not a planner's return.
 constexpr qint64 maxReturnFileBytes = 64ll * 1024 * 1024;
+// A hundred times the largest return seen; keeps a file of tiny lines from
+// taking gigabytes as a list of lines.
+constexpr qsizetype maxReturnFileLines = 1000000;
 
 // What makes a file's content unreadable as a return: the text is the user's.
 class ReturnFileError : public frame::Failure {
@@ -42,8 +45,9 @@ struct ReturnFile {
 ReturnFile readReturnFile(const QString &path);
 
 // The file's lines: Windows-1252, each ended by LF or CR LF (the CR goes).
-// Refuses an empty file, a file above the limit and one holding NUL bytes
-// (not a text file) with ReturnFileError.
+// Refuses with ReturnFileError an empty file, a file above the limit, one
+// holding NUL bytes (not a text file) and one of more than
+// maxReturnFileLines lines.
 QStringList returnLines(const ReturnFile &file);
 QStringList returnLines(const QByteArray &bytes);
 

@@ -74,7 +74,11 @@ struct Reader {
     double number(const char *name) const
     {
         const FixedField &f = fieldOf(table, name);
-        return numberField(n, caption(f), fixedField(line, f.start, f.width));
+        const QStringView text = fixedField(line, f.start, f.width);
+        const std::optional<double> value = parseDecimal(text);
+        if (!value)
+            throwFieldError(n, caption(f), text);
+        return *value;
     }
 };
 
