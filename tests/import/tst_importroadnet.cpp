@@ -291,6 +291,35 @@ private Q_SLOTS:
         QCOMPARE(m_db->traces(), before);
     }
 
+    // Inside a transaction the host left open, a rejected run still leaves
+    // nothing in it, and a placed one stays the host's to commit.
+    void insideTheHostsTransaction()
+    {
+        const QString rejected = m_db->file(
+            u"rejeitado.txt"_qs,
+            test::crlf({roadnetLine(u"ABC1234"_qs, u"1"_qs, u"1"_qs, u"2026-12-14"_qs, u"885001"_qs, u"1"_qs),
+                        roadnetLine(u"ABC1234"_qs, u"1"_qs, u"2"_qs, u"2026-12-14"_qs, u"880020"_qs, u"1"_qs)}));
+        const QString placed = m_db->file(
+            u"colocado.txt"_qs,
+            test::crlf({roadnetLine(u"ABC1234"_qs, u"1"_qs, u"1"_qs, u"2026-12-14"_qs, u"885001"_qs, u"1"_qs)}));
+        const QString inSession = u"select count(*) || ':' || (select count(*) from nuvra_ven.retorno_roteirizador)"
+                                  " from nuvra_ven.romaneio"_qs;
+        const test::Traces before = m_db->traces();
+        m_db->conn->startTransaction();
+        const QString seen = scalar(inSession).toString();
+        QCOMPARE(import(rejected, 5).result, 0.0);
+        QVERIFY(m_db->conn->inTransaction());
+        QCOMPARE(scalar(inSession).toString(), seen);
+
+        const Run run = import(placed, 5);
+        QVERIFY(run.result > 0);
+        QVERIFY(m_db->conn->inTransaction());
+        QVERIFY(scalar(inSession).toString() != seen);
+        QCOMPARE(m_db->traces(), before); // not committed
+        m_db->conn->rollback();
+        QCOMPARE(m_db->traces(), before);
+    }
+
     void missingFileIsTheCallersError()
     {
         test::ScriptedMessages messages;
