@@ -20,6 +20,10 @@
 
 using namespace nuvra;
 
+namespace nuvra::cli {
+int runImport(const QCommandLineParser &args, TerminalMessages &messages, TerminalProgress &progress);
+}
+
 namespace {
 
 enum Exit { Ok = 0, Failed = 1, Usage = 2, Declined = 3 };
@@ -36,6 +40,11 @@ const char *const usage =
     "           --resend                   reenvia os pedidos listados já enviados (com --orders)\n"
     "           --yes                      responde Sim às confirmações\n"
     "           Exemplo: nuvra-roteirizacao export --company 1 --all --yes\n"
+    "  import   processa o arquivo de retorno do roteirizador (layouts 3 e 5), como \"Processar Retorno\":\n"
+    "           --company N ARQUIVO          empresa e arquivo de retorno (obrigatórios)\n"
+    "           --yes                        responde Sim à confirmação\n"
+    "           Mostra o retorno e os romaneios criados, ou a lista de inconsistências (saída 1).\n"
+    "           Exemplo: nuvra-roteirizacao import --company 5 RetornoRoadnet.txt --yes\n"
     "\n"
     "Opções gerais:\n"
     "  --db CONNINFO   conexão PostgreSQL (\"dbname=erp user=logistica\"); sem ela, as variáveis\n"
@@ -44,7 +53,7 @@ const char *const usage =
     "  --verbose       mostra o andamento em standard error\n"
     "  --help          esta ajuda\n"
     "\n"
-    "Saída: 0 feito; 1 recusado ou erro (a mensagem vai para standard error); 2 uso incorreto;\n"
+    "Saída: 0 feito; 1 recusado, inconsistências ou erro (a mensagem vai para standard error); 2 uso incorreto;\n"
     "3 confirmação não respondida (falta --yes).\n";
 
 void err(const QString &text)
@@ -182,7 +191,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QCommandLineParser args;
-    args.addPositionalArgument(QStringLiteral("command"), QStringLiteral("export"));
+    args.addPositionalArgument(QStringLiteral("command"), QStringLiteral("export | import"));
     for (const char *name : {"company", "from", "to", "orders", "db"})
         args.addOption({QString::fromLatin1(name), QString(), QStringLiteral("value")});
     for (const char *name : {"all", "resend", "yes", "verbose", "help"})
@@ -196,7 +205,8 @@ int main(int argc, char **argv)
         std::fputs(usage, args.isSet(QStringLiteral("help")) ? stdout : stderr);
         return args.isSet(QStringLiteral("help")) ? Ok : Usage;
     }
-    if (positional.size() != 1 || positional[0] != u"export") {
+    const bool import = positional[0] == u"import";
+    if (!import && (positional.size() != 1 || positional[0] != u"export")) {
         err(QStringLiteral("Comando desconhecido: %1\n\n").arg(positional.join(u' ')) + QString::fromUtf8(usage));
         return Usage;
     }
@@ -216,7 +226,7 @@ int main(int argc, char **argv)
         if (ok)
             dataModule.Database1.setParams({QStringLiteral("DEFAULT COMPANY=%1").arg(company)});
         dataModule.Database1.connect(conninfo);
-        return runExport(args, messages, progress);
+        return import ? cli::runImport(args, messages, progress) : runExport(args, messages, progress);
     } catch (const frame::SilentAbort &) {
         return Failed; // the reason was printed
     } catch (const std::exception &e) {

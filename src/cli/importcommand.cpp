@@ -1,0 +1,122 @@
+// nuvra-roteirizacao import: a planner's return file becomes load manifests,
+// as "Processar Retorno" does for a company of layout 3 (PathFind) or 5
+// (Roadnet).
+#include "cli/cliio.h"
+#include "console/core/orderlists.h"
+#include "db/connection.h"
+#include "db/query.h"
+#include "frame/core/rowset.h"
+#include "planners/common/planner.h"
+#include "planners/common/returnfile.h"
+#include "planners/pathfind/importapathfind.h"
+#include "planners/roadnet/importaroadnet.h"
+
+#include <QCommandLineParser>
+#include <QStringList>
+
+#include <cstdio>
+
+namespace nuvra::cli {
+
+namespace {
+
+enum Exit { Ok = 0, Failed = 1, Usage = 2, Declined = 3 };
+
+void err(const QString &text)
+{
+    std::fputs((forTerminal(text) + u'\n').toLocal8Bit().constData(), stderr);
+}
+
+void out(const QString &text)
+{
+    std::fputs((text + u'\n').toLocal8Bit().constData(), stdout);
+}
+
+QVariant field(const frame::RowSet &rows, const char *name)
+{
+    const int f = rows.fieldIndex(QString::fromLatin1(name));
+    return f < 0 || rows.rowCount() == 0 ? QVariant() : rows.value(0, f);
+}
+
+} // namespace
+
+int runImport(const QCommandLineParser &args, TerminalMessages &messages, TerminalProgress &progress)
+{
+    bool ok = false;
+    const int company = args.value(QStringLiteral("company")).toInt(&ok);
+    if (!ok) {
+        err(QStringLiteral("Informe a empresa: --company N."));
+        return Usage;
+    }
+    const QStringList positional = args.positionalArguments();
+    if (positional.size() != 2) {
+        err(QStringLiteral("Informe um arquivo de retorno: import --company N ARQUIVO."));
+        return Usage;
+    }
+    for (const char *option : {"all", "orders", "resend", "from", "to"}) {
+        if (args.isSet(QString::fromLatin1(option))) {
+            err(QStringLiteral("--%1 não se aplica ao import.").arg(QString::fromLatin1(option)));
+            return Usage;
+        }
+    }
+    const QString caminho = positional[1];
+
+    if (db::Query::scalar(*db::Connection::byAlias(QStringLiteral("Data_Base")),
+                          QStringLiteral("select nuvra.permissao_empresa(:EMPRESA)"),
+                          {{QStringLiteral("EMPRESA"), company}})
+            .toInt() != 1) {
+        err(QStringLiteral("A empresa %1 não está entre as empresas permitidas ao usuário.").arg(company));
+        return Failed;
+    }
+    const frame::RowSet parametros = console::readParameters(company);
+    if (parametros.rowCount() == 0) {
+        err(QStringLiteral("A empresa %1 não tem parâmetros de roteirização.").arg(company));
+        return Failed;
+    }
+    const planners::Layout layout = planners::layoutOf(parametros);
+    if (layout != planners::Layout::PathFind && layout != planners::Layout::Roadnet) {
+        err(QStringLiteral("A empresa %1 não recebe retorno em arquivo (LAYOUT_EXPORTACAO_DADOS %2): o import serve "
+                           "aos layouts 3 (PathFind) e 5 (Roadnet).")
+                .arg(company)
+                .arg(field(parametros, "LAYOUT_EXPORTACAO_DADOS").toString()));
+        return Failed;
+    }
+    if (!messages.confirm(QStringLiteral("Deseja Confirmar o Processo de Retorno?")))
+        return Declined;
+
+    planners::ImportRequest request;
+    request.caminho = caminho;
+    request.codigoEmpresa = company;
+    request.fretePadrao = field(parametros, "FRETE_PADRAO");
+    const QVariant tipo = field(parametros, "ID_TIPO_DESPESA_PEDAGIO");
+    request.idTipoDespesaPedagio = tipo.isNull() ? QVariant(0) : tipo;
+
+    planners::ImportOutcome outcome;
+    if (layout == planners::Layout::Roadnet) {
+        outcome = planners::processaRetornoRoadnet(request, messages, progress);
+    } else {
+        // The console's choice: the monitoring layout with PathFind's own trip monitoring.
+        const bool monitoring = field(parametros, "UTILIZA_MONITORAMENTO_VIAGEM").toInt() == 1 &&
+                                field(parametros, "LAYOUT_INTEGRACAO").toString() == u"P";
+        outcome = planners::processaRetornoPathFind(
+            request, monitoring ? planners::PathFindLayout::Monitoring : planners::PathFindLayout::Plain, messages,
+            progress);
+    }
+
+    if (outcome.resultado > 0) {
+        QStringList romaneios;
+        for (double r : std::as_const(outcome.romaneios))
+            romaneios << planners::numberText(r);
+        out(QStringLiteral("Retorno: %1").arg(planners::numberText(outcome.resultado)));
+        out(QStringLiteral("Romaneios: %1").arg(romaneios.isEmpty() ? QStringLiteral("nenhum") : romaneios.join(u", ")));
+        return Ok;
+    }
+    if (outcome.resultado == 0) {
+        out(QStringLiteral("Pedido\tPlaca\tMensagem"));
+        for (const planners::InconsistencyRow &r : std::as_const(outcome.inconsistencias))
+            out(planners::numberText(r.sequencialPedido) + u'\t' + r.placa + u'\t' + r.descricaoInconsistencia);
+    }
+    return Failed;
+}
+
+} // namespace nuvra::cli

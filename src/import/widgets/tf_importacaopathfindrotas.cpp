@@ -1,0 +1,25 @@
+#include "import/widgets/tf_importacaopathfindrotas.h"
+
+#include "planners/pathfind/importapathfind.h"
+
+namespace nuvra::importing {
+
+TF_ImportacaoPathFindRotas::TF_ImportacaoPathFindRotas(QWidget *parent)
+    : ImportWindow(QStringLiteral("Importação Pathfind Inconsistências"), parent)
+{
+    setObjectName(QStringLiteral("F_ImportacaoPathFindRotas"));
+}
+
+double TF_ImportacaoPathFindRotas::processaRetorno(const QString &caminho, int codigo_empresa)
+{
+    return conclui(planners::processaRetornoPathFind(request(caminho, codigo_empresa), planners::PathFindLayout::Plain,
+                                                     messages(), progress()));
+}
+
+double TF_ImportacaoPathFindRotas::processaRetorno14_6(const QString &caminho, int codigo_empresa)
+{
+    return conclui(planners::processaRetornoPathFind(request(caminho, codigo_empresa),
+                                                     planners::PathFindLayout::Monitoring, messages(), progress()));
+}
+
+} // namespace nuvra::importing

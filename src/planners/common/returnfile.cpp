@@ -1,0 +1,165 @@
+#include "planners/common/returnfile.h"
+
+#include "formats/text/windows1252.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <charconv>
+#include <cmath>
+#include <string>
+
+namespace nuvra::planners {
+
+ReturnFile readReturnFile(const QString &path)
+{
+    ReturnFile file;
+    file.path = path;
+    file.fileName = QFileInfo(path).fileName();
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw frame::Failure(QStringLiteral("Não foi possível abrir o arquivo \"%1\".").arg(path), f.errorString());
+    file.size = f.size();
+    if (file.size > maxReturnFileBytes)
+        return file;
+    file.bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError)
+        throw frame::Failure(QStringLiteral("Não foi possível ler o arquivo \"%1\".").arg(path), f.errorString());
+    // A device file or a file growing meanwhile: judge by what was read.
+    file.size = file.bytes.size();
+    return file;
+}
+
+QStringList returnLines(const ReturnFile &file)
+{
+    if (file.size > maxReturnFileBytes || file.bytes.size() > maxReturnFileBytes)
+        throw ReturnFileError(QStringLiteral("O arquivo tem %1 MB; um arquivo de retorno tem no máximo %2 MB.")
+                                  .arg((qMax(file.size, qint64(file.bytes.size())) + (1 << 20) - 1) >> 20)
+                                  .arg(maxReturnFileBytes >> 20));
+    return returnLines(file.bytes);
+}
+
+QStringList returnLines(const QByteArray &bytes)
+{
+    if (bytes.size() > maxReturnFileBytes)
+        throw ReturnFileError(QStringLiteral("O arquivo tem %1 MB; um arquivo de retorno tem no máximo %2 MB.")
+                                  .arg((bytes.size() + (1 << 20) - 1) >> 20)
+                                  .arg(maxReturnFileBytes >> 20));
+    if (bytes.trimmed().isEmpty())
+        throw ReturnFileError(QStringLiteral("O arquivo está vazio."));
+    if (bytes.contains('\0'))
+        throw ReturnFileError(QStringLiteral("O arquivo não é um arquivo de texto (contém bytes nulos)."));
+    if (bytes.count('\n') > maxReturnFileLines)
+        throw ReturnFileError(QStringLiteral("O arquivo tem mais de %1 linhas; um arquivo de retorno tem no máximo %1.")
+                                  .arg(maxReturnFileLines));
+    const QString text = formats::decodeWindows1252(bytes);
+    QStringList lines;
+    qsizetype from = 0;
+    while (from < text.size()) {
+        qsizetype end = text.indexOf(u'\n', from);
+        if (end < 0)
+            end = text.size();
+        qsizetype stop = end;
+        if (stop > from && text[stop - 1] == u'\r')
+            --stop;
+        lines << text.mid(from, stop - from);
+        from = end + 1;
+    }
+    return lines;
+}
+
+QStringView trimField(QStringView text)
+{
+    qsizetype b = 0, e = text.size();
+    while (b < e && text[b].unicode() <= u' ')
+        ++b;
+    while (e > b && text[e - 1].unicode() <= u' ')
+        --e;
+    return text.mid(b, e - b);
+}
+
+QStringView fixedField(QStringView line, int start, int width)
+{
+    const qsizetype from = start - 1;
+    if (from >= line.size())
+        return {};
+    return trimField(line.mid(from, qMin<qsizetype>(width, line.size() - from)));
+}
+
+std::optional<double> parseDecimal(QStringView text)
+{
+    std::string s;
+    s.reserve(size_t(text.size()));
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    if (i < n && (text[i] == u'+' || text[i] == u'-')) {
+        if (text[i] == u'-')
+            s += '-';
+        ++i;
+    }
+    int digits = 0;
+    while (i < n && text[i] >= u'0' && text[i] <= u'9') {
+        s += char(text[i].unicode());
+        ++i;
+        ++digits;
+    }
+    if (i < n && text[i] == u'.') {
+        s += '.';
+        ++i;
+        while (i < n && text[i] >= u'0' && text[i] <= u'9') {
+            s += char(text[i].unicode());
+            ++i;
+            ++digits;
+        }
+    }
+    if (digits == 0)
+        return std::nullopt;
+    if (i < n && (text[i] == u'e' || text[i] == u'E')) {
+        s += 'e';
+        ++i;
+        if (i < n && (text[i] == u'+' || text[i] == u'-'))
+            s += char(text[i++].unicode());
+        int expDigits = 0;
+        while (i < n && text[i] >= u'0' && text[i] <= u'9') {
+            s += char(text[i].unicode());
+            ++i;
+            ++expDigits;
+        }
+        if (expDigits == 0)
+            return std::nullopt;
+    }
+    if (i != n)
+        return std::nullopt;
+    // from_chars reads the C locale's form only: no workstation setting reaches it.
+    double value = 0;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
+    if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+void throwFieldError(int line, const QString &field, QStringView text)
+{
+    if (text.isEmpty())
+        throw ReturnFileError(QStringLiteral("Linha %1: o campo \"%2\" está vazio.").arg(line).arg(field));
+    throw ReturnFileError(QStringLiteral("Linha %1: o campo \"%2\" não é um número: \"%3\".")
+                              .arg(line)
+                              .arg(field, text.left(40).toString()));
+}
+
+double numberField(int line, const QString &field, QStringView text)
+{
+    const std::optional<double> value = parseDecimal(text);
+    if (!value)
+        throwFieldError(line, field, text);
+    return *value;
+}
+
+QString numberText(double value)
+{
+    if (std::fabs(value) < 1e15 && value == std::trunc(value))
+        return QString::number(qint64(value));
+    return QString::number(value, 'g', QLocale::FloatingPointShortest);
+}
+
+} // namespace nuvra::planners

@@ -1,0 +1,122 @@
+// nuvra-roteirizacao import, the built binary against the test database:
+// the layout's importer by the company's settings, what it prints, its exits.
+#include "importfixture.h"
+
+#include <QProcess>
+
+using namespace nuvra;
+
+class TestImportCli : public QObject {
+    Q_OBJECT
+    std::unique_ptr<test::ImportDatabase> m_db;
+
+private Q_SLOTS:
+    void initTestCase() { m_db = std::make_unique<test::ImportDatabase>(QStringLiteral("importcli")); }
+    void cleanupTestCase() { m_db.reset(); }
+
+    void commandLine_data()
+    {
+        QTest::addColumn<QStringList>("args"); // FILE stands for the file of the row
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<int>("exit");
+        QTest::addColumn<QStringList>("stdoutHas");
+        QTest::addColumn<QString>("stderrHas");
+
+        const QByteArray roadnet = test::crlf(
+            {test::roadnetLine(u"ABC1234"_qs, u"10"_qs, u"1"_qs, u"2026-12-14"_qs, u"885001"_qs, u"1"_qs),
+             test::roadnetLine(u"DEF5678"_qs, u"20"_qs, u"1"_qs, u"2026-12-14"_qs, u"885002"_qs, u"2"_qs)});
+        const QByteArray plain =
+            test::crlf({test::pathfindHeader(u"ABC1234"_qs, 1, u"10"_qs, u"0"_qs),
+                        test::pathfindStop(u"ABC1234"_qs, u"1"_qs, u"880001"_qs, u"880001"_qs, u"-1"_qs, u"-2"_qs)});
+        const QByteArray monitoring = test::crlf(
+            {test::pathfindHeader(u"JKL3456"_qs, 1, u"10"_qs, u"0"_qs),
+             test::monitoringStop(u"1"_qs, u"R1"_qs, u"JKL3456"_qs, u"1"_qs, u"880001"_qs, u"887001"_qs, u"P"_qs,
+                                  u"-1"_qs, u"-2"_qs)});
+        const QByteArray rejected =
+            test::crlf({test::pathfindHeader(u"ABC1234"_qs, 2, u"10"_qs, u"0"_qs),
+                        test::pathfindStop(u"ABC1234"_qs, u"1"_qs, u"880001"_qs, u"880002"_qs, u"-1"_qs, u"-2"_qs),
+                        test::pathfindStop(u"ABC1234"_qs, u"2"_qs, u"880001"_qs, u"880020"_qs, u"-1"_qs, u"-2"_qs)});
+
+        QTest::newRow("help") << QStringList{u"--help"_qs} << QByteArray() << 0
+                              << QStringList{u"import --company 5 RetornoRoadnet.txt --yes"_qs} << QString();
+        QTest::newRow("Roadnet (5)") << QStringList{u"import"_qs, u"--company"_qs, u"5"_qs, u"FILE"_qs, u"--yes"_qs}
+                                     << roadnet << 0
+                                     << QStringList{u"Arquivo importado com sucesso!"_qs, u"Retorno: "_qs,
+                                                    u"Romaneios: "_qs}
+                                     << QString();
+        QTest::newRow("PathFind (3), plain layout")
+            << QStringList{u"import"_qs, u"--company"_qs, u"1"_qs, u"FILE"_qs, u"--yes"_qs} << plain << 0
+            << QStringList{u"Retorno: "_qs} << QString();
+        QTest::newRow("PathFind (3) with its trip monitoring: the monitoring layout")
+            << QStringList{u"import"_qs, u"--company"_qs, u"7"_qs, u"FILE"_qs, u"--yes"_qs} << monitoring << 0
+            << QStringList{u"Retorno: "_qs} << QString();
+        QTest::newRow("a plain file for the monitoring layout")
+            << QStringList{u"import"_qs, u"--company"_qs, u"7"_qs, u"FILE"_qs, u"--yes"_qs} << plain << 1
+            << QStringList{} << u"Não foi possível importar o arquivo. Ocorreu o seguinte erro: Linha 2: linha curta"_qs;
+        QTest::newRow("inconsistencies")
+            << QStringList{u"import"_qs, u"--company"_qs, u"1"_qs, u"FILE"_qs, u"--yes"_qs} << rejected << 1
+            << QStringList{u"Pedido\tPlaca\tMensagem"_qs, u"880020\tABC1234\tO pedido está cancelado ou reprovado."_qs}
+            << u"Os pedidos listados não foram importados"_qs;
+        QTest::newRow("no --yes") << QStringList{u"import"_qs, u"--company"_qs, u"5"_qs, u"FILE"_qs} << roadnet << 3
+                                  << QStringList{}
+                                  << u"Deseja Confirmar o Processo de Retorno? Não (use --yes para confirmar)."_qs;
+        QTest::newRow("no file") << QStringList{u"import"_qs, u"--company"_qs, u"5"_qs, u"--yes"_qs} << QByteArray()
+                                 << 2 << QStringList{} << u"Informe um arquivo de retorno"_qs;
+        QTest::newRow("a file that does not exist")
+            << QStringList{u"import"_qs, u"--company"_qs, u"5"_qs, u"/nao/existe.txt"_qs, u"--yes"_qs} << QByteArray()
+            << 1 << QStringList{} << u"Não foi possível abrir o arquivo \"/nao/existe.txt\"."_qs;
+        QTest::newRow("a company without a return file")
+            << QStringList{u"import"_qs, u"--company"_qs, u"2"_qs, u"FILE"_qs, u"--yes"_qs} << roadnet << 1
+            << QStringList{} << u"A empresa 2 não recebe retorno em arquivo"_qs;
+        QTest::newRow("company not permitted")
+            << QStringList{u"import"_qs, u"--company"_qs, u"8"_qs, u"FILE"_qs, u"--yes"_qs} << plain << 1
+            << QStringList{} << u"não está entre as empresas permitidas"_qs;
+    }
+    void commandLine()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QByteArray, file);
+        QFETCH(int, exit);
+        QFETCH(QStringList, stdoutHas);
+        QFETCH(QString, stderrHas);
+        const qsizetype at = args.indexOf(u"FILE"_qs);
+        if (at >= 0)
+            args[at] = m_db->file(u"retorno.txt"_qs, file);
+        if (args.size() > 1)
+            args << u"--db"_qs << m_db->db->conninfo() + u" user=logistica"_qs;
+        const test::Traces before = m_db->traces();
+        QProcess cli;
+        cli.start(QStringLiteral(NUVRA_BINARY_DIR "/nuvra-roteirizacao"), args);
+        QVERIFY(cli.waitForFinished(60000));
+        const QString out = QString::fromUtf8(cli.readAllStandardOutput());
+        const QString err = QString::fromUtf8(cli.readAllStandardError());
+        QVERIFY2(cli.exitCode() == exit, qPrintable(out + err));
+        for (const QString &s : stdoutHas)
+            QVERIFY2(out.contains(s), qPrintable(out + err));
+        QVERIFY2(err.contains(stderrHas), qPrintable(out + err));
+
+        if (exit != 0) {
+            QCOMPARE(m_db->traces(), before);
+            return;
+        }
+        if (args.size() == 1)
+            return;
+        // The printed return and manifests are the stored ones; then undone.
+        const QString id = out.section(u"Retorno: "_qs, 1).section(u'\n', 0, 0);
+        const QString romaneios = out.section(u"Romaneios: "_qs, 1).section(u'\n', 0, 0);
+        QCOMPARE(m_db->scalar(u"select string_agg(distinct p.sequencial_romaneio::text, ', ')"
+                              " from nuvra_ven.retorno_roteirizador_pedido rp"
+                              " join nuvra_ven.pedido p on p.sequencial_pedido = rp.sequencial_pedido"
+                              " where rp.id_retorno_roteirizador = %1"_qs.arg(id))
+                     .toString(),
+                 romaneios);
+        QCOMPARE(m_db->scalar(u"select usuario_visto from nuvra_ven.romaneio where sequencial_romaneio = %1"_qs.arg(
+                                  romaneios.section(u',', 0, 0)))
+                     .toString(),
+                 u"logistica"_qs);
+        m_db->sql(u"select pkg_romaneio.desfazer_roteirizados(%1)"_qs.arg(id));
+    }
+};
+
+QTEST_MAIN(TestImportCli)
+#include "tst_importcli.moc"
