@@ -2,6 +2,9 @@
 
 #include "console/core/exportrun.h"
 #include "console/core/routedreturns.h"
+#include "import/widgets/tf_importacaopathfindrotas.h"
+#include "import/widgets/tf_importacaoroadnetrotas.h"
+#include "import/widgets/tf_roteirizadosdetalhes.h"
 #include "db/connection.h"
 #include "db/error.h"
 #include "frame/core/errors.h"
@@ -120,6 +123,8 @@ TF_IntegracaoPedidosRoteirizacao::TF_IntegracaoPedidosRoteirizacao(QWidget *pare
     m_progress = std::make_unique<frame::ProgressPanel>(clientArea());
     clientLayout()->addWidget(m_progress->widget());
 
+    // Created with the console and released with it.
+    F_RoteirizadosDetalhes = new importing::TF_RoteirizadosDetalhes(this);
     wireHandlers();
 
     // FormCreate: "Pendentes" first.
@@ -132,6 +137,7 @@ void TF_IntegracaoPedidosRoteirizacao::wireHandlers()
 {
     onSignal(B_Localizar, &QToolButton::clicked, this, [this] { B_LocalizarClick(); });
     onSignal(B_Gerar, &QToolButton::clicked, this, [this] { B_GerarClick(); });
+    onSignal(B_ProcessarRetorno, &QToolButton::clicked, this, [this] { B_ProcessarRetornoClick(); });
     onSignal(btnExcluirRota, &QToolButton::clicked, this, [this] { btnExcluirRotaClick(); });
     onSignal(btnVisualizarArq, &QToolButton::clicked, this, [this] { btnVisualizarArqClick(); });
     onSignal(btnDetalhesRota, &QToolButton::clicked, this, [this] { btnDetalhesRotaClick(); });
@@ -563,7 +569,60 @@ void TF_IntegracaoPedidosRoteirizacao::btnDetalhesRotaClick()
 {
     if (cxGridRota->currentRow() < 0)
         return;
-    m_messages->information(QStringLiteral("Os detalhes dos roteirizados ainda não estão disponíveis nesta versão."));
+    F_RoteirizadosDetalhes->dsrRetorno = cxGridRota;
+    F_RoteirizadosDetalhes->parametros = &m_parametros;
+    F_RoteirizadosDetalhes->exec();
+}
+
+void TF_IntegracaoPedidosRoteirizacao::B_ProcessarRetornoClick()
+{
+    if (!m_messages->confirm(QStringLiteral("Deseja Confirmar o Processo de Retorno?")))
+        return;
+    const planners::Layout layout = planner().layout();
+    if (layout != planners::Layout::PathFind && layout != planners::Layout::Roadnet &&
+        layout != planners::Layout::Visilog && layout != planners::Layout::Ravex)
+        return;
+    const QVariant company = codigoEmpresa();
+    if (!company.isValid() || company.toInt() == 0) {
+        m_messages->information(QStringLiteral("Atenção! Selecione a empresa que deseja fazer a importação."));
+        if (cmbEmpresa->isEnabled())
+            cmbEmpresa->setFocus();
+        return;
+    }
+    if (layout == planners::Layout::Visilog || layout == planners::Layout::Ravex) {
+        m_messages->information(layout == planners::Layout::Visilog
+                                    ? QStringLiteral("A importação das rotas do Visilog ainda não está disponível nesta versão.")
+                                    : QStringLiteral("A busca das rotas no Ravex ainda não está disponível nesta versão."));
+        return;
+    }
+    const QString file = m_messages->chooseOpenFile(QStringLiteral("Arquivo de retorno"),
+                                                    QStringLiteral("Arquivos de Texto (*.txt)|*.TXT"));
+    if (file.isEmpty())
+        return;
+    const QVariant toll = parametro(QStringLiteral("ID_TIPO_DESPESA_PEDAGIO"));
+    const auto run = [&](importing::ImportWindow &window, const std::function<double()> &process) {
+        window.setMessages(m_messages);
+        window.setProgress(m_progress.get());
+        window.idTipoDespesaPedagio = toll.isNull() ? QVariant(0) : toll;
+        const double result = process();
+        if (result == 0)
+            window.exec();
+        QDate first, last;
+        if (readPeriod(first, last))
+            reopenReturns(first, last);
+    };
+    const int empresa = company.toInt();
+    if (layout == planners::Layout::PathFind) {
+        importing::TF_ImportacaoPathFindRotas window(this);
+        const bool monitoring = parametro(QStringLiteral("UTILIZA_MONITORAMENTO_VIAGEM")).toInt() == 1 &&
+                                parametro(QStringLiteral("LAYOUT_INTEGRACAO")).toString() == u"P";
+        run(window, [&] {
+            return monitoring ? window.processaRetorno14_6(file, empresa) : window.processaRetorno(file, empresa);
+        });
+    } else {
+        importing::TF_ImportacaoRoadnetRotas window(this);
+        run(window, [&] { return window.processaRetorno(file, empresa); });
+    }
 }
 
 void TF_IntegracaoPedidosRoteirizacao::btnExcluirRotaClick()

@@ -20,6 +20,9 @@ namespace nuvra::frame {
 class DataGrid;
 class ProgressPanel;
 } // namespace nuvra::frame
+namespace nuvra::importing {
+class TF_RoteirizadosDetalhes;
+}
 
 namespace nuvra::console {
 
@@ -61,6 +64,7 @@ public:
     void SpeedButton3Click();
     void B_GerarClick();
     void btnDetalhesRotaClick();
+    void B_ProcessarRetornoClick();
     void btnExcluirRotaClick();
     void btnVisualizarArqClick();
 
@@ -126,6 +130,7 @@ private:
     std::unique_ptr<frame::ProgressPanel> m_progress;
 
     QString m_inconsistentesDe; // company and period of the inconsistent list on screen
+    importing::TF_RoteirizadosDetalhes *F_RoteirizadosDetalhes = nullptr;
     bool m_busy = false;
     std::function<void()> m_stop;
     frame::RowSet m_parametros;

@@ -1,0 +1,157 @@
+// "&Processar Retorno" as the console dispatches it: the confirmation, the
+// company check, the file choice, the importer of the layout (PathFind
+// plain or monitoring by the company's settings, Roadnet), its window only
+// when orders were rejected, and the routed returns listed afterwards with
+// their details.
+#include "console/widgets/tf_integracaopedidosroteirizacao.h"
+#include "frame/core/errors.h"
+#include "frame/widgets/datagrid.h"
+#include "frame/widgets/handler.h"
+#include "import/importfixture.h"
+#include "import/widgets/importwindow.h"
+#include "import/widgets/tf_roteirizadosdetalhes.h"
+#include "children.h"
+#include "scripted.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+using namespace nuvra;
+using console::TF_IntegracaoPedidosRoteirizacao;
+using test::child;
+
+class TestProcessaRetorno : public QObject {
+    Q_OBJECT
+    std::unique_ptr<test::ImportDatabase> m_db;
+    test::ScriptedMessages m_messages;
+    QStringList m_errors;
+
+    std::unique_ptr<TF_IntegracaoPedidosRoteirizacao> open(int company)
+    {
+        m_db->scalar(QStringLiteral("select pkg_nuvra.set_empresa(%1)").arg(company));
+        auto form = std::make_unique<TF_IntegracaoPedidosRoteirizacao>(nullptr, &m_messages);
+        form->show();
+        child<QTabWidget>(form, "pgPedidos")->setCurrentWidget(child<QWidget>(form, "tabPedidoRoteirizado"));
+        return form;
+    }
+
+    // Closes whichever modal window comes up, noting its class.
+    QStringList closeModals(const std::function<void()> &action)
+    {
+        QStringList seen;
+        QTimer closer;
+        closer.setInterval(50);
+        connect(&closer, &QTimer::timeout, this, [&] {
+            if (QWidget *w = QApplication::activeModalWidget()) {
+                seen << QString::fromLatin1(w->metaObject()->className());
+                w->close();
+            }
+        });
+        closer.start();
+        action();
+        return seen;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_db = std::make_unique<test::ImportDatabase>(QStringLiteral("processaretorno"));
+        frame::setErrorSink([this](QObject *, const std::exception &e) { m_errors << frame::errorText(e); });
+    }
+    void cleanupTestCase()
+    {
+        frame::resetErrorSink();
+        m_db.reset();
+    }
+    void init()
+    {
+        m_errors.clear();
+        m_messages.shown.clear();
+        m_messages.confirmAnswers.clear();
+        m_messages.fileAnswers.clear();
+    }
+
+    void dispatch_data()
+    {
+        QTest::addColumn<int>("company");
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("said");      // the importer's closing message
+        QTest::addColumn<bool>("rejected");     // the importer's window came up
+        const QByteArray roadnet = test::crlf({test::roadnetLine(u"ABC-1234"_qs, u"12.5"_qs, u"1"_qs,
+                                                                 u"2026-12-14"_qs, u"885001"_qs, u"10"_qs)});
+        const QByteArray pathfind = test::crlf({test::pathfindHeader(u"ABC1234"_qs, 1, u"10.5"_qs, u"0"_qs),
+                                                test::pathfindStop(u"ABC1234"_qs, u"1"_qs, u"880001"_qs, u"880001"_qs,
+                                                                   u"-23.5"_qs, u"-46.6"_qs)});
+        const QByteArray rejected = test::crlf({test::roadnetLine(u"ABC-1234"_qs, u"1"_qs, u"1"_qs, u"2026-12-14"_qs,
+                                                                  u"880030"_qs, u"10"_qs)});
+        QTest::newRow("Roadnet, imported") << 5 << roadnet << "information: Arquivo importado com sucesso!" << false;
+        QTest::newRow("Roadnet, an order rejected") << 5 << rejected << "" << true;
+        QTest::newRow("PathFind, imported") << 1 << pathfind << "information: Arquivo importado com sucesso!" << false;
+    }
+    void dispatch()
+    {
+        QFETCH(int, company);
+        QFETCH(QByteArray, file);
+        QFETCH(QString, said);
+        QFETCH(bool, rejected);
+        auto form = open(company);
+        form->B_LocalizarClick();
+        auto *returns = child<frame::DataGrid>(form, "cxGridRota");
+        const int before = returns->rows().rowCount();
+        m_messages.confirmAnswers = {true};
+        m_messages.fileAnswers = {m_db->file(QStringLiteral("retorno%1.txt").arg(company), file)};
+        const QStringList modals = closeModals([&] { child<QToolButton>(form, "B_ProcessarRetorno")->click(); });
+        QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join(u'\n')));
+        QCOMPARE(m_messages.shown.value(0), QStringLiteral("confirm: Deseja Confirmar o Processo de Retorno?"));
+        if (!said.isEmpty())
+            QVERIFY2(m_messages.shown.contains(said), qPrintable(m_messages.shown.join(u'\n')));
+        QCOMPARE(modals.filter(u"TF_Importacao"_qs).isEmpty(), !rejected);
+        // The new return is listed (the last, by id); its details open on its manifests.
+        QCOMPARE(returns->rows().rowCount(), before + (rejected ? 0 : 1));
+        if (!rejected) {
+            returns->setCurrentRow(returns->rows().rowCount() - 1);
+            const QStringList details =
+                closeModals([&] { child<QToolButton>(form, "btnDetalhesRota")->click(); });
+            QCOMPARE(details, QStringList{u"nuvra::importing::TF_RoteirizadosDetalhes"_qs});
+            // Undone again, so the next row starts afresh.
+            m_messages.confirmAnswers = {true};
+            child<QToolButton>(form, "btnExcluirRota")->click();
+            QCOMPARE(m_messages.shown.constLast(), QStringLiteral("information: Processo desfazer rota concluído."));
+        }
+    }
+
+    void stopsEarly_data()
+    {
+        QTest::addColumn<int>("company");
+        QTest::addColumn<bool>("confirm");
+        QTest::addColumn<bool>("chooseFile");
+        QTest::addColumn<QStringList>("shown");
+        const QString question = u"confirm: Deseja Confirmar o Processo de Retorno?"_qs;
+        QTest::newRow("No") << 5 << false << false << QStringList{question};
+        QTest::newRow("file dialog cancelled") << 5 << true << false
+                                               << QStringList{question, u"open: Arquivo de retorno"_qs};
+        QTest::newRow("no company") << -1 << true << false
+                                    << QStringList{question, u"information: Atenção! Selecione a empresa que deseja fazer a importação."_qs};
+        QTest::newRow("generic planner: nothing") << 2 << true << false << QStringList{question};
+    }
+    void stopsEarly()
+    {
+        QFETCH(int, company);
+        QFETCH(bool, confirm);
+        QFETCH(QStringList, shown);
+        auto form = open(company < 0 ? 5 : company);
+        if (company < 0)
+            child<QComboBox>(form, "cmbEmpresa")->setCurrentIndex(-1);
+        m_messages.confirmAnswers = {confirm};
+        form->B_ProcessarRetornoClick();
+        QCOMPARE(m_messages.shown, shown);
+        QVERIFY(m_errors.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestProcessaRetorno)
+#include "tst_processaretorno.moc"
