@@ -1,6 +1,7 @@
 // nuvra-roteirizacao: the console's runs from a terminal, for scheduled runs
 // and scripts. No window and no questions: --yes answers them.
 #include "cli/cliio.h"
+#include "cli/returnscommand.h"
 #include "console/core/exportrun.h"
 #include "console/core/orderlists.h"
 #include "db/error.h"
@@ -45,6 +46,13 @@ const char *const usage =
     "           --yes                        responde Sim à confirmação\n"
     "           Mostra o retorno e os romaneios criados, ou a lista de inconsistências (saída 1).\n"
     "           Exemplo: nuvra-roteirizacao import --company 5 RetornoRoadnet.txt --yes\n"
+    "  returns  lista os retornos processados da empresa no período (id, data, situação, arquivo,\n"
+    "           inconsistências):\n"
+    "           --company N [--from dd/mm/aaaa --to dd/mm/aaaa]\n"
+    "           Exemplo: nuvra-roteirizacao returns --company 5 --from 01/12/2026 --to 15/12/2026\n"
+    "  undo     desfaz um retorno processado, como \"Excluir Rota\" (saída 1 se não foi desfeito):\n"
+    "           --company N ID [--yes]\n"
+    "           Exemplo: nuvra-roteirizacao undo --company 5 1234 --yes\n"
     "\n"
     "Opções gerais:\n"
     "  --db CONNINFO   conexão PostgreSQL (\"dbname=erp user=logistica\"); sem ela, as variáveis\n"
@@ -191,7 +199,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QCommandLineParser args;
-    args.addPositionalArgument(QStringLiteral("command"), QStringLiteral("export | import"));
+    args.addPositionalArgument(QStringLiteral("command"), QStringLiteral("export | import | returns | undo"));
     for (const char *name : {"company", "from", "to", "orders", "db"})
         args.addOption({QString::fromLatin1(name), QString(), QStringLiteral("value")});
     for (const char *name : {"all", "resend", "yes", "verbose", "help"})
@@ -205,8 +213,10 @@ int main(int argc, char **argv)
         std::fputs(usage, args.isSet(QStringLiteral("help")) ? stdout : stderr);
         return args.isSet(QStringLiteral("help")) ? Ok : Usage;
     }
-    const bool import = positional[0] == u"import";
-    if (!import && (positional.size() != 1 || positional[0] != u"export")) {
+    const QString command = positional[0];
+    const bool import = command == u"import";
+    const bool knownAlone = (command == u"export" || command == u"returns") && positional.size() == 1;
+    if (!import && command != u"undo" && !knownAlone) {
         err(QStringLiteral("Comando desconhecido: %1\n\n").arg(positional.join(u' ')) + QString::fromUtf8(usage));
         return Usage;
     }
@@ -226,6 +236,10 @@ int main(int argc, char **argv)
         if (ok)
             dataModule.Database1.setParams({QStringLiteral("DEFAULT COMPANY=%1").arg(company)});
         dataModule.Database1.connect(conninfo);
+        if (command == u"returns")
+            return cli::runReturns(args);
+        if (command == u"undo")
+            return cli::runUndo(args, messages);
         return import ? cli::runImport(args, messages, progress) : runExport(args, messages, progress);
     } catch (const frame::SilentAbort &) {
         return Failed; // the reason was printed

@@ -93,6 +93,8 @@ private Q_SLOTS:
         m_db = std::make_unique<test::TestDatabase>(QStringLiteral("exportrun"));
         m_conn = std::make_unique<db::Connection>(QStringLiteral("Data_Base"));
         m_conn->attach(m_db->openSession());
+        sql(QStringLiteral("insert into nuvra_ven.retorno_roteirizador (id_retorno_roteirizador, codigo_empresa,"
+                           " data_importacao, nome_arquivo, situacao) values (990001, 5, localtimestamp(0), 'r.txt', 'F')"));
         // The small companies get enough pending orders for a run.
         sql(QStringLiteral("update nuvra_ven.pedido p set situacao = par.roteirizar_pedidos, fechado = 1,"
                            " situacao_sintegra = 'N' from nuvra_ven.parametros par"
@@ -341,6 +343,13 @@ private Q_SLOTS:
         QTest::newRow("password on the line") << QStringList{u"export"_qs, u"--company"_qs, u"5"_qs, u"--all"_qs,
                                                              u"--db"_qs, u"dbname=x password=y"_qs}
                                               << 2 << "A senha não vai na linha de comando";
+        QTest::newRow("returns") << QStringList{u"returns"_qs, u"--company"_qs, u"5"_qs, u"--from"_qs, u"01/01/2000"_qs,
+                                                u"--to"_qs, u"01/01/2100"_qs}
+                                 << 0 << "990001\t";
+        QTest::newRow("undo, another company's return")
+            << QStringList{u"undo"_qs, u"--company"_qs, u"1"_qs, u"990001"_qs, u"--yes"_qs} << 1 << "não é da empresa 1";
+        QTest::newRow("undo") << QStringList{u"undo"_qs, u"--company"_qs, u"5"_qs, u"990001"_qs, u"--yes"_qs} << 0
+                              << "Processo desfazer rota concluído.";
         QTest::newRow("Roadnet, all") << QStringList{u"export"_qs, u"--company"_qs, u"5"_qs, u"--all"_qs, u"--yes"_qs,
                                                      u"--from"_qs, u"01/01/2000"_qs, u"--to"_qs, u"01/01/2100"_qs}
                                       << 0 << "Pedidos: ";
