@@ -24,6 +24,8 @@
 #include <QSet>
 #include <QDateEdit>
 #include <QHBoxLayout>
+#include <QTreeView>
+#include <QHeaderView>
 #include <QUrl>
 #include <QPlainTextEdit>
 #include <QDialog>
@@ -301,12 +303,14 @@ void TF_IntegracaoPedidosRoteirizacao::buildRoutedPage()
     auto *row = new QHBoxLayout(tabPedidoRoteirizado);
     cxGridRota = new DataGrid(tabPedidoRoteirizado);
     cxGridRota->setObjectName(QStringLiteral("cxGridRota"));
-    cxGridRota->setColumns({shown("ID_RETORNO_ROTEIRIZADOR", "Código"),
-                            shown("DATA_IMPORTACAO", "Data Importação", "dd/mm/yyyy hh:nn:ss"),
+    cxGridRota->setColumns({{QStringLiteral("ID_RETORNO_ROTEIRIZADOR"), QStringLiteral("Código"), true, QString(), 90},
+                            {QStringLiteral("DATA_IMPORTACAO"), QStringLiteral("Data Importação"), true,
+                             QStringLiteral("dd/mm/yyyy hh:nn:ss"), 160},
                             shown("INCONSISTENCIAS", "Inconsistências"), hidden("SITUACAODESC"),
                             hidden("CODIGO_EMPRESA"), hidden("SITUACAO"), hidden("NOME_ARQUIVO"),
                             hidden("TEM_ARQUIVO")});
-    cxGridRota->setFitToWidth(true);
+    // The inconsistencies take what the code and the date leave.
+    cxGridRota->view()->header()->setStretchLastSection(true);
     row->addWidget(cxGridRota, 1);
     auto *panel = new QVBoxLayout;
     btnDetalhesRota = panelButton(tabPedidoRoteirizado, QStringLiteral("btnDetalhesRota"),
