@@ -245,6 +245,36 @@ private Q_SLOTS:
         QCOMPARE(m_db->traces(), before);
     }
 
+    // A rejected order loses the rows of earlier runs and gets its own; a
+    // placed order keeps them. The unplated route's row names the reserved
+    // manifest and no plate.
+    void storedRows()
+    {
+        m_db->sql(u"insert into nuvra_ven.retorno_roteirizador_inconsis (id_inconsistencia, sequencial_romaneio,"
+                  " sequencial_pedido, descricao_inconsistencia, codigo_empresa, data_importacao, placa) values"
+                  " (880901, 1, 880030, 'antiga', 1, date '2026-01-01', 'X'),"
+                  " (880902, 1, 880030, 'antiga', 1, date '2026-01-01', 'X'),"
+                  " (880903, 1, 880001, 'antiga', 1, date '2026-01-01', 'X')"_qs);
+        const QString json = u"["_qs + rota(u"\"ABC-1234\""_qs, u"\"R-1\""_qs, {pedido(880001, 1), pedido(880030, 2)}) +
+                             u","_qs + rota(u"\"\""_qs, u"\"R-9\""_qs, {pedido(880002, 1)}) + u"]"_qs;
+        const Run run = import(json);
+        const auto restore = qScopeGuard([&] { reset(); });
+        QCOMPARE(run.result, 0.0);
+        QCOMPARE(run.manifests.size(), 1);
+        const qint64 m = qint64(run.manifests[0]);
+        QCOMPARE(text(u"select string_agg(concat_ws('|', sequencial_pedido, sequencial_romaneio - "_qs +
+                      QString::number(m) +
+                      u", coalesce(placa, '<null>'), descricao_inconsistencia, codigo_empresa,"
+                      " data_importacao = current_date, id_inconsistencia in (select numero from nuvra.clausula_in"
+                      " where chave = 1)), ' / ' order by sequencial_pedido, id_inconsistencia)"
+                      " from nuvra_ven.retorno_roteirizador_inconsis"_qs),
+                 u"0|1|<null>|Placa não Cadastrada para a Rota: R-9|1|t|t"
+                 " / 880001|-"_qs + QString::number(m - 1) +
+                     u"|X|antiga|1|f|f / 880030|0|ABC-1234|O pedido não é da empresa selecionada.|1|t|t"_qs);
+        QCOMPARE(run.listed, (QStringList{u"0||Placa não Cadastrada para a Rota: R-9"_qs,
+                                          u"880030|ABC-1234|O pedido não é da empresa selecionada."_qs}));
+    }
+
     // A statement failing after a route was placed takes the whole run back,
     // stored rows included.
     void databaseError()
