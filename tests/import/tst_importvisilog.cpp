@@ -275,6 +275,24 @@ private Q_SLOTS:
                                           u"880030|ABC-1234|O pedido não é da empresa selecionada."_qs}));
     }
 
+    // Inside a transaction the host left open: a failed run leaves nothing
+    // there and the transaction open; a placed run leaves the commit to it.
+    void hostTransaction()
+    {
+        const test::Traces before = m_db->traces();
+        m_db->conn->startTransaction();
+        const Run failed = import(u"{}"_qs);
+        QCOMPARE(failed.result, -1.0);
+        QVERIFY(m_db->conn->inTransaction());
+        const Run placed =
+            import(u"["_qs + rota(u"\"ABC-1234\""_qs, u"\"R-1\""_qs, {pedido(880004, 1)}) + u"]"_qs);
+        QVERIFY(placed.result > 0);
+        QVERIFY(m_db->conn->inTransaction());
+        QCOMPARE(m_db->traces(), before);
+        m_db->conn->rollback();
+        QCOMPARE(m_db->traces(), before);
+    }
+
     // A statement failing after a route was placed takes the whole run back,
     // stored rows included.
     void databaseError()
