@@ -1,0 +1,27 @@
+#include "import/widgets/tf_importacaovisilogrotas.h"
+
+#include "planners/visilog/retornovisilog.h"
+
+namespace nuvra::importing {
+
+TF_ImportacaoVisilogRotas::TF_ImportacaoVisilogRotas(QWidget *parent)
+    : ImportWindow(QStringLiteral("Importação Visilog Inconsistências"), parent)
+{
+    setObjectName(QStringLiteral("F_ImportacaoVisilogRotas"));
+    Q_Inconsistencia.setSql(QStringLiteral(
+        "SELECT I.ID_INCONSISTENCIA, I.SEQUENCIAL_PEDIDO, I.PLACA, I.DESCRICAO_INCONSISTENCIA\n"
+        "  FROM NUVRA_VEN.RETORNO_ROTEIRIZADOR_INCONSIS I\n"
+        " WHERE I.ID_INCONSISTENCIA IN (SELECT NUMERO FROM NUVRA.CLAUSULA_IN WHERE CHAVE = 1)\n"
+        " ORDER BY I.SEQUENCIAL_PEDIDO, I.ID_INCONSISTENCIA"));
+}
+
+double TF_ImportacaoVisilogRotas::processaRetorno(const QString &arquivoJSon)
+{
+    planners::VisilogImportRequest request;
+    request.arquivoJSon = arquivoJSon;
+    request.parametros = parametros;
+    // No run rows appended: the list is the table's.
+    return conclui(planners::processaRetornoVisilog(request, messages(), progress()));
+}
+
+} // namespace nuvra::importing
