@@ -16,6 +16,10 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QTabWidget>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -121,6 +125,71 @@ private Q_SLOTS:
             m_messages.confirmAnswers = {true};
             child<QToolButton>(form, "btnExcluirRota")->click();
             QCOMPARE(m_messages.shown.constLast(), QStringLiteral("information: Processo desfazer rota concluído."));
+        }
+    }
+
+    // Layout 2: the routes of the period come from the route service (a real
+    // HTTP server here) and go to the Visilog importer; none is a warning.
+    void visilog_data()
+    {
+        QTest::addColumn<QString>("result");  // what getRotasPer answers
+        QTest::addColumn<QString>("said");
+        QTest::addColumn<int>("added");       // returns listed afterwards
+        QTest::newRow("a route") << QStringLiteral(R"(T|[{"ROT_PLACA":"ABC-1234","ROT_CODROTA":"R1","ROT_KM":12,)"
+                                                   R"("ROT_LISTPED":[{"PED_DOC":880003,"PED_ROTA_SEQ":1,"PED_ROTA":1}]}])")
+                                 << "information: Arquivo importado com sucesso!" << 1;
+        QTest::newRow("no routes") << "T;[]" << "warning: Não foi Encontrada rotas Ativas nesse Período!" << 0;
+    }
+    void visilog()
+    {
+        QFETCH(QString, result);
+        QFETCH(QString, said);
+        QFETCH(int, added);
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost));
+        connect(&server, &QTcpServer::newConnection, this, [&] {
+            QTcpSocket *socket = server.nextPendingConnection();
+            connect(socket, &QTcpSocket::readyRead, socket, [socket, result] {
+                const QByteArray request = socket->peek(1 << 20);
+                const int headersEnd = request.indexOf("\r\n\r\n");
+                const int length = QRegularExpression(QStringLiteral("Content-Length: *(\\d+)"),
+                                                      QRegularExpression::CaseInsensitiveOption)
+                                       .match(QString::fromLatin1(request))
+                                       .captured(1)
+                                       .toInt();
+                if (headersEnd < 0 || request.size() < headersEnd + 4 + length)
+                    return;
+                socket->readAll();
+                const QByteArray body =
+                    "<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope "
+                    "xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body><getRotasPerResponse "
+                    "xmlns=\"http://tempuri.org/\"><getRotasPerResult>" +
+                    result.toHtmlEscaped().toUtf8() + "</getRotasPerResult></getRotasPerResponse></soap:Body></soap:Envelope>";
+                socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/xml; charset=utf-8\r\nContent-Length: " +
+                              QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+                socket->disconnectFromHost();
+            });
+        });
+        qputenv("NUVRA_VISILOG_URL", QStringLiteral("http://127.0.0.1:%1").arg(server.serverPort()).toUtf8());
+        qputenv("NUVRA_VISILOG_NAMESPACE", "http://tempuri.org/");
+        const auto unset = qScopeGuard([] { qunsetenv("NUVRA_VISILOG_URL"); });
+        m_db->sql(QStringLiteral("update nuvra_ven.parametros set layout_exportacao_dados = 2 where codigo_empresa = 1"));
+        const auto back = qScopeGuard([&] {
+            m_db->sql(QStringLiteral("update nuvra_ven.parametros set layout_exportacao_dados = 3 where codigo_empresa = 1"));
+        });
+        auto form = open(1);
+        form->B_LocalizarClick();
+        auto *returns = child<frame::DataGrid>(form, "cxGridRota");
+        const int before = returns->rows().rowCount();
+        m_messages.confirmAnswers = {true};
+        closeModals([&] { child<QToolButton>(form, "B_ProcessarRetorno")->click(); });
+        QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join(u'\n')));
+        QVERIFY2(m_messages.shown.contains(said), qPrintable(m_messages.shown.join(u'\n')));
+        QCOMPARE(returns->rows().rowCount(), before + added);
+        if (added) {
+            returns->setCurrentRow(returns->rows().rowCount() - 1);
+            m_messages.confirmAnswers = {true};
+            child<QToolButton>(form, "btnExcluirRota")->click();
         }
     }
 

@@ -4,6 +4,8 @@
 #include "console/core/routedreturns.h"
 #include "import/widgets/tf_importacaopathfindrotas.h"
 #include "import/widgets/tf_importacaoroadnetrotas.h"
+#include "import/widgets/tf_importacaovisilogrotas.h"
+#include "planners/visilog/rotasvisilog.h"
 #include "import/widgets/tf_roteirizadosdetalhes.h"
 #include "db/connection.h"
 #include "db/error.h"
@@ -593,10 +595,25 @@ void TF_IntegracaoPedidosRoteirizacao::B_ProcessarRetornoClick()
             cmbEmpresa->setFocus();
         return;
     }
-    if (layout == planners::Layout::Visilog || layout == planners::Layout::Ravex) {
-        m_messages->information(layout == planners::Layout::Visilog
-                                    ? QStringLiteral("A importação das rotas do Visilog ainda não está disponível nesta versão.")
-                                    : QStringLiteral("A busca das rotas no Ravex ainda não está disponível nesta versão."));
+    if (layout == planners::Layout::Ravex) {
+        m_messages->information(QStringLiteral("A busca das rotas no Ravex ainda não está disponível nesta versão."));
+        return;
+    }
+    QDate first, last;
+    if (!readPeriod(first, last))
+        return;
+    if (layout == planners::Layout::Visilog) {
+        importing::TF_ImportacaoVisilogRotas window(this);
+        window.setMessages(m_messages);
+        window.setProgress(m_progress.get());
+        const QString rotas = planners::consultaRotasVisilog(m_parametros, first, last);
+        if (rotas == u"[]") {
+            m_messages->warning(QStringLiteral("Não foi Encontrada rotas Ativas nesse Período!"));
+            return;
+        }
+        if (window.processaRetorno(rotas) == 0)
+            window.exec();
+        reopenReturns(first, last);
         return;
     }
     const QString file = m_messages->chooseOpenFile(QStringLiteral("Arquivo de retorno"),
@@ -611,9 +628,7 @@ void TF_IntegracaoPedidosRoteirizacao::B_ProcessarRetornoClick()
         const double result = process();
         if (result == 0)
             window.exec();
-        QDate first, last;
-        if (readPeriod(first, last))
-            reopenReturns(first, last);
+        reopenReturns(first, last);
     };
     const int empresa = company.toInt();
     if (layout == planners::Layout::PathFind) {
