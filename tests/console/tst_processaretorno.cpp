@@ -20,6 +20,7 @@
 #include <QTcpSocket>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QProcess>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -191,6 +192,17 @@ private Q_SLOTS:
             m_messages.confirmAnswers = {true};
             child<QToolButton>(form, "btnExcluirRota")->click();
         }
+
+        // The command line does the same; the service answers from this
+        // process, so the wait keeps its event loop turning.
+        QProcess cli;
+        cli.start(QStringLiteral(NUVRA_BINARY_DIR "/nuvra-roteirizacao"),
+                  {QStringLiteral("import"), QStringLiteral("--company"), QStringLiteral("1"), QStringLiteral("--yes"),
+                   QStringLiteral("--db"), m_db->db->conninfo() + QStringLiteral(" user=logistica")});
+        QTRY_VERIFY_WITH_TIMEOUT(cli.state() == QProcess::NotRunning, 60000);
+        const QString out = QString::fromLocal8Bit(cli.readAllStandardOutput() + cli.readAllStandardError());
+        QCOMPARE(cli.exitCode(), added ? 0 : 1);
+        QVERIFY2(out.contains(added ? QStringLiteral("Retorno: ") : said.mid(said.indexOf(u' ') + 1)), qPrintable(out));
     }
 
     void stopsEarly_data()

@@ -65,9 +65,9 @@ private Q_SLOTS:
         QTest::newRow("a file that does not exist")
             << QStringList{u"import"_qs, u"--company"_qs, u"5"_qs, u"/nao/existe.txt"_qs, u"--yes"_qs} << QByteArray()
             << 1 << QStringList{} << u"Não foi possível abrir o arquivo \"/nao/existe.txt\"."_qs;
-        QTest::newRow("a company without a return file")
+        QTest::newRow("a company without returns")
             << QStringList{u"import"_qs, u"--company"_qs, u"2"_qs, u"FILE"_qs, u"--yes"_qs} << roadnet << 1
-            << QStringList{} << u"A empresa 2 não recebe retorno em arquivo"_qs;
+            << QStringList{} << u"A empresa 2 não recebe retorno (LAYOUT_EXPORTACAO_DADOS 1)"_qs;
         QTest::newRow("company not permitted")
             << QStringList{u"import"_qs, u"--company"_qs, u"8"_qs, u"FILE"_qs, u"--yes"_qs} << plain << 1
             << QStringList{} << u"não está entre as empresas permitidas"_qs;
