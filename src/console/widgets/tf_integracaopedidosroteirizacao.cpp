@@ -507,8 +507,14 @@ void TF_IntegracaoPedidosRoteirizacao::pgPrincipalChange()
     const planners::Planner &p = planner();
     if (pgPrincipal->currentWidget() == tbCargaInicial && p.loadTabsTiming() == planners::LoadTabsTiming::OnEnteringPage)
         fitLoadTabs(p.initialLoads());
+    pgCargaInicialChange();
     if (pgPrincipal->currentWidget() == tabPedidos)
         tabPedidosShow();
+}
+
+void TF_IntegracaoPedidosRoteirizacao::pgCargaInicialChange()
+{
+    // The initial loads' sub-page step: their lists are not built yet.
 }
 
 void TF_IntegracaoPedidosRoteirizacao::tabPedidosShow()

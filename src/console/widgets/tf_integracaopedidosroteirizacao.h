@@ -55,6 +55,7 @@ public:
     void B_LocalizarClick();
     void pgPrincipalChange();
     void tabPedidosShow();
+    void pgCargaInicialChange();
     void MarcarPendentes(int value);
     void InverterPendentes();
     void MarcarEnviados(int value);
