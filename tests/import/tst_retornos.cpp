@@ -238,7 +238,7 @@ private Q_SLOTS:
         QCOMPARE(grid->model()->displayText(0, 1), u"GRAVADA"_qs);
         QCOMPARE(grid->model()->displayText(1, 2), QString(250, u'x'));
         QCOMPARE(grid->model()->displayText(2, 2), u"Veículo não cadastrado."_qs);
-        for (const QString field : {u"ID_INCONSISTENCIA"_qs, u"SEQUENCIAL_ROMANEIO"_qs, u"CODIGO_EMPRESA"_qs,
+        for (const QString &field : {u"ID_INCONSISTENCIA"_qs, u"SEQUENCIAL_ROMANEIO"_qs, u"CODIGO_EMPRESA"_qs,
                                     u"DATA_IMPORTACAO"_qs})
             QVERIFY2(grid->rows().fieldIndex(field) >= 0, qPrintable(field));
         m_db->sql(u"delete from nuvra_ven.retorno_roteirizador_inconsis where id_inconsistencia = 990991"_qs);
@@ -247,7 +247,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         window.grab().save(test::shotsDir() + u"/importacao_inconsistencias.png"_qs);
 
-        for (const QString name : {u"inconsistencias.xlsx"_qs, u"inconsistencias.xls"_qs}) {
+        for (const QString &name : {u"inconsistencias.xlsx"_qs, u"inconsistencias.xls"_qs}) {
             const QString file = m_db->dir.filePath(name);
             messages.shown.clear();
             messages.fileAnswers = {file};
@@ -272,7 +272,7 @@ private Q_SLOTS:
         QVERIFY(text.waitForFinished(30000));
         const QString printed = QString::fromUtf8(text.readAllStandardOutput());
         QVERIFY2(printed.contains(u"Importação Roadnet Inconsistências"_qs), qPrintable(printed));
-        for (const QString shown : {u"Mensagem"_qs, u"gravada antes"_qs, u"QQQ-1111"_qs, u"Veículo não cadastrado."_qs})
+        for (const QString &shown : {u"Mensagem"_qs, u"gravada antes"_qs, u"QQQ-1111"_qs, u"Veículo não cadastrado."_qs})
             QVERIFY2(printed.contains(shown), qPrintable(printed));
     }
 };

@@ -29,7 +29,7 @@ class TestRoteirizadosDetalhes : public QObject {
         frame::RowSet rows(QStringList{u"ID_RETORNO_ROTEIRIZADOR"_qs, u"CODIGO_EMPRESA"_qs});
         rows.appendRow({1.0, 1});
         rows.appendRow({m_retorno, 1});
-        grid->setColumns({{u"ID_RETORNO_ROTEIRIZADOR"_qs, u"Código"_qs}});
+        grid->setColumns({{u"ID_RETORNO_ROTEIRIZADOR"_qs, u"Código"_qs, true, QString(), -1}});
         grid->setRows(rows);
         grid->setCurrentRow(1);
         return grid;
