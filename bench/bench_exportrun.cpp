@@ -21,25 +21,10 @@ using namespace nuvra;
 
 namespace {
 
-class Quiet : public frame::Messages {
-public:
-    QStringList errors;
-    void information(const QString &) override {}
-    void warning(const QString &) override {}
-    void error(const QString &text) override { errors << text; }
-    bool confirm(const QString &, const QString &) override { return true; }
-    QString chooseSaveFile(const QString &, const QString &, const QString &) override { return {}; }
-    QString chooseOpenFile(const QString &, const QString &) override { return {}; }
-};
+using Quiet = bench::QuietMessages;
+using bench::NoProgress;
 
-class NoProgress : public frame::Progress {
-public:
-    void setLabel(const QString &) override {}
-    void setMaximum(int) override {}
-    void setPosition(int) override {}
-    void paint() override {}
-    void hide() override {}
-};
+
 
 } // namespace
 

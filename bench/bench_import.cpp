@@ -20,25 +20,10 @@ using namespace nuvra;
 
 namespace {
 
-class Quiet : public frame::Messages {
-public:
-    QStringList shown;
-    void information(const QString &t) override { shown << t; }
-    void warning(const QString &t) override { shown << t; }
-    void error(const QString &t) override { shown << t; }
-    bool confirm(const QString &, const QString &) override { return true; }
-    QString chooseSaveFile(const QString &, const QString &, const QString &) override { return {}; }
-    QString chooseOpenFile(const QString &, const QString &) override { return {}; }
-};
+using Quiet = bench::QuietMessages;
+using bench::NoProgress;
 
-class NoProgress : public frame::Progress {
-public:
-    void setLabel(const QString &) override {}
-    void setMaximum(int) override {}
-    void setPosition(int) override {}
-    void paint() override {}
-    void hide() override {}
-};
+
 
 struct Stop {
     qint64 pedido;

@@ -1,6 +1,7 @@
 // The PathFind client, product and order files of 10 000 staged orders,
 // against psql copying the rows of the same statements to files in the
 // same run (only the copies are timed, not psql's start or its staging).
+#include "benchutil.h"
 #include "db/connection.h"
 #include "db/query.h"
 #include "planners/pathfind/remessapathfind.h"
@@ -23,25 +24,10 @@ using namespace nuvra;
 
 namespace {
 
-class SilentMessages : public frame::Messages {
-public:
-    QStringList errors;
-    void information(const QString &) override {}
-    void warning(const QString &) override {}
-    void error(const QString &text) override { errors << text; }
-    bool confirm(const QString &, const QString &) override { return true; }
-    QString chooseSaveFile(const QString &, const QString &, const QString &) override { return {}; }
-    QString chooseOpenFile(const QString &, const QString &) override { return {}; }
-};
+using SilentMessages = bench::QuietMessages;
+using bench::NoProgress;
 
-class NoProgress : public frame::Progress {
-public:
-    void setLabel(const QString &) override {}
-    void setMaximum(int) override {}
-    void setPosition(int) override {}
-    void paint() override {}
-    void hide() override {}
-};
+
 
 const char *const stageSql = "insert into nuvra.clausula_in (chave, numero)"
                              " select 1, sequencial_pedido from nuvra_ven.pedido where codigo_empresa = 1"

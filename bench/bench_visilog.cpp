@@ -1,5 +1,6 @@
 // Visilog's order workbook of 10 000 orders, against writing the same cells
 // as a CSV file, in the same run.
+#include "benchutil.h"
 #include "planners/visilog/planilhasvisilog.h"
 
 #include "frame/core/userio.h"
@@ -21,32 +22,13 @@ using namespace nuvra::planners;
 
 namespace {
 
+using NoMessages = bench::QuietMessages;
+using QuietProgress = bench::NoProgress;
+
 constexpr int kOrders = 10000;
 constexpr int kColumns = 24; // the order sheet's
 
-class QuietProgress : public frame::Progress {
-public:
-    void setLabel(const QString &) override {}
-    void setMaximum(int) override {}
-    void setPosition(int) override {}
-    void paint() override {}
-    void hide() override {}
-};
 
-class NoMessages : public frame::Messages {
-public:
-    QStringList shown;
-    void information(const QString &t) override { shown << t; }
-    void warning(const QString &t) override { shown << t; }
-    void error(const QString &t) override { shown << t; }
-    bool confirm(const QString &t, const QString &) override
-    {
-        shown << t;
-        return false;
-    }
-    QString chooseSaveFile(const QString &, const QString &, const QString &) override { return {}; }
-    QString chooseOpenFile(const QString &, const QString &) override { return {}; }
-};
 
 // What a run builds: every order of a different client, a tenth without a
 // delivery date, accents in the names and places.

@@ -15,6 +15,16 @@ void put(FILE *stream, const QString &text)
 
 } // namespace
 
+void out(const QString &text)
+{
+    put(stdout, text);
+}
+
+void err(const QString &text)
+{
+    put(stderr, text);
+}
+
 QString forTerminal(QString text)
 {
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));

@@ -42,6 +42,13 @@ private:
     QString m_last;
 };
 
+// What a command's exit code says.
+enum Exit { Ok = 0, Failed = 1, Usage = 2, Declined = 3 };
+
+// A line on standard output / standard error.
+void out(const QString &text);
+void err(const QString &text);
+
 // The system's texts end lines with CR (the desktop's message boxes did);
 // a terminal wants LF.
 QString forTerminal(QString text);

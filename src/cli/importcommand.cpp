@@ -23,18 +23,6 @@ namespace nuvra::cli {
 
 namespace {
 
-enum Exit { Ok = 0, Failed = 1, Usage = 2, Declined = 3 };
-
-void err(const QString &text)
-{
-    std::fputs((forTerminal(text) + u'\n').toLocal8Bit().constData(), stderr);
-}
-
-void out(const QString &text)
-{
-    std::fputs((text + u'\n').toLocal8Bit().constData(), stdout);
-}
-
 QVariant field(const frame::RowSet &rows, const char *name)
 {
     const int f = rows.fieldIndex(QString::fromLatin1(name));

@@ -20,14 +20,18 @@
 #include <cstdio>
 
 using namespace nuvra;
+using cli::err;
+using cli::out;
+using cli::Ok;
+using cli::Failed;
+using cli::Usage;
+using cli::Declined;
 
 namespace nuvra::cli {
 int runImport(const QCommandLineParser &args, TerminalMessages &messages, TerminalProgress &progress);
 }
 
 namespace {
-
-enum Exit { Ok = 0, Failed = 1, Usage = 2, Declined = 3 };
 
 const char *const usage =
     "Uso: nuvra-roteirizacao COMANDO [opções]\n"
@@ -65,16 +69,6 @@ const char *const usage =
     "\n"
     "Saída: 0 feito; 1 recusado, inconsistências ou erro (a mensagem vai para standard error); 2 uso incorreto;\n"
     "3 confirmação não respondida (falta --yes).\n";
-
-void err(const QString &text)
-{
-    std::fputs((cli::forTerminal(text) + u'\n').toLocal8Bit().constData(), stderr);
-}
-
-void out(const QString &text)
-{
-    std::fputs((text + u'\n').toLocal8Bit().constData(), stdout);
-}
 
 QDate parseDate(const QString &text, bool *ok)
 {

@@ -19,18 +19,6 @@ namespace nuvra::cli {
 
 namespace {
 
-enum Exit { Ok = 0, Failed = 1, Usage = 2, Declined = 3 };
-
-void err(const QString &text)
-{
-    std::fputs((forTerminal(text) + u'\n').toLocal8Bit().constData(), stderr);
-}
-
-void out(const QString &text)
-{
-    std::fputs((forTerminal(text) + u'\n').toLocal8Bit().constData(), stdout);
-}
-
 // The company and period of the command, the console's defaults otherwise.
 bool companyAndPeriod(const QCommandLineParser &args, int &company, QDate &from, QDate &to)
 {

@@ -27,23 +27,6 @@ QString systemError(int code)
     return QString::fromLocal8Bit(std::strerror(code));
 }
 
-// Moves from to to unless something (a file, a link, even a dangling one)
-// is already at to. False with EEXIST when it is.
-bool moveNoReplace(const QByteArray &from, const QByteArray &to)
-{
-#ifdef RENAME_NOREPLACE
-    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
-        return true;
-    if (errno != EINVAL && errno != ENOSYS)
-        return false;
-#endif
-    // Filesystems without RENAME_NOREPLACE: a hard link fails on any existing name.
-    if (::link(from.constData(), to.constData()) != 0)
-        return false;
-    ::unlink(from.constData());
-    return true;
-}
-
 } // namespace
 
 QString FileName::numbered(int n) const
@@ -57,6 +40,21 @@ QString FileName::firstFree() const
     while (pathTaken(numbered(n)))
         ++n;
     return numbered(n);
+}
+
+bool moveNoReplace(const QByteArray &from, const QByteArray &to)
+{
+#ifdef RENAME_NOREPLACE
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+#endif
+    // Filesystems without RENAME_NOREPLACE: a hard link fails on any existing name.
+    if (::link(from.constData(), to.constData()) != 0)
+        return false;
+    ::unlink(from.constData());
+    return true;
 }
 
 bool pathTaken(const QString &path)

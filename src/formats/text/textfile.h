@@ -25,6 +25,10 @@ struct FileName {
 // Whether anything is at path, without following a link.
 bool pathTaken(const QString &path);
 
+// Moves from to to unless something (a file, a link, even a dangling one)
+// is already at to; false (errno EEXIST) when something is.
+bool moveNoReplace(const QByteArray &from, const QByteArray &to);
+
 // A planner's text file: Windows-1252, lines ended by CR LF, no BOM.
 //
 // It is written under a hidden temporary name in the target's folder and

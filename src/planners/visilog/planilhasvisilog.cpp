@@ -130,22 +130,6 @@ double larguraNoArquivo(int caracteres)
     return std::floor((caracteres * 7.0 + 5.0) / 7.0 * 256.0) / 256.0;
 }
 
-// Moves from to to unless something (a file, a link, even a dangling one)
-// is at to; false with EEXIST when something is.
-bool moveNoReplace(const QByteArray &from, const QByteArray &to)
-{
-#ifdef RENAME_NOREPLACE
-    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
-        return true;
-    if (errno != EINVAL && errno != ENOSYS)
-        return false;
-#endif
-    if (::link(from.constData(), to.constData()) != 0)
-        return false;
-    ::unlink(from.constData());
-    return true;
-}
-
 // Hidden and of another extension, so nothing takes it for a workbook.
 std::unique_ptr<QTemporaryFile> abreTemporario(const QString &pasta)
 {
@@ -237,7 +221,7 @@ QString escrevePlanilha(const WriterContext &context, const ListaTransferencia<R
 
     const QByteArray de = QFile::encodeName(temporario->fileName());
     const QByteArray para = QFile::encodeName(caminho);
-    if (!substitui && !moveNoReplace(de, para)) {
+    if (!substitui && !formats::moveNoReplace(de, para)) {
         if (errno != EEXIST)
             return falhaAoSalvar();
         // Taken since the question was not needed: it is needed now.
