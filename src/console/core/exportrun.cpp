@@ -4,6 +4,7 @@
 #include "db/error.h"
 #include "db/query.h"
 #include "frame/core/errors.h"
+#include "frame/core/helpers.h"
 #include "frame/core/rowset.h"
 #include "frame/core/userio.h"
 #include "planners/planners.h"
@@ -95,17 +96,8 @@ CompanyRunLock::~CompanyRunLock()
 
 int preparaPedidosSelecionados(const QList<double> &pedidos)
 {
-    db::Query q;
-    q.setSql(QStringLiteral("delete from nuvra.clausula_in where chave = 1"));
-    q.exec();
-    if (pedidos.isEmpty())
-        return 0;
-    // One statement for the whole list: a run of thousands of orders would
-    // otherwise spend its time on round trips.
-    q.setSql(QStringLiteral("insert into nuvra.clausula_in (chave, numero)"
-                            " select 1, x from unnest(cast(:PEDIDOS as numeric[])) x"));
-    q.bind(QStringLiteral("PEDIDOS"), numbersArray(pedidos));
-    q.exec();
+    frame::LimpaClausulaIn(1);
+    frame::InsereClausulaIn(1, pedidos);
     return int(pedidos.size());
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QList>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -23,6 +24,9 @@ double ProximoSequencial(const QString &sequencia);
 QDateTime DataServidor();
 void LimpaClausulaIn(int chave);
 void InsereClausulaIn(int chave, const QVariant &valor);
+// Stages many numbers under the key in one statement: a run of thousands
+// of keys would otherwise spend its time on round trips.
+void InsereClausulaIn(int chave, const QList<double> &numeros);
 QString SubstituiTexto(const QString &texto, const QString &procurado, const QString &substituto);
 
 // A plain name, optionally schema-qualified; what may stand where a

@@ -33,9 +33,9 @@ QString json(const QJsonArray &array)
     return QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact));
 }
 
-// Runs of the same company wait for each other, so an order is never placed
-// by two runs at once; the lock ends with the transaction.
-void lockCompany(int codigoEmpresa, frame::Progress &progress)
+} // namespace
+
+void lockCompanyImports(int codigoEmpresa, frame::Progress &progress)
 {
     db::Query q(shared());
     q.setSql(QStringLiteral("SELECT pg_try_advisory_xact_lock(:CLASSE, :EMPRESA)"));
@@ -48,18 +48,7 @@ void lockCompany(int codigoEmpresa, frame::Progress &progress)
     q.bind(QStringLiteral("CLASSE"), importRunLockClass).bind(QStringLiteral("EMPRESA"), codigoEmpresa).exec();
 }
 
-void insertKeys(int chave, const QList<double> &numeros)
-{
-    if (numeros.isEmpty())
-        return;
-    QJsonArray values;
-    for (double n : numeros)
-        values.append(n);
-    db::Query q(shared(), QStringLiteral("INSERT INTO NUVRA.CLAUSULA_IN (CHAVE, NUMERO)\n"
-                                         "SELECT :CHAVE, CAST(X.V AS NUMERIC)\n"
-                                         "  FROM JSONB_ARRAY_ELEMENTS_TEXT(CAST(:NUMEROS AS JSONB)) AS X(V)"));
-    q.bind(QStringLiteral("CHAVE"), chave).bind(QStringLiteral("NUMEROS"), json(values)).exec();
-}
+namespace {
 
 QString frete(const QVariant &fretePadrao)
 {
@@ -210,7 +199,7 @@ ImportOutcome runFileImport(const FileImportJob &job, frame::Messages &messages,
         const ParsedReturn parsed = job.parse(returnLines(file));
 
         RunTransaction transaction(conn);
-        lockCompany(request.codigoEmpresa, progress);
+        lockCompanyImports(request.codigoEmpresa, progress);
         progress.setLabel(QStringLiteral("Gravando os romaneios..."));
         progress.paint();
 
@@ -287,7 +276,7 @@ ImportOutcome runFileImport(const FileImportJob &job, frame::Messages &messages,
                 .bind(QStringLiteral("USUARIO"), run.usuario)
                 .bind(QStringLiteral("ROMANEIOS"), json(romaneiosJson))
                 .exec();
-            insertKeys(ChaveRomaneios, outcome.romaneios);
+            frame::InsereClausulaIn(ChaveRomaneios, outcome.romaneios);
         }
 
         if (job.etapaPlanejador)
@@ -393,7 +382,7 @@ ImportOutcome runFileImport(const FileImportJob &job, frame::Messages &messages,
             for (const Accepted &a : aceitas)
                 if (a.romaneio == outcome.romaneios.constLast())
                     ultimos << a.stop->pedido;
-            insertKeys(ChavePedidosRomaneio, ultimos);
+            frame::InsereClausulaIn(ChavePedidosRomaneio, ultimos);
         }
 
         if (job.atualizaCoordenadas && !aceitas.empty() &&
@@ -449,7 +438,7 @@ ImportOutcome runFileImport(const FileImportJob &job, frame::Messages &messages,
             outcome.inconsistencias << InconsistencyRow{ids[i], p.romaneio, p.pedido, p.mensagem,
                                                         double(request.codigoEmpresa), run.agora, p.placa};
         }
-        insertKeys(ChaveInconsistencias, ids);
+        frame::InsereClausulaIn(ChaveInconsistencias, ids);
 
         if (run.rejeitadas > 0) {
             transaction.rollback();

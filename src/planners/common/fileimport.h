@@ -24,6 +24,10 @@ class Progress;
 // the command line drive it.
 namespace nuvra::planners {
 
+// Imports of the same company wait for each other, saying why, so an order
+// is never placed by two runs at once; the lock ends with the transaction.
+void lockCompanyImports(int codigoEmpresa, frame::Progress &progress);
+
 struct ImportRequest {
     QString caminho;                   // full path of the return file
     int codigoEmpresa = 0;

@@ -133,17 +133,17 @@ std::pair<int, int> ItemsByOrder::of(const QString &sequencialPedido) const
     return m_ranges.value(sequencialPedido, {0, 0});
 }
 
-QString writeOrderFiles(const WriterContext &context, const OrderFiles &spec, int codigoEmpresa, db::Query &orders,
+QString writeOrderFiles(const WriterContext &context, const OrderFiles &orderFiles, int codigoEmpresa, db::Query &orders,
                         db::Query &items)
 {
     QString path;
-    frame::reportFailure(context.messages, spec.failureHeading, [&] {
+    frame::reportFailure(context.messages, orderFiles.failureHeading, [&] {
         reopen(orders, codigoEmpresa);
         checkExportFolder(context.folder);
         formats::ensureFolder(context.folder);
         std::vector<std::unique_ptr<TextFileWriter>> owned;
         std::vector<TextFileWriter *> files;
-        for (const QString &prefix : spec.prefixes) {
+        for (const QString &prefix : orderFiles.prefixes) {
             owned.push_back(std::make_unique<TextFileWriter>(
                 formats::plannerFileName(context.folder, prefix, context.serverTime.date())));
             files.push_back(owned.back().get());
@@ -158,7 +158,7 @@ QString writeOrderFiles(const WriterContext &context, const OrderFiles &spec, in
         for (int row = 0; row < total; ++row) {
             context.progress.setPosition(row);
             if (!writeOrder) {
-                writeOrder = spec.prepareOrders(orders);
+                writeOrder = orderFiles.prepareOrders(orders);
                 orderColumn = orders.requireColumn(QStringLiteral("SEQUENCIAL_PEDIDO"));
             }
             writeOrder(files, row);
@@ -168,7 +168,7 @@ QString writeOrderFiles(const WriterContext &context, const OrderFiles &spec, in
             if (!byOrder) {
                 reopen(items, codigoEmpresa);
                 byOrder.emplace(items);
-                writeItems = spec.prepareItems(items);
+                writeItems = orderFiles.prepareItems(items);
             }
             const auto [first, count] = byOrder->of(orders.text(row, orderColumn));
             writeItems(files, first, count);

@@ -110,7 +110,7 @@ struct OrderFiles {
 // needs them), walks the orders and their items, ends with "Arquivos gerados
 // com sucesso!". Returns the order file's path, as writeLineFile does; the
 // files get their names together or not at all.
-QString writeOrderFiles(const WriterContext &context, const OrderFiles &spec, int codigoEmpresa, db::Query &orders,
+QString writeOrderFiles(const WriterContext &context, const OrderFiles &orderFiles, int codigoEmpresa, db::Query &orders,
                         db::Query &items);
 
 } // namespace nuvra::planners

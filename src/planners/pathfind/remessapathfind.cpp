@@ -39,17 +39,17 @@ void geraRemessaVeiculo(const WriterContext &context, db::Query &qryRemessaVeicu
 QString geraRemessaPedido(const WriterContext &context, int codigoEmpresa, db::Query &qryRemessaPedido,
                           db::Query &qryRemessaItensPedido)
 {
-    OrderFiles spec;
-    spec.prefixes = {QStringLiteral("REMESSA_PEDIDO")};
-    spec.failureHeading = failureHeading(u"pedidos");
-    spec.prepareOrders = [](const db::Query &orders) -> OrderFiles::OrderPart {
+    OrderFiles orderFiles;
+    orderFiles.prefixes = {QStringLiteral("REMESSA_PEDIDO")};
+    orderFiles.failureHeading = failureHeading(u"pedidos");
+    orderFiles.prepareOrders = [](const db::Query &orders) -> OrderFiles::OrderPart {
         return [record = FixedRecord(layoutPedido(), orders), &orders](auto &files, int row) {
             QString line;
             record.append(orders, row, line);
             files[0]->write(line);
         };
     };
-    spec.prepareItems = [](const db::Query &items) -> OrderFiles::ItemPart {
+    orderFiles.prepareItems = [](const db::Query &items) -> OrderFiles::ItemPart {
         return [record = FixedRecord(layoutItemPedido(), items), &items](auto &files, int first, int count) {
             QString line;
             for (int i = 0; i < count; ++i)
@@ -60,7 +60,7 @@ QString geraRemessaPedido(const WriterContext &context, int codigoEmpresa, db::Q
                 files[0]->endLine();
         };
     };
-    return writeOrderFiles(context, spec, codigoEmpresa, qryRemessaPedido, qryRemessaItensPedido);
+    return writeOrderFiles(context, orderFiles, codigoEmpresa, qryRemessaPedido, qryRemessaItensPedido);
 }
 
 } // namespace nuvra::planners

@@ -95,17 +95,17 @@ void geraRemessaProdutoRoadnet(const WriterContext &context, int codigoEmpresa, 
 QString geraRemessaPedidoRoadnet(const WriterContext &context, int codigoEmpresa, db::Query &qryRemessaPedido,
                                  db::Query &qryRemessaItensPedido)
 {
-    OrderFiles spec;
-    spec.prefixes = {QStringLiteral("Pedido"), QStringLiteral("Produto")};
-    spec.failureHeading = failureHeading(u"pedidos");
-    spec.prepareOrders = [](const db::Query &orders) -> OrderFiles::OrderPart {
+    OrderFiles orderFiles;
+    orderFiles.prefixes = {QStringLiteral("Pedido"), QStringLiteral("Produto")};
+    orderFiles.failureHeading = failureHeading(u"pedidos");
+    orderFiles.prepareOrders = [](const db::Query &orders) -> OrderFiles::OrderPart {
         return [fields = LinhaPedido(orders), &orders](auto &files, int row) {
             QString line;
             fields.append(orders, row, line);
             files[0]->writeLine(line);
         };
     };
-    spec.prepareItems = [](const db::Query &items) -> OrderFiles::ItemPart {
+    orderFiles.prepareItems = [](const db::Query &items) -> OrderFiles::ItemPart {
         // Items are numbered across the whole file, not per order.
         return [fields = LinhaItem(items), &items, number = 1](auto &files, int first, int count) mutable {
             QString line;
@@ -116,7 +116,7 @@ QString geraRemessaPedidoRoadnet(const WriterContext &context, int codigoEmpresa
             }
         };
     };
-    return writeOrderFiles(context, spec, codigoEmpresa, qryRemessaPedido, qryRemessaItensPedido);
+    return writeOrderFiles(context, orderFiles, codigoEmpresa, qryRemessaPedido, qryRemessaItensPedido);
 }
 
 } // namespace nuvra::planners

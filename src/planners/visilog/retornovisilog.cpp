@@ -1,5 +1,7 @@
 #include "planners/visilog/retornovisilog.h"
 
+#include "planners/common/fileimport.h"
+
 #include "planners/common/returnfile.h"
 
 #include "db/connection.h"
@@ -16,10 +18,6 @@
 namespace nuvra::planners {
 
 namespace {
-
-// The file importers' lock class: a Visilog run and a file run of the same
-// company wait for each other too.
-constexpr int importRunLockClass = 710023;
 
 db::Connection &shared()
 {
@@ -138,17 +136,8 @@ ImportOutcome processaRetornoVisilog(const VisilogImportRequest &request, frame:
 
         RunTransaction transaction(conn);
         const int empresa = frame::EmpresaAtual().toInt();
-        {
-            db::Query lock(conn, QStringLiteral("SELECT pg_try_advisory_xact_lock(:CLASSE, :EMPRESA)"));
-            lock.bind(QStringLiteral("CLASSE"), importRunLockClass).bind(QStringLiteral("EMPRESA"), empresa).exec();
-            if (!lock.value(0, 0).toBool()) {
-                progress.setLabel(
-                    QStringLiteral("Outro usuário está importando um retorno desta empresa. Aguardando o término..."));
-                progress.paint();
-                lock.setSql(QStringLiteral("SELECT pg_advisory_xact_lock(:CLASSE, :EMPRESA)"));
-                lock.bind(QStringLiteral("CLASSE"), importRunLockClass).bind(QStringLiteral("EMPRESA"), empresa).exec();
-            }
-        }
+        // The file importers' lock: a Visilog run and a file run of one company wait for each other.
+        lockCompanyImports(empresa, progress);
         progress.setLabel(QStringLiteral("Gravando os romaneios..."));
         progress.paint();
         const QVariant frete = fretePadrao(request.parametros, empresa);
