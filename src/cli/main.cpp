@@ -15,6 +15,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QSet>
 
 #include <cstdio>
@@ -43,6 +44,8 @@ const char *const usage =
     "                                      período (padrão: os últimos 30 dias do servidor)\n"
     "           --all | --orders N,N,...   todos os pedidos pendentes do período, ou os listados\n"
     "           --resend                   reenvia os pedidos listados já enviados (com --orders)\n"
+    "           --wait S                   espera até S segundos (padrão 60) enquanto outro usuário\n"
+    "                                      gera os pedidos da mesma empresa\n"
     "           --yes                      responde Sim às confirmações\n"
     "           Exemplo: nuvra-roteirizacao export --company 1 --all --yes\n"
     "  import   processa o retorno do roteirizador, como \"Processar Retorno\":\n"
@@ -89,6 +92,12 @@ int runExport(const QCommandLineParser &args, cli::TerminalMessages &messages, c
     const bool resend = args.isSet(QStringLiteral("resend"));
     if (all == args.isSet(QStringLiteral("orders")) || (resend && all)) {
         err(QStringLiteral("Informe --all ou --orders N,N,... (--resend pede --orders)."));
+        return Usage;
+    }
+    qint64 waitSeconds = 60;
+    if (args.isSet(QStringLiteral("wait")) &&
+        (waitSeconds = args.value(QStringLiteral("wait")).toLongLong(&ok), !ok || waitSeconds < 0)) {
+        err(QStringLiteral("Informe a espera em segundos: --wait S."));
         return Usage;
     }
     QSet<qint64> wanted;
@@ -169,8 +178,14 @@ int runExport(const QCommandLineParser &args, cli::TerminalMessages &messages, c
         }
     }
 
-    const console::ExportResult result =
-        console::gerarRemessa({parametros, company, rows, ticked, resend, now}, messages, progress);
+    console::ExportRequest request{parametros, company, rows, ticked, resend, now};
+    QElapsedTimer waiting;
+    request.keepWaiting = [&waiting, waitSeconds] {
+        if (!waiting.isValid())
+            waiting.start();
+        return waiting.elapsed() < waitSeconds * 1000;
+    };
+    const console::ExportResult result = console::gerarRemessa(request, messages, progress);
     if (!blocked.isEmpty())
         out(QStringLiteral("Bloqueados na SEFAZ, fora da remessa: %1").arg(blocked.join(QStringLiteral(", "))));
     if (messages.declined())
@@ -196,7 +211,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QCommandLineParser args;
     args.addPositionalArgument(QStringLiteral("command"), QStringLiteral("export | import | returns | undo"));
-    for (const char *name : {"company", "from", "to", "orders", "db"})
+    for (const char *name : {"company", "from", "to", "orders", "wait", "db"})
         args.addOption({QString::fromLatin1(name), QString(), QStringLiteral("value")});
     for (const char *name : {"all", "resend", "yes", "verbose", "help"})
         args.addOption({QString::fromLatin1(name), QString()});

@@ -208,20 +208,37 @@ private Q_SLOTS:
         QCOMPARE(child<QToolButton>(form, "B_Gerar")->text(), company == 4 ? QStringLiteral("Enviar") : QStringLiteral("&Gerar"));
     }
 
-    void changingCompanyKeepsTheShowingRules()
+    // The title and the send buttons follow the company chosen; the load
+    // tabs keep what they were fitted to at showing.
+    void changingCompanyChangesTitleAndButtons()
     {
         auto form = open(4);
         form->setCodigoEmpresa(1);
         form->cmbEmpresaCloseUp();
-        QCOMPARE(form->windowTitle(), QStringLiteral("Integração Pedidos Ravex 2.0"));
-        QCOMPARE(child<QToolButton>(form, "B_Gerar")->text(), QStringLiteral("Enviar"));
-        QCOMPARE(child<QToolButton>(form, "btnCargaVeiculos")->text(), QStringLiteral("Enviar"));
+        QCOMPARE(form->windowTitle(), QStringLiteral("Integração Pedidos Pathfind"));
+        QCOMPARE(child<QToolButton>(form, "B_Gerar")->text(), QStringLiteral("&Gerar"));
+        QCOMPARE(child<QToolButton>(form, "btnCargaVeiculos")->text(), QStringLiteral("Gerar"));
         QVERIFY(!child<QTabWidget>(form, "pgCargaInicial")->isTabVisible(child<QTabWidget>(form, "pgCargaInicial")->indexOf(child<QWidget>(form, "tbProdutos"))));
         form->setCodigoEmpresa(2);
         form->cmbEmpresaCloseUp();
+        QCOMPARE(form->windowTitle(), QStringLiteral("Integração Pedidos Roteirizador"));
         QVERIFY(!onScreen(form, "B_ProcessarRetorno"));
         QVERIFY(!child<QTabWidget>(form, "pgPrincipal")->isTabVisible(child<QTabWidget>(form, "pgPrincipal")->indexOf(child<QWidget>(form, "tbCargaInicial"))));
         QCOMPARE(form->parametro(QStringLiteral("LAYOUT_EXPORTACAO_DADOS")).toInt(), 1);
+
+        // A Ravex company chosen later: "Enviar", and the plain word that it
+        // is not there yet, not an error.
+        auto later = open(1);
+        later->setCodigoEmpresa(4);
+        later->cmbEmpresaCloseUp();
+        QCOMPARE(later->windowTitle(), QStringLiteral("Integração Pedidos Ravex 2.0"));
+        QCOMPARE(child<QToolButton>(later, "B_Gerar")->text(), QStringLiteral("Enviar"));
+        QCOMPARE(child<QToolButton>(later, "btnCargaVeiculos")->text(), QStringLiteral("Enviar"));
+        m_messages.shown.clear();
+        child<QToolButton>(later, "B_Gerar")->click();
+        QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join(u'\n')));
+        QCOMPARE(m_messages.shown,
+                 QStringList{"information: A integração com o Ravex ainda não está disponível nesta versão."});
     }
 
     void roadnetLoadPageTabs()
@@ -734,6 +751,37 @@ private Q_SLOTS:
         child<QToolButton>(ravex, "B_Gerar")->click();
         QCOMPARE(m_messages.shown,
                  QStringList{"information: A integração com o Ravex ainda não está disponível nesta versão."});
+    }
+
+    // A generic-planner company without a usable export folder: one
+    // message, and the ticks stay for when the folder is set.
+    void generateRefusedFolderKeepsTheTicks_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("empty") << "";
+        QTest::newRow("relative") << "exportacao";
+    }
+    void generateRefusedFolderKeepsTheTicks()
+    {
+        QFETCH(QString, folder);
+        sql(QStringLiteral("update nuvra_ven.parametros set caminho_gravacao_arquivo_exp = '%1' where codigo_empresa = 2")
+                .arg(folder));
+        auto form = open(2);
+        form->B_LocalizarClick();
+        auto *grid = child<frame::DataGrid>(form, "cxGridPendentes");
+        for (int r = 0; r < grid->rows().rowCount(); ++r)
+            if (grid->rows().value(r, QStringLiteral("CONSULTA_SEFAZ")).toInt() == 0 && grid->tickedShownRows().size() < 2)
+                grid->toggleTick(r);
+        const QList<int> ticked = grid->tickedShownRows();
+        QCOMPARE(ticked.size(), 2);
+        m_messages.confirmAnswers = {true};
+        child<QToolButton>(form, "B_Gerar")->click();
+        QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join(u'\n')));
+        QCOMPARE(m_messages.shown.size(), 2); // the question and one error
+        QVERIFY(m_messages.shown[1].startsWith(u"error: OPERAÇÃO NÃO PERMITIDA!"_qs));
+        QCOMPARE(child<frame::DataGrid>(form, "cxGridPendentes")->tickedShownRows(), ticked);
+        sql(QStringLiteral("update nuvra_ven.parametros set caminho_gravacao_arquivo_exp = '/tmp/nuvra/exporta'"
+                           " where codigo_empresa = 2"));
     }
 
     // An order whose category asks for the registry check brings up the

@@ -6,16 +6,23 @@
 #include "db/query.h"
 #include "frame/core/errors.h"
 #include "frame/core/helpers.h"
+#include "formats/text/filenames.h"
 #include "frame/core/rowset.h"
+#include "planners/visilog/planilhasvisilog.h"
 #include "scripted.h"
 #include "testdb.h"
 
 #include <QDir>
+#include <QScopeGuard>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <libpq-fe.h>
+
+#include <csignal>
+#include <optional>
+#include <sys/resource.h>
 
 using namespace nuvra;
 
@@ -26,10 +33,12 @@ const QDate wide0(2000, 1, 1), wide1(2100, 1, 1);
 const char *const confirmPending =
     "Confirma a geração dos Arquivos de Roteirização de Remessa para os pedidos selecionados?";
 
-// A progress that can act while the run waits for the company's lock.
+// A progress that can act while the run waits for the company's lock, or
+// when a writer names the file it starts.
 class HookProgress : public test::RecordingProgress {
 public:
     std::function<void()> onPaint;
+    std::function<void(const QString &label)> onLabel;
     void paint() override
     {
         test::RecordingProgress::paint();
@@ -39,6 +48,44 @@ public:
             hook();
         }
     }
+    void setLabel(const QString &text) override
+    {
+        test::RecordingProgress::setLabel(text);
+        if (onLabel)
+            onLabel(text);
+    }
+};
+
+// Messages that look, from another session, at whether the company's run
+// lock is held while each one waits for the user.
+class LockProbe : public test::ScriptedMessages {
+public:
+    LockProbe(PGconn *other, int company) : m_other(other), m_company(company) {}
+    QStringList heldAt;
+    void information(const QString &text) override { probe(text), test::ScriptedMessages::information(text); }
+    void warning(const QString &text) override { probe(text), test::ScriptedMessages::warning(text); }
+    void error(const QString &text) override { probe(text), test::ScriptedMessages::error(text); }
+    bool confirm(const QString &text, const QString &title = {}) override
+    {
+        probe(text);
+        return test::ScriptedMessages::confirm(text, title);
+    }
+
+private:
+    void probe(const QString &text)
+    {
+        const QByteArray sql = "select pg_try_advisory_lock(710022, " + QByteArray::number(m_company) + ")";
+        PGresult *r = PQexec(m_other, sql.constData());
+        const bool free = PQntuples(r) == 1 && PQgetvalue(r, 0, 0)[0] == 't';
+        PQclear(r);
+        if (free)
+            PQclear(PQexec(m_other, QByteArray("select pg_advisory_unlock(710022, " + QByteArray::number(m_company) + ")")
+                                        .constData()));
+        else
+            heldAt << text;
+    }
+    PGconn *m_other;
+    int m_company;
 };
 
 } // namespace
@@ -48,6 +95,7 @@ class TestExportRun : public QObject {
     std::unique_ptr<test::TestDatabase> m_db;
     std::unique_ptr<db::Connection> m_conn;
     QTemporaryDir m_dir;
+    QDateTime m_serverTime;
 
     QVariant scalar(const QString &sql) { return db::Query::scalar(*m_conn, sql); }
     void sql(const QString &text) { db::Query(*m_conn, text).exec(); }
@@ -60,13 +108,15 @@ class TestExportRun : public QObject {
     QString folderOf(int company) { return QDir(m_dir.path()).filePath(QStringLiteral("empresa%1").arg(company)); }
 
     console::ExportResult run(int company, const frame::RowSet &rows, const QList<int> &ticked,
-                              test::ScriptedMessages &messages, frame::Progress &progress, bool reenvio = false)
+                              test::ScriptedMessages &messages, frame::Progress &progress, bool reenvio = false,
+                              const std::function<bool()> &keepWaiting = {}, bool *written = nullptr)
     {
         if (messages.confirmAnswers.isEmpty())
             messages.confirmAnswers = {true};
         const frame::RowSet parametros = console::readParameters(company);
-        return console::gerarRemessa({parametros, company, rows, ticked, reenvio, frame::DataServidor()}, messages,
-                                     progress);
+        console::ExportRequest request{parametros, company, rows, ticked, reenvio, m_serverTime};
+        request.keepWaiting = keepWaiting;
+        return console::gerarRemessa(request, messages, progress, written);
     }
 
     int rowsOf(const QString &table, const QList<double> &orders)
@@ -93,6 +143,7 @@ private Q_SLOTS:
         m_db = std::make_unique<test::TestDatabase>(QStringLiteral("exportrun"));
         m_conn = std::make_unique<db::Connection>(QStringLiteral("Data_Base"));
         m_conn->attach(m_db->openSession());
+        m_serverTime = frame::DataServidor();
         sql(QStringLiteral("insert into nuvra_ven.retorno_roteirizador (id_retorno_roteirizador, codigo_empresa,"
                            " data_importacao, nome_arquivo, situacao) values (990001, 5, localtimestamp(0), 'r.txt', 'F')"));
         // The small companies get enough pending orders for a run.
@@ -246,55 +297,187 @@ private Q_SLOTS:
         QCOMPARE(scalar(QStringLiteral("select last_value from nuvra_ven.sq_pedido_integracao")).toDouble(), sequence + 1);
     }
 
-    // A writer that fails records nothing; a recording that fails records
-    // nothing either, and says so.
+    // A run records its orders only when every file of it was written whole:
+    // each file of each planner is made to fail in turn (the disk full from
+    // the moment its writer names it), and a recording that fails half way
+    // records nothing either. Each says which and that nothing was marked.
     void failuresRecordNothing_data()
     {
         QTest::addColumn<int>("company");
-        QTest::addColumn<bool>("writerFails");
+        QTest::addColumn<QString>("breakAt"); // the writer's label from which the disk is full
         QTest::addColumn<QString>("said");
-        QTest::newRow("PathFind order file not written")
-            << 1 << true << "Não foi possível gerar o arquivo de remessa para pedidos!";
-        QTest::newRow("generic file not written") << 2 << true << "Não foi possível gerar o arquivo do roteirizador!";
-        QTest::newRow("recording fails half way") << 1 << false << "nenhum pedido desta geração foi marcado como enviado";
+        QTest::newRow("PathFind client file") << 1 << "/REMESSA_CLIENTE-" << "O arquivo REMESSA_CLIENTE não foi gerado";
+        QTest::newRow("PathFind product file") << 1 << "/REMESSA_PRODUTO-" << "O arquivo REMESSA_PRODUTO não foi gerado";
+        QTest::newRow("PathFind order file") << 1 << "/REMESSA_PEDIDO-" << "O arquivo REMESSA_PEDIDO não foi gerado";
+        QTest::newRow("Roadnet client file") << 5 << "/REMESSA_CLIENTE-" << "O arquivo REMESSA_CLIENTE não foi gerado";
+        QTest::newRow("Roadnet order files") << 5 << "/Pedido-" << "O arquivo Pedido e Produto não foi gerado";
+        QTest::newRow("generic client file") << 2 << "Arquivo CLI" << "Não foi possível gerar o arquivo do roteirizador!";
+        QTest::newRow("generic order file") << 2 << "Arquivo PED" << "Não foi possível gerar o arquivo do roteirizador!";
+        QTest::newRow("Visilog client workbook") << 3 << "Arquivo CLI" << "Erro ao Salvar o arquivo no caminho";
+        QTest::newRow("Visilog order workbook") << 3 << "Arquivo PED" << "Erro ao Salvar o arquivo no caminho";
+        QTest::newRow("recording fails half way") << 1 << "" << "não foi possível registrar o envio";
     }
     void failuresRecordNothing()
     {
         QFETCH(int, company);
-        QFETCH(bool, writerFails);
+        QFETCH(QString, breakAt);
         QFETCH(QString, said);
+        QVERIFY(QDir().mkpath(folderOf(company)));
+        sql(QStringLiteral("delete from nuvra_ven.cliente_integracao")); // Visilog sends every client anew
         const frame::RowSet rows = list(company);
         const QList<int> ticked = {0, 1, 2};
         const QList<double> orders = ordersOf(rows, ticked);
-        if (writerFails) {
-            // The export folder is a file: nothing can be written there.
-            QFile blocker(QDir(m_dir.path()).filePath(QStringLiteral("bloqueio")));
-            QVERIFY(blocker.open(QIODevice::WriteOnly));
-            sql(QStringLiteral("update nuvra_ven.parametros set caminho_gravacao_arquivo_exp = '%1' where codigo_empresa = %2")
-                    .arg(blocker.fileName())
-                    .arg(company));
-        } else {
+        HookProgress progress;
+        bool broken = false;
+        std::optional<rlimit> oldLimit;
+        const auto restore = qScopeGuard([&] {
+            if (oldLimit)
+                setrlimit(RLIMIT_FSIZE, &*oldLimit);
+            oldLimit.reset();
+        });
+        if (breakAt.isEmpty()) {
             sql(QStringLiteral("create function pg_temp.recusa() returns trigger language plpgsql as $$"
                                " begin if new.sequencial_pedido = %1 then raise exception 'recusado'; end if;"
                                " return new; end $$").arg(qint64(orders[2])));
             sql(QStringLiteral("create trigger recusa before insert on nuvra_ven.pedido_integracao"
                                " for each row execute function pg_temp.recusa()"));
+        } else {
+            signal(SIGXFSZ, SIG_IGN);
+            progress.onLabel = [&](const QString &label) {
+                if (!broken && label.contains(breakAt)) {
+                    broken = true;
+                    rlimit limit;
+                    getrlimit(RLIMIT_FSIZE, &limit);
+                    oldLimit = limit;
+                    limit.rlim_cur = 1;
+                    setrlimit(RLIMIT_FSIZE, &limit);
+                } else if (oldLimit) {
+                    setrlimit(RLIMIT_FSIZE, &*oldLimit);
+                    oldLimit.reset();
+                }
+            };
         }
         test::ScriptedMessages messages;
-        test::RecordingProgress progress;
-        try {
-            run(company, rows, ticked, messages, progress);
-        } catch (const frame::SilentAbort &) {
-        }
-        if (writerFails)
-            sql(QStringLiteral("update nuvra_ven.parametros set caminho_gravacao_arquivo_exp = '%1' where codigo_empresa = %2")
-                    .arg(folderOf(company))
-                    .arg(company));
-        else
+        bool written = false;
+        QVERIFY_THROWS_EXCEPTION(frame::SilentAbort, run(company, rows, ticked, messages, progress, false, {}, &written));
+        if (breakAt.isEmpty()) {
             sql(QStringLiteral("drop trigger recusa on nuvra_ven.pedido_integracao"));
+        } else {
+            QVERIFY2(broken, qPrintable(progress.label));
+            QVERIFY(!written);
+        }
         QCOMPARE(rowsOf(QStringLiteral("nuvra_ven.pedido_integracao"), orders), 0);
-        const QString errors = messages.shown.filter(u"error:"_qs).join(u'\n');
-        QVERIFY2(errors.contains(said), qPrintable(errors));
+        QCOMPARE(scalar(QStringLiteral("select count(*) from nuvra_ven.cliente_integracao")).toInt(), 0);
+        // One error, naming the file; no success announced.
+        const QStringList errors = messages.shown.filter(u"error:"_qs);
+        QCOMPARE(errors.size(), 1);
+        QVERIFY2(errors[0].contains(said), qPrintable(errors[0]));
+        QVERIFY2(errors[0].contains(u"nenhum pedido desta geração foi marcado como enviado"_qs), qPrintable(errors[0]));
+        QVERIFY2(messages.shown.filter(u"sucesso"_qs).isEmpty(), qPrintable(messages.shown.join(u'\n')));
+    }
+
+    // A generic-planner company whose folder is empty or not of this system:
+    // one message, and the run ends before anything is written.
+    void genericFolderRefusedOnce_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("empty") << "" << "É necessário configurar o \"Caminho Arquivo Exportação\"";
+        QTest::newRow("relative") << "exportacao/hoje" << "não é uma pasta deste computador";
+    }
+    void genericFolderRefusedOnce()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QString, said);
+        sql(QStringLiteral("update nuvra_ven.parametros set caminho_gravacao_arquivo_exp = '%1' where codigo_empresa = 2")
+                .arg(folder));
+        const frame::RowSet rows = list(2);
+        test::ScriptedMessages messages;
+        test::RecordingProgress progress;
+        bool written = false;
+        QVERIFY_THROWS_EXCEPTION(frame::SilentAbort, run(2, rows, {0}, messages, progress, false, {}, &written));
+        sql(QStringLiteral("update nuvra_ven.parametros set caminho_gravacao_arquivo_exp = '%1' where codigo_empresa = 2")
+                .arg(folderOf(2)));
+        QVERIFY(!written);
+        QCOMPARE(messages.shown.size(), 2); // the question, then one error
+        QVERIFY2(messages.shown[1].startsWith(u"error: "_qs) && messages.shown[1].contains(said),
+                 qPrintable(messages.shown.join(u'\n')));
+        QCOMPARE(rowsOf(QStringLiteral("nuvra_ven.pedido_integracao"), ordersOf(rows, {0})), 0);
+    }
+
+    // No message waits for the user while the company's lock is held: the
+    // overwrite question comes before it, the files' messages after it, and
+    // the orders are recorded before the success is told.
+    void noDialogWhileTheLockIsHeld_data()
+    {
+        QTest::addColumn<int>("company");
+        QTest::newRow("PathFind") << 1;
+        QTest::newRow("Roadnet") << 5;
+        QTest::newRow("Visilog, a workbook name taken") << 3;
+    }
+    void noDialogWhileTheLockIsHeld()
+    {
+        QFETCH(int, company);
+        const QString folder = folderOf(company);
+        QVERIFY(QDir().mkpath(folder));
+        if (company == 3) {
+            QFile taken(QDir(folder).filePath(QStringLiteral("PED") + formats::carimboArquivo(m_serverTime) +
+                                              QStringLiteral(".xls")));
+            QVERIFY(taken.open(QIODevice::WriteOnly));
+        }
+        PGconn *other = m_db->openSession();
+        const frame::RowSet rows = list(company);
+        const QList<double> orders = ordersOf(rows, {0});
+        LockProbe messages(other, company);
+        messages.confirmAnswers = {true, true};
+        test::RecordingProgress progress;
+        const console::ExportResult result = run(company, rows, {0}, messages, progress);
+        PQfinish(other);
+        QCOMPARE(result.pedidosGravados, 1);
+        QVERIFY2(messages.heldAt.isEmpty(), qPrintable(messages.heldAt.join(u'\n')));
+        QVERIFY2(messages.shown.filter(u"sucesso"_qs).size() >= 1, qPrintable(messages.shown.join(u'\n')));
+        if (company == 3)
+            QVERIFY(messages.shown.contains(u"confirm: "_qs + planners::perguntaSobrescrever()));
+        QCOMPARE(rowsOf(QStringLiteral("nuvra_ven.pedido_integracao"), orders), 1);
+    }
+
+    // A run that waits for another workstation can give up: nothing is
+    // written or recorded, and the user is told why.
+    void waitingCanBeGivenUp()
+    {
+        PGconn *other = m_db->openSession();
+        PQclear(PQexec(other, "select pg_advisory_lock(710022, 1)"));
+        const frame::RowSet rows = list(1);
+        const QStringList files = QDir(folderOf(1)).entryList(QDir::Files);
+        test::ScriptedMessages messages;
+        test::RecordingProgress progress;
+        int asked = 0;
+        QVERIFY_THROWS_EXCEPTION(frame::SilentAbort,
+                                 run(1, rows, {0}, messages, progress, false, [&asked] { return ++asked < 3; }));
+        PQfinish(other);
+        QCOMPARE(asked, 3);
+        QCOMPARE(messages.shown.size(), 2);
+        QVERIFY2(messages.shown[1].contains(u"A espera foi interrompida"_qs), qPrintable(messages.shown[1]));
+        QCOMPARE(rowsOf(QStringLiteral("nuvra_ven.pedido_integracao"), ordersOf(rows, {0})), 0);
+        QCOMPARE(QDir(folderOf(1)).entryList(QDir::Files), files);
+    }
+
+    // Orders sent by another workstation before this run, without any wait,
+    // are left out and said to have been sent already.
+    void sentBeforeWithoutWaiting()
+    {
+        const frame::RowSet rows = list(1);
+        const QList<double> orders = ordersOf(rows, {0, 1});
+        sql(QStringLiteral("insert into nuvra_ven.pedido_integracao values (nextval('nuvra_ven.sq_pedido_integracao'),"
+                           " %1, 'F', 'E', 'outro.txt')").arg(qint64(orders[0])));
+        test::ScriptedMessages messages;
+        test::RecordingProgress progress;
+        const console::ExportResult result = run(1, rows, {0, 1}, messages, progress);
+        QVERIFY(!result.esperou);
+        QCOMPARE(result.pedidosGravados, 1);
+        const QString said = messages.shown.filter(QString::number(qint64(orders[0]))).join(u'\n');
+        QVERIFY2(said.contains(u"já tinham sido enviados por outro usuário"_qs), qPrintable(said));
+        QVERIFY(!said.contains(u"aguardava"_qs));
     }
 
     // Two workstations at once: the second waits for the first, then leaves
@@ -319,6 +502,8 @@ private Q_SLOTS:
         test::ScriptedMessages messages;
         const console::ExportResult result = run(1, rows, ticked, messages, progress);
         QVERIFY(waited);
+        QVERIFY(result.esperou);
+        QVERIFY(messages.shown.join(u'\n').contains(u"enquanto esta geração aguardava"_qs));
         QCOMPARE(result.deixadosDeFora, QStringList{QString::number(qint64(orders[0]))});
         QVERIFY(messages.shown.join(u'\n').contains(QString::number(qint64(orders[0]))));
         QCOMPARE(result.pedidosGravados, 1);
@@ -326,6 +511,25 @@ private Q_SLOTS:
                             .arg(qint64(orders[0])))
                      .toString(),
                  QStringLiteral("outro.txt"));
+    }
+
+    // The command line waits --wait seconds for another workstation's run,
+    // then gives up with a clear text and exit 1.
+    void commandLineWaitsThenGivesUp()
+    {
+        PGconn *other = m_db->openSession();
+        PQclear(PQexec(other, "select pg_advisory_lock(710022, 5)"));
+        const int before = scalar(QStringLiteral("select count(*) from nuvra_ven.pedido_integracao")).toInt();
+        QProcess cli;
+        cli.start(QStringLiteral(NUVRA_BINARY_DIR "/nuvra-roteirizacao"),
+                  {u"export"_qs, u"--company"_qs, u"5"_qs, u"--all"_qs, u"--yes"_qs, u"--wait"_qs, u"1"_qs, u"--from"_qs,
+                   u"01/01/2000"_qs, u"--to"_qs, u"01/01/2100"_qs, u"--db"_qs, m_db->conninfo() + u" user=logistica"_qs});
+        QVERIFY(cli.waitForFinished(60000));
+        PQfinish(other);
+        const QString err = QString::fromLocal8Bit(cli.readAllStandardError());
+        QCOMPARE(cli.exitCode(), 1);
+        QVERIFY2(err.contains(u"A espera foi interrompida"_qs), qPrintable(err));
+        QCOMPARE(scalar(QStringLiteral("select count(*) from nuvra_ven.pedido_integracao")).toInt(), before);
     }
 
     void commandLine_data()

@@ -13,6 +13,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QScopeGuard>
+#include <QThread>
+
+#include <optional>
+#include <utility>
 
 namespace nuvra::console {
 
@@ -57,27 +61,91 @@ QList<double> sentMeanwhile(const QList<double> &pedidos)
     return out;
 }
 
+// What the writers say while the company's lock is held: kept, and shown
+// once it is released, so that no dialog keeps another workstation waiting.
+class HeldMessages final : public frame::Messages {
+public:
+    explicit HeldMessages(frame::Messages &to) : m_to(to) {}
+
+    void information(const QString &text) override { m_kept.append({Kind::Information, text}); }
+    void warning(const QString &text) override { m_kept.append({Kind::Warning, text}); }
+    void error(const QString &text) override { m_kept.append({Kind::Error, text}); }
+    // The questions were asked before the lock was taken; nothing is
+    // replaced or chosen without one.
+    bool confirm(const QString &, const QString &) override { return false; }
+    QString chooseSaveFile(const QString &, const QString &, const QString &) override { return {}; }
+    QString chooseOpenFile(const QString &, const QString &) override { return {}; }
+
+    void showAll()
+    {
+        const auto kept = std::exchange(m_kept, {});
+        for (const Kept &k : kept) {
+            switch (k.kind) {
+            case Kind::Information:
+                m_to.information(k.text);
+                break;
+            case Kind::Warning:
+                m_to.warning(k.text);
+                break;
+            case Kind::Error:
+                m_to.error(k.text);
+                break;
+            }
+        }
+    }
+    // The warnings and errors; what announced a success no longer holds.
+    QStringList problems() const
+    {
+        QStringList out;
+        for (const Kept &k : m_kept)
+            if (k.kind != Kind::Information)
+                out << k.text;
+        return out;
+    }
+
+private:
+    enum class Kind { Information, Warning, Error };
+    struct Kept {
+        Kind kind;
+        QString text;
+    };
+    frame::Messages &m_to;
+    QList<Kept> m_kept;
+};
+
 } // namespace
 
-CompanyRunLock::CompanyRunLock(int codigoEmpresa, frame::Progress &progress) : m_company(codigoEmpresa)
+CompanyRunLock::CompanyRunLock(int codigoEmpresa, frame::Progress &progress,
+                               const std::function<bool()> &keepWaiting, const std::function<void()> &waitOver)
+    : m_company(codigoEmpresa)
 {
-    db::Query q;
-    q.setSql(QStringLiteral("select pg_try_advisory_lock(:CLASSE, :EMPRESA)"));
-    q.bind(QStringLiteral("CLASSE"), exportRunLockClass);
-    q.bind(QStringLiteral("EMPRESA"), codigoEmpresa);
-    q.exec();
-    if (q.value(0, 0).toBool())
+    const auto tryLock = [this] {
+        db::Query q;
+        q.setSql(QStringLiteral("select pg_try_advisory_lock(:CLASSE, :EMPRESA)"));
+        q.bind(QStringLiteral("CLASSE"), exportRunLockClass);
+        q.bind(QStringLiteral("EMPRESA"), m_company);
+        q.exec();
+        return q.value(0, 0).toBool();
+    };
+    if (tryLock())
         return;
+    // Tried again and again rather than waited for on the server, so that
+    // the wait can be given up.
+    m_waited = true;
+    const auto over = qScopeGuard([&] {
+        if (waitOver)
+            waitOver();
+    });
     progress.setLabel(QStringLiteral("Outro usuário está gerando os pedidos desta empresa. Aguardando o término..."));
     progress.paint();
-    db::Connection &conn = *db::Connection::byAlias(QStringLiteral("Data_Base"));
-    const auto previous = conn.waitHook();
-    conn.setWaitHook([&progress] { progress.paint(); });
-    const auto restore = qScopeGuard([&] { conn.setWaitHook(previous); });
-    q.setSql(QStringLiteral("select pg_advisory_lock(:CLASSE, :EMPRESA)"));
-    q.bind(QStringLiteral("CLASSE"), exportRunLockClass);
-    q.bind(QStringLiteral("EMPRESA"), codigoEmpresa);
-    q.exec();
+    while (!tryLock()) {
+        if (keepWaiting && !keepWaiting())
+            throw frame::Failure(QStringLiteral("Outro usuário continua gerando os pedidos desta empresa. A espera foi "
+                                                "interrompida: nenhum arquivo foi gerado e nenhum pedido foi marcado "
+                                                "como enviado."));
+        QThread::msleep(50);
+        progress.paint();
+    }
     progress.setLabel(QStringLiteral("..."));
 }
 
@@ -176,81 +244,125 @@ ExportResult gerarRemessa(const ExportRequest &request, frame::Messages &message
         return result;
 
     const planners::Planner &planner = planners::plannerFor(request.parametros);
-    if (planner.readsStagedOrders() && planners::exportFolder(request.parametros).trimmed().isEmpty()) {
-        messages.error(planners::folderNotSetMessage());
+    const auto stop = [&](const QString &text) {
         progress.hide();
+        messages.error(text);
         throw frame::SilentAbort();
-    }
+    };
+    if (planner.readsStagedOrders() && planners::exportFolder(request.parametros).trimmed().isEmpty())
+        stop(planners::folderNotSetMessage());
 
-    // From the staging of the orders to the end of their recording, one
-    // run per company at a time.
-    CompanyRunLock lock(request.codigoEmpresa, progress);
-
+    // The records as the user ticked them; what the writers would ask is
+    // asked now, before another workstation can be kept waiting.
     QList<int> ticked = request.ticked;
-    if (!request.reenvio && !ticked.isEmpty()) {
-        QList<double> pedidos;
-        for (int row : std::as_const(ticked))
-            pedidos << orderOf(request.rows, row);
-        const QList<double> gone = sentMeanwhile(pedidos);
-        if (!gone.isEmpty()) {
-            QStringList names;
-            for (double n : gone)
-                names << QString::number(qint64(n));
-            ticked.removeIf([&](int row) { return gone.contains(orderOf(request.rows, row)); });
-            result.deixadosDeFora = names;
-            messages.information(QStringLiteral("Os pedidos %1 foram enviados por outro usuário enquanto esta "
-                                                "geração aguardava e ficaram de fora.")
-                                     .arg(names.join(QStringLiteral(", "))));
-        }
-    }
-
     planners::TransferLists lists;
     QList<double> pedidos;
-    for (int row : std::as_const(ticked)) {
-        planner.addRecords(lists, request.rows, row, request.reenvio);
-        pedidos << orderOf(request.rows, row);
-    }
-    if (planner.readsStagedOrders()) {
-        // The files carry exactly the orders the run records.
-        if (preparaPedidosSelecionados(pedidos) == 0) {
-            messages.error(QString::fromUtf8(nenhumSelecionado));
-            progress.hide();
-            throw frame::SilentAbort();
+    const auto build = [&] {
+        lists = {};
+        pedidos.clear();
+        for (int row : std::as_const(ticked)) {
+            planner.addRecords(lists, request.rows, row, request.reenvio);
+            pedidos << orderOf(request.rows, row);
         }
-    } else if (pedidos.isEmpty()) {
+    };
+    build();
+    if (pedidos.isEmpty()) {
+        if (!planner.readsStagedOrders())
+            return result;
+        frame::LimpaClausulaIn(1);
+        stop(QString::fromUtf8(nenhumSelecionado));
+    }
+    planners::ExportAnswers answers;
+    if (!planner.askBeforeWriting({planners::writerContext(request.parametros, request.serverTime, progress, messages),
+                                   request.codigoEmpresa, request.reenvio, lists},
+                                  answers))
         return result;
+
+    HeldMessages held(messages);
+    const planners::WriterContext context =
+        planners::writerContext(request.parametros, request.serverTime, progress, held);
+    QString recordingError;
+    std::exception_ptr failure;
+    {
+        std::optional<CompanyRunLock> lock;
+        try {
+            lock.emplace(request.codigoEmpresa, progress, request.keepWaiting, request.waitOver);
+        } catch (const frame::Failure &e) {
+            stop(e.message());
+        }
+        result.esperou = lock->waited();
+        try {
+            if (!request.reenvio) {
+                const QList<double> gone = sentMeanwhile(pedidos);
+                if (!gone.isEmpty()) {
+                    for (double n : gone)
+                        result.deixadosDeFora << QString::number(qint64(n));
+                    ticked.removeIf([&](int row) { return gone.contains(orderOf(request.rows, row)); });
+                    build();
+                }
+            }
+            if (!pedidos.isEmpty()) {
+                // The files carry exactly the orders the run records.
+                if (planner.readsStagedOrders())
+                    preparaPedidosSelecionados(pedidos);
+                result.output = planner.writeExport({context, request.codigoEmpresa, request.reenvio, lists, &answers});
+                if (result.output.falhou.isEmpty()) {
+                    // Only what was written is recorded, and all of it or nothing.
+                    const QList<planners::SentClient> clientes = result.output.clientes.isEmpty()
+                                                                     ? QList<planners::SentClient>()
+                                                                     : planners::sentClients(lists);
+                    const QList<planners::SentOrder> enviados = result.output.pedidos.isEmpty()
+                                                                    ? QList<planners::SentOrder>()
+                                                                    : planners::sentOrders(lists);
+                    try {
+                        db::Transaction transaction(*db::Connection::byAlias(QStringLiteral("Data_Base")));
+                        gravaClienteIntegracao(clientes, result.output.clientes);
+                        gravaPedidoIntegracao(enviados, result.output.pedidos);
+                        transaction.commit();
+                        result.clientesGravados = int(clientes.size());
+                        result.pedidosGravados = int(enviados.size());
+                        result.ran = true;
+                    } catch (const db::Error &e) {
+                        recordingError = e.message();
+                    }
+                    if (outputWritten)
+                        *outputWritten = true;
+                }
+            }
+        } catch (...) {
+            failure = std::current_exception();
+        }
     }
 
-    const planners::WriterContext context =
-        planners::writerContext(request.parametros, request.serverTime, progress, messages);
-    result.output = planner.writeExport({context, request.codigoEmpresa, request.reenvio, lists});
-    result.ran = true;
-    if (outputWritten)
-        *outputWritten = true;
-
-    // Only what was written is recorded, and all of it or nothing.
-    const QList<planners::SentClient> clientes =
-        result.output.clientes.isEmpty() ? QList<planners::SentClient>() : planners::sentClients(lists);
-    const QList<planners::SentOrder> enviados =
-        result.output.pedidos.isEmpty() ? QList<planners::SentOrder>() : planners::sentOrders(lists);
-    try {
-        db::Transaction transaction(*db::Connection::byAlias(QStringLiteral("Data_Base")));
-        gravaClienteIntegracao(clientes, result.output.clientes);
-        gravaPedidoIntegracao(enviados, result.output.pedidos);
-        transaction.commit();
-    } catch (const db::Error &e) {
-        progress.hide();
-        messages.error(QStringLiteral("Os arquivos foram gerados, mas não foi possível registrar o envio: nenhum "
-                                      "pedido desta geração foi marcado como enviado.\rOcorreu o seguinte erro: ") +
-                       e.message());
+    // The lock is released: now the user may be asked to read.
+    progress.hide();
+    if (!result.deixadosDeFora.isEmpty())
+        messages.information(
+            (result.esperou ? QStringLiteral("Os pedidos %1 foram enviados por outro usuário enquanto esta geração "
+                                             "aguardava e ficaram de fora.")
+                            : QStringLiteral("Os pedidos %1 já tinham sido enviados por outro usuário e ficaram de fora."))
+                .arg(result.deixadosDeFora.join(QStringLiteral(", "))));
+    if (failure) {
+        held.showAll();
+        std::rethrow_exception(failure);
+    }
+    const QString notRecorded = QStringLiteral("nenhum pedido desta geração foi marcado como enviado.");
+    if (!result.output.falhou.isEmpty()) {
+        QStringList text = held.problems();
+        text << QStringLiteral("O arquivo %1 não foi gerado: ").arg(result.output.falhou) + notRecorded;
+        messages.error(text.join(u'\r'));
         throw frame::SilentAbort();
     }
-    result.clientesGravados = int(clientes.size());
-    result.pedidosGravados = int(enviados.size());
-    if (!enviados.isEmpty() && !planner.successMessage().isEmpty()) {
-        progress.hide();
-        messages.information(planner.successMessage());
+    if (!recordingError.isEmpty()) {
+        QStringList text = held.problems();
+        text << QStringLiteral("Os arquivos foram gerados, mas não foi possível registrar o envio: ") + notRecorded +
+                    QStringLiteral("\rOcorreu o seguinte erro: ") + recordingError;
+        messages.error(text.join(u'\r'));
+        throw frame::SilentAbort();
     }
+    held.showAll();
+    if (result.pedidosGravados > 0 && !planner.successMessage().isEmpty())
+        messages.information(planner.successMessage());
     return result;
 }
 

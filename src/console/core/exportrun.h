@@ -26,6 +26,12 @@ struct ExportRequest {
     QList<int> ticked;               // the ticked rows the grid shows, in its order
     bool reenvio = false;            // from the sent list
     QDateTime serverTime;            // names the files
+    // Asked again and again while another workstation's run of the company
+    // holds its lock; false gives up (the run ends, nothing written). None
+    // waits as long as it takes.
+    std::function<bool()> keepWaiting = {};
+    // Told once the waiting is over, taken or given up.
+    std::function<void()> waitOver = {};
 };
 
 struct ExportResult {
@@ -34,14 +40,18 @@ struct ExportResult {
     int pedidosGravados = 0;
     int clientesGravados = 0;
     QStringList deixadosDeFora;      // orders another user sent meanwhile
+    bool esperou = false;            // another workstation's run was waited for
 };
 
 // gerarRemessaPendentes / gerarRemessaEnviados: the confirmation, the
 // layout's path, the planner's output and the recording of the integration
-// rows, all under the company's run lock. Stops the user must know about
-// show their message and end with frame::SilentAbort.
+// rows. From the staging of the orders to the end of their recording the
+// company's run lock is held, and no message waits for the user meanwhile:
+// what the writers say is shown once it is released. The orders are recorded
+// only when every file of the run was written whole. Stops the user must
+// know about show their message and end with frame::SilentAbort.
 // outputWritten, when given, tells a caller that catches the abort whether
-// the planner's output had been written by then.
+// the run went as far as recording.
 ExportResult gerarRemessa(const ExportRequest &request, frame::Messages &messages, frame::Progress &progress,
                           bool *outputWritten = nullptr);
 
@@ -57,16 +67,20 @@ void gravaClienteIntegracao(const QList<planners::SentClient> &clientes, const Q
 
 // Holds the company's run lock from staging to the end of the recording:
 // a second workstation waits, saying why, instead of sending the same
-// orders twice.
+// orders twice. Waiting asks keepWaiting between tries; when it says no, the
+// constructor throws frame::Failure with the text for the user.
 class CompanyRunLock {
 public:
-    CompanyRunLock(int codigoEmpresa, frame::Progress &progress);
+    CompanyRunLock(int codigoEmpresa, frame::Progress &progress, const std::function<bool()> &keepWaiting = {},
+                   const std::function<void()> &waitOver = {});
     ~CompanyRunLock();
     CompanyRunLock(const CompanyRunLock &) = delete;
     CompanyRunLock &operator=(const CompanyRunLock &) = delete;
+    bool waited() const { return m_waited; }
 
 private:
     int m_company;
+    bool m_waited = false;
 };
 
 } // namespace nuvra::console

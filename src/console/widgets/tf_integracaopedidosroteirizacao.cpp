@@ -17,6 +17,7 @@
 #include "frame/widgets/progresspanel.h"
 #include "frame/widgets/qtuserio.h"
 #include "planners/planners.h"
+#include "registry/core/consultaclientesefaz.h"
 #include "registry/widgets/tf_consultaclientesefazmultiselecao.h"
 
 #include <QApplication>
@@ -465,23 +466,24 @@ void TF_IntegracaoPedidosRoteirizacao::applyPlannerAfterReading()
     setToolButtonVisible(B_ProcessarRetorno, p.hasReturns());
     pgPedidos->setTabVisible(pgPedidos->indexOf(tabPedidoRoteirizado), p.hasReturns());
     pgPrincipal->setTabVisible(pgPrincipal->indexOf(tbCargaInicial), p.offersInitialLoads());
+    // The title and the send buttons name the chosen company's planner.
+    setWindowTitle(p.consoleCaption().isEmpty() ? QStringLiteral("Integração Roteirização") : p.consoleCaption());
+    const QString envio = p.sendsByService() ? QStringLiteral("Enviar") : QStringLiteral("&Gerar");
+    B_Gerar->setText(envio);
+    btnCargaVeiculos->setText(p.sendsByService() ? QStringLiteral("Enviar") : QStringLiteral("Gerar"));
+    const int idRavex = cxGridVeiculos->model()->columnOf(QStringLiteral("ID_INTEGRACAO_RAVEX"));
+    QList<GridColumn> columns = cxGridVeiculos->columns();
+    if (idRavex >= 0 && columns[idRavex].visible != p.sendsByService()) {
+        columns[idRavex].visible = p.sendsByService();
+        cxGridVeiculos->setColumns(columns);
+    }
 }
 
 void TF_IntegracaoPedidosRoteirizacao::applyPlannerAtShowing()
 {
     const planners::Planner &p = planner();
-    if (!p.consoleCaption().isEmpty())
-        setWindowTitle(p.consoleCaption());
     if (p.loadTabsTiming() == planners::LoadTabsTiming::AtShowing)
         fitLoadTabs(p.initialLoads());
-    if (p.sendsByService()) {
-        const int idRavex = cxGridVeiculos->model()->columnOf(QStringLiteral("ID_INTEGRACAO_RAVEX"));
-        QList<GridColumn> columns = cxGridVeiculos->columns();
-        columns[idRavex].visible = true;
-        cxGridVeiculos->setColumns(columns);
-        B_Gerar->setText(QStringLiteral("Enviar"));
-        btnCargaVeiculos->setText(QStringLiteral("Enviar"));
-    }
 }
 
 void TF_IntegracaoPedidosRoteirizacao::fitLoadTabs(const planners::InitialLoads &tabs)
@@ -752,7 +754,7 @@ void TF_IntegracaoPedidosRoteirizacao::B_GerarClick()
     m_progress->setPosition(0);
     m_progress->paint();
     const auto hide = qScopeGuard([this] { m_progress->hide(); });
-    if (B_Gerar->text() == u"Enviar") {
+    if (planner().sendsByService()) {
         m_messages->information(QStringLiteral("A integração com o Ravex ainda não está disponível nesta versão."));
         return;
     }
@@ -764,42 +766,72 @@ void TF_IntegracaoPedidosRoteirizacao::B_GerarClick()
     if (!company.isValid())
         throw frame::Failure(QStringLiteral("Selecione a empresa."));
     frame::DataGrid &g = grid(pendentes ? OrderList::Pendentes : OrderList::Enviados);
+    const auto tickedKeys = [&g](const QList<int> &rows) {
+        QSet<QString> keys;
+        const int key = g.rows().fieldIndex(QStringLiteral("SEQUENCIAL_PEDIDO"));
+        for (int r : rows)
+            keys.insert(g.rows().value(r, key).toString());
+        return keys;
+    };
+    // The lists read again; the orders in keep stay ticked where they still are.
+    const auto refresh = [this, &g](const QSet<QString> &keep) {
+        B_LocalizarClick();
+        const int order = g.rows().fieldIndex(QStringLiteral("SEQUENCIAL_PEDIDO"));
+        QList<int> again;
+        for (int r = 0; r < g.rows().rowCount() && !keep.isEmpty(); ++r)
+            if (keep.contains(g.rows().value(r, order).toString()))
+                again << r;
+        g.model()->setTicks(again, 1);
+    };
+    bool checked = false;
     if (pendentes) {
         // Blocked clients' orders are unticked before the run takes the ticks;
         // a check that stops silently stops the run too.
+        for (int r : g.tickedShownRows())
+            checked = checked || registry::precisaConsultaSefaz(g.rows(), r);
         registry::TF_ConsultaClienteSefazMultiSelecao check(g, this);
         check.gerenciaConsultaClienteSefaz();
     }
     // What the run sends is what the user sees ticked: rows a filter hides stay out.
-    const ExportRequest request{m_parametros, company.toInt(), g.rows(), g.tickedShownRows(), !pendentes,
-                                frame::DataServidor()};
-    // Ticked orders a filter hides are not sent and keep their ticks.
-    QSet<QString> hiddenTicked;
-    const QList<int> shown = request.ticked;
-    const int tick = g.rows().fieldIndex(QStringLiteral("SELECIONADO"));
-    const int key = g.rows().fieldIndex(QStringLiteral("SEQUENCIAL_PEDIDO"));
-    for (int r = 0; r < g.rows().rowCount(); ++r)
-        if (g.rows().value(r, tick).toInt() == 1 && !shown.contains(r))
-            hiddenTicked.insert(g.rows().value(r, key).toString());
-    const auto refresh = [this, &g, hiddenTicked] {
-        B_LocalizarClick();
-        const int order = g.rows().fieldIndex(QStringLiteral("SEQUENCIAL_PEDIDO"));
-        for (int r = 0; r < g.rows().rowCount() && !hiddenTicked.isEmpty(); ++r)
-            if (hiddenTicked.contains(g.rows().value(r, order).toString()))
-                g.toggleTick(r);
+    ExportRequest request{m_parametros, company.toInt(), g.rows(), g.tickedShownRows(), !pendentes,
+                          frame::DataServidor()};
+    // Another workstation's run of the company can be waited for, or not.
+    bool giveUp = false;
+    request.keepWaiting = [this, &giveUp] {
+        if (!m_busy) {
+            m_stop = [&giveUp] { giveUp = true; };
+            setBusy(true);
+            m_progress->offerCancel(m_stop);
+        }
+        QApplication::processEvents();
+        return !giveUp;
     };
+    request.waitOver = [this] {
+        m_stop = nullptr;
+        setBusy(false);
+    };
+    // Ticked orders a filter hides are not sent and keep their ticks.
+    QSet<QString> hiddenTicked = tickedKeys(g.tickedRows());
+    hiddenTicked.subtract(tickedKeys(request.ticked));
     // The lists show the new state once the recording ends, or once after a
-    // failure past the writing; a declined or refused run keeps the ticks.
+    // failure past the writing. A run that records nothing keeps the ticks;
+    // after the registry check the lists are read again all the same, so
+    // that the orders it blocked leave the pending list.
     bool written = false;
     try {
-        if (!gerarRemessa(request, *m_messages, *m_progress, &written).ran)
+        if (gerarRemessa(request, *m_messages, *m_progress, &written).ran) {
+            refresh(hiddenTicked);
             return;
+        }
     } catch (...) {
         if (written)
-            frame::runGuarded(this, refresh);
+            frame::runGuarded(this, [&] { refresh(hiddenTicked); });
+        else if (checked)
+            frame::runGuarded(this, [&] { refresh(tickedKeys(g.tickedRows())); });
         throw;
     }
-    refresh();
+    if (checked)
+        refresh(tickedKeys(g.tickedRows()));
 }
 
 bool TF_IntegracaoPedidosRoteirizacao::readPeriod(QDate &first, QDate &last)

@@ -32,6 +32,8 @@ bool reportFailure(Messages &messages, const QString &heading, const std::functi
     try {
         work();
         return true;
+    } catch (const SilentAbort &) {
+        throw; // the user was told already
     } catch (const std::exception &e) {
         QString text = errorText(e);
         if (const auto *f = dynamic_cast<const Failure *>(&e); f && !f->details().isEmpty())

@@ -42,7 +42,8 @@ QString failureText(const QString &heading, const QString &error);
 
 // Runs work and shows what escapes it as an error with failureText (a
 // Failure's details follow on a line of their own); returns
-// whether it ran through. The work-side counterpart of runGuarded (which
+// whether it ran through. A SilentAbort passes through: its stop was
+// already told. The work-side counterpart of runGuarded (which
 // wires window handlers to the error sink).
 bool reportFailure(Messages &messages, const QString &heading, const std::function<void()> &work);
 

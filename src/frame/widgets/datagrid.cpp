@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QLabel>
+#include <QScopedValueRollback>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
@@ -283,7 +284,14 @@ DataGrid::DataGrid(QWidget *parent) : QWidget(parent)
     m_totals->setToolTip(QStringLiteral("Linhas mostradas e marcadas; as somas são das marcadas entre as mostradas"));
     layout->addWidget(m_totals);
 
-    connect(m_model, &GridModel::tickChanged, this, &DataGrid::tickChanged);
+    connect(m_model, &GridModel::tickChanged, this, [this](int row, bool ticked) {
+        if (!m_ticking)
+            tickChanged(row, ticked);
+    });
+    connect(m_model, &GridModel::ticksChanged, this, [this] {
+        if (!m_ticking)
+            recountTicks();
+    });
     connect(m_proxy, &QAbstractItemModel::modelReset, this, [this] {
         recountTicks();
         updateFooter();
@@ -369,6 +377,15 @@ QList<int> DataGrid::tickedShownRows() const
     return out;
 }
 
+QList<int> DataGrid::tickedRows() const
+{
+    QList<int> out;
+    for (int r = 0; r < m_model->rows().rowCount(); ++r)
+        if (m_model->isTicked(r))
+            out.append(r);
+    return out;
+}
+
 int DataGrid::currentRow() const
 {
     QModelIndex i = m_proxy->mapToSource(m_view->currentIndex());
@@ -392,7 +409,11 @@ void DataGrid::setCurrentRow(int row)
 void DataGrid::tickShown(int value)
 {
     const QList<int> shown = shownRows();
-    m_model->setTicks(shown, value);
+    {
+        // The sums below follow from the old ones; the model's signals would count twice.
+        const QScopedValueRollback quiet(m_ticking, true);
+        m_model->setTicks(shown, value);
+    }
     // The new sums follow from the old ones, without a walk over the rows.
     if (value == 1) {
         m_tickedCount = m_shownCount;

@@ -66,6 +66,7 @@ public:
     // Master rows as the view shows them, in display order.
     QList<int> shownRows() const;
     QList<int> tickedShownRows() const;
+    QList<int> tickedRows() const; // hidden by the filter too
     int currentRow() const; // master row of the current cell, -1 when none
     void setCurrentRow(int row);
     void tickShown(int value); // 1 all, 0 none, -1 invert; the last shown row becomes current
@@ -128,6 +129,7 @@ private:
     // Running sums over the rows shown: all of them, and the ticked ones.
     int m_shownCount = 0;
     int m_tickedCount = 0;
+    bool m_ticking = false; // tickShown keeps the sums itself
     std::vector<double> m_shownSums;
     std::vector<double> m_tickedSums;
 };

@@ -74,12 +74,25 @@ void GridModel::setTicks(const QList<int> &rows, int value)
 {
     if (m_tickFieldIndex < 0 || rows.isEmpty())
         return;
+    // Whoever changes ticks, the grid's sums hear of it: row by row for a
+    // few, as one bulk change for many.
+    const bool rowByRow = rows.size() <= 64;
+    QList<std::pair<int, bool>> changed;
     for (int r : rows) {
-        const int v = value < 0 ? (isTicked(r) ? 0 : 1) : value;
-        m_rows.setValue(r, m_tickFieldIndex, v);
+        if (r < 0 || r >= m_rows.rowCount())
+            continue;
+        const bool was = isTicked(r);
+        const bool now = value < 0 ? !was : value == 1;
+        m_rows.setValue(r, m_tickFieldIndex, now ? 1 : 0);
+        if (rowByRow && was != now)
+            changed.append({r, now});
     }
     if (m_tickColumn >= 0)
         Q_EMIT dataChanged(index(0, m_tickColumn), index(rowCount() - 1, m_tickColumn), {Qt::CheckStateRole});
+    if (!rowByRow)
+        Q_EMIT ticksChanged();
+    for (const auto &[row, ticked] : std::as_const(changed))
+        Q_EMIT tickChanged(row, ticked);
 }
 
 void GridModel::setTick(int row, bool ticked)

@@ -65,8 +65,10 @@ public:
     static int masterRowOf(const QModelIndex &index);
 
 Q_SIGNALS:
-    // One row's tick changed (setTicks, which changes many, says nothing).
+    // One row's tick changed.
     void tickChanged(int row, bool ticked);
+    // Many ticks changed at once (setTicks over many rows).
+    void ticksChanged();
 
 private:
     void rebuildLinks();

@@ -4,6 +4,7 @@
 #include "planners/common/transferrecords.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 namespace nuvra::frame {
@@ -46,6 +47,15 @@ struct TransferLists {
 struct ExportOutput {
     QString pedidos;
     QString clientes;
+    // The first file that was not written whole ("REMESSA_CLIENTE"...); the
+    // writers stop there and the run records nothing. Empty when all were.
+    QString falhou;
+};
+
+// What the user answered before the run took the company's lock: the
+// writers ask nothing while it is held.
+struct ExportAnswers {
+    QStringList substituir; // bare names of outputs the user agreed to replace
 };
 
 // What the integration rows record of the run's records.
@@ -68,6 +78,7 @@ struct ExportJob {
     int codigoEmpresa = 0;
     bool reenvio = false; // a re-send from the sent list
     const TransferLists &lists;
+    const ExportAnswers *answers = nullptr; // given: the writers ask nothing
 };
 
 class Planner {
@@ -92,7 +103,11 @@ public:
     // Adds the records of one ticked row of the pending (or, re-sending, the
     // sent) list to the run's lists.
     virtual void addRecords(TransferLists &lists, const frame::RowSet &rows, int row, bool reenvio) const = 0;
-    // Writes the run's output; writers show their own messages.
+    // Asks what the writers would otherwise ask while writing, before the
+    // run takes the company's lock. False: the user declined, the run ends.
+    virtual bool askBeforeWriting(const ExportJob &, ExportAnswers &) const { return true; }
+    // Writes the run's output; writers show their own messages. Stops at the
+    // first file that is not written and names it in falhou.
     virtual ExportOutput writeExport(const ExportJob &job) const = 0;
     // Shown once the run's orders are recorded, for planners whose writers
     // say nothing themselves.

@@ -27,12 +27,16 @@ public:
     {
         ExportOutput out;
         const QString heading = QStringLiteral("Não foi possível gerar o arquivo do roteirizador! ");
-        const bool clients = job.lists.clientes.isEmpty() ||
-                             frame::reportFailure(job.context.messages, heading,
-                                                  [&] { geraArquivoRoteirizador(job.context, job.lists.clientes); });
-        if (clients && !job.lists.pedidos.isEmpty())
-            frame::reportFailure(job.context.messages, heading,
-                                 [&] { out.pedidos = geraArquivoRoteirizador(job.context, job.lists.pedidos); });
+        if (!job.lists.clientes.isEmpty() &&
+            !frame::reportFailure(job.context.messages, heading,
+                                  [&] { geraArquivoRoteirizador(job.context, job.lists.clientes); })) {
+            out.falhou = nomeArquivoRoteirizador(SaidaRoteirizador::ClientesTexto, job.context.serverTime);
+            return out;
+        }
+        if (!job.lists.pedidos.isEmpty() &&
+            !frame::reportFailure(job.context.messages, heading,
+                                  [&] { out.pedidos = geraArquivoRoteirizador(job.context, job.lists.pedidos); }))
+            out.falhou = nomeArquivoRoteirizador(SaidaRoteirizador::PedidosTexto, job.context.serverTime);
         return out;
     }
 };

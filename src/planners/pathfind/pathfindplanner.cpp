@@ -34,9 +34,13 @@ public:
         produtos.setSql(sqlRemessaProduto());
         pedidos.setSql(sqlRemessaPedido());
         itens.setSql(sqlRemessaItensPedido());
-        geraRemessaCliente(job.context, job.codigoEmpresa, clientes);
-        geraRemessaProduto(job.context, job.codigoEmpresa, ModoRemessa::Pedidos, produtos);
-        out.pedidos = geraRemessaPedido(job.context, job.codigoEmpresa, pedidos, itens);
+        // The planner needs every file: one that fails ends the writing.
+        if (geraRemessaCliente(job.context, job.codigoEmpresa, clientes).isEmpty())
+            out.falhou = QStringLiteral("REMESSA_CLIENTE");
+        else if (geraRemessaProduto(job.context, job.codigoEmpresa, ModoRemessa::Pedidos, produtos).isEmpty())
+            out.falhou = QStringLiteral("REMESSA_PRODUTO");
+        else if ((out.pedidos = geraRemessaPedido(job.context, job.codigoEmpresa, pedidos, itens)).isEmpty())
+            out.falhou = QStringLiteral("REMESSA_PEDIDO");
         return out;
     }
 };

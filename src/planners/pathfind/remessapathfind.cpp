@@ -17,11 +17,11 @@ QString geraRemessaCliente(const WriterContext &context, int codigoEmpresa, db::
                          qryRemessaCliente);
 }
 
-void geraRemessaProduto(const WriterContext &context, int codigoEmpresa, ModoRemessa modo,
-                        db::Query &qryRemessaProduto)
+QString geraRemessaProduto(const WriterContext &context, int codigoEmpresa, ModoRemessa modo,
+                           db::Query &qryRemessaProduto)
 {
     const bool cargaInicial = modo == ModoRemessa::CargaInicial;
-    writeLineFile(context,
+    return writeLineFile(context,
                   {QStringLiteral("REMESSA_PRODUTO"), failureHeading(u"produtos"),
                    cargaInicial ? std::nullopt : std::optional<int>(codigoEmpresa),
                    cargaInicial ? QStringLiteral("Arquivo gerado com sucesso!") : QString(), fixedWidthLines(layoutProduto())},

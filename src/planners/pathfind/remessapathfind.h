@@ -27,8 +27,9 @@ enum class ModoRemessa { Pedidos = 0, CargaInicial = 1 };
 QString geraRemessaCliente(const WriterContext &context, int codigoEmpresa, db::Query &qryRemessaCliente);
 
 // Binds CODIGO_EMPRESA only for an export run; the initial load's query keeps
-// its own parameters and ends with "Arquivo gerado com sucesso!".
-void geraRemessaProduto(const WriterContext &context, int codigoEmpresa, ModoRemessa modo,
+// its own parameters and ends with "Arquivo gerado com sucesso!". Returns the
+// file's path, empty when it was not written.
+QString geraRemessaProduto(const WriterContext &context, int codigoEmpresa, ModoRemessa modo,
                         db::Query &qryRemessaProduto);
 
 // One line per order: the order part, then one part per item. The item

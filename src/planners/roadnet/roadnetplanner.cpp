@@ -36,8 +36,11 @@ public:
         clientes.setSql(sqlRemessaCliente());
         pedidos.setSql(sqlRemessaPedido());
         itens.setSql(sqlRemessaItensPedido());
-        geraRemessaClienteRoadnet(job.context, job.codigoEmpresa, clientes);
-        out.pedidos = geraRemessaPedidoRoadnet(job.context, job.codigoEmpresa, pedidos, itens);
+        // The planner needs every file: one that fails ends the writing.
+        if (geraRemessaClienteRoadnet(job.context, job.codigoEmpresa, clientes).isEmpty())
+            out.falhou = QStringLiteral("REMESSA_CLIENTE");
+        else if ((out.pedidos = geraRemessaPedidoRoadnet(job.context, job.codigoEmpresa, pedidos, itens)).isEmpty())
+            out.falhou = QStringLiteral("Pedido e Produto");
         return out;
     }
 };

@@ -8,6 +8,7 @@
 #include "planners/generic/arquivoroteirizador.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryFile>
 
 #include <cerrno>
@@ -133,7 +134,6 @@ double larguraNoArquivo(int caracteres)
 // Hidden and of another extension, so nothing takes it for a workbook.
 std::unique_ptr<QTemporaryFile> abreTemporario(const QString &pasta)
 {
-    formats::ensureFolder(pasta);
     auto file = std::make_unique<QTemporaryFile>(formats::joinPath(pasta, QStringLiteral(".nuvra-XXXXXX.tmp")));
     if (!file->open())
         throw frame::Failure(file->errorString());
@@ -144,21 +144,37 @@ std::unique_ptr<QTemporaryFile> abreTemporario(const QString &pasta)
     return file;
 }
 
-const QString perguntaSobrescrever =
-    QStringLiteral("O Arquivo informado já existe. ") + u'\n' + QStringLiteral("Deseja sobrescrever o arquivo existente?");
-
 template <class Record, size_t N>
 QString escrevePlanilha(const WriterContext &context, const ListaTransferencia<Record> &lista,
-                        SaidaRoteirizador saida, const QString &nomePlanilha, const Coluna<Record> (&colunas)[N])
+                        SaidaRoteirizador saida, const QString &nomePlanilha, const Coluna<Record> (&colunas)[N],
+                        Substituicao substituicao)
 {
     frame::Progress &progress = context.progress;
     frame::Messages &messages = context.messages;
     const ArquivoRoteirizador arquivo = iniciaArquivoRoteirizador(context, saida, lista.count());
     const QString caminho = arquivo.caminho();
+    const QString erroAoSalvar = QStringLiteral("Erro ao Salvar o arquivo no caminho ") + caminho;
+
+    // A mistyped folder is not made: Visilog would never read it.
+    if (!QFileInfo(arquivo.pasta).isDir()) {
+        progress.hide();
+        messages.error(erroAoSalvar + u'\r' +
+                       QStringLiteral("A pasta de exportação \"%1\" não existe.").arg(arquivo.pasta));
+        return {};
+    }
+    // Asked here, or answered before the writing started; a name taken
+    // since then is not replaced without a question.
+    const auto mayReplace = [&] {
+        if (substituicao == Substituicao::Perguntar)
+            return messages.confirm(perguntaSobrescrever());
+        if (substituicao == Substituicao::Manter)
+            messages.warning(erroAoSalvar + u'\r' + QStringLiteral("Outro arquivo com este nome foi criado durante a geração."));
+        return substituicao == Substituicao::Substituir;
+    };
 
     bool substitui = false;
     if (formats::pathTaken(caminho)) {
-        if (!messages.confirm(perguntaSobrescrever))
+        if (!mayReplace())
             return {};
         substitui = true;
     }
@@ -225,7 +241,7 @@ QString escrevePlanilha(const WriterContext &context, const ListaTransferencia<R
         if (errno != EEXIST)
             return falhaAoSalvar();
         // Taken since the question was not needed: it is needed now.
-        if (!messages.confirm(perguntaSobrescrever))
+        if (!mayReplace())
             return {};
         substitui = true;
     }
@@ -238,16 +254,30 @@ QString escrevePlanilha(const WriterContext &context, const ListaTransferencia<R
 
 } // namespace
 
-QString geraArquivoRoteirizador(const WriterContext &context, const ListaPedidosRastreador &lista)
+QString geraArquivoRoteirizador(const WriterContext &context, const ListaPedidosRastreador &lista,
+                                Substituicao substituicao)
 {
     return escrevePlanilha(context, lista, SaidaRoteirizador::PedidosPlanilha, QStringLiteral("Pedidos_xls"),
-                           colunasPedidos);
+                           colunasPedidos, substituicao);
 }
 
-QString geraArquivoRoteirizador(const WriterContext &context, const ListaClientesRastreador &lista)
+QString geraArquivoRoteirizador(const WriterContext &context, const ListaClientesRastreador &lista,
+                                Substituicao substituicao)
 {
     return escrevePlanilha(context, lista, SaidaRoteirizador::ClientesPlanilha, QStringLiteral("Clientes_xls"),
-                           colunasClientes);
+                           colunasClientes, substituicao);
+}
+
+QString nomePlanilha(bool pedidos, const QDateTime &momentoServidor)
+{
+    return nomeArquivoRoteirizador(pedidos ? SaidaRoteirizador::PedidosPlanilha : SaidaRoteirizador::ClientesPlanilha,
+                                   momentoServidor);
+}
+
+QString perguntaSobrescrever()
+{
+    return QStringLiteral("O Arquivo informado já existe. ") + u'\n' +
+           QStringLiteral("Deseja sobrescrever o arquivo existente?");
 }
 
 } // namespace nuvra::planners

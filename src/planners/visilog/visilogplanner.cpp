@@ -2,7 +2,10 @@
 
 #include "db/query.h"
 #include "frame/core/errors.h"
+#include "formats/text/filenames.h"
+#include "formats/text/textfile.h"
 #include "frame/core/rowset.h"
+#include "frame/core/userio.h"
 #include "planners/common/planner.h"
 #include "planners/visilog/planilhasvisilog.h"
 
@@ -51,22 +54,46 @@ public:
         lists.clientesRastreador.append(cliente, TClienteRastreador::fromRow(rows, row, idEntrada, reenvio));
     }
 
-    // The client workbook, then the order workbook. When the order workbook
-    // cannot start, the client workbook already went out: its name is kept
-    // so that its clients are recorded as sent.
+    // A name taken already is asked about now, before the writing.
+    bool askBeforeWriting(const ExportJob &job, ExportAnswers &answers) const override
+    {
+        if (job.context.folder.trimmed().isEmpty())
+            return true; // the writer says so
+        for (const bool pedidos : {false, true}) {
+            if (pedidos ? job.lists.pedidosRastreador.isEmpty() : job.lists.clientesRastreador.isEmpty())
+                continue;
+            const QString nome = nomePlanilha(pedidos, job.context.serverTime);
+            if (!formats::pathTaken(formats::joinPath(job.context.folder, nome)))
+                continue;
+            if (!job.context.messages.confirm(perguntaSobrescrever()))
+                return false;
+            answers.substituir << nome;
+        }
+        return true;
+    }
+
+    // The client workbook, then the order workbook; a workbook that is not
+    // written ends the writing.
     ExportOutput writeExport(const ExportJob &job) const override
     {
         ExportOutput out;
-        if (!job.lists.clientesRastreador.isEmpty())
-            out.clientes = geraArquivoRoteirizador(job.context, job.lists.clientesRastreador);
-        if (!job.lists.pedidosRastreador.isEmpty()) {
-            try {
-                out.pedidos = geraArquivoRoteirizador(job.context, job.lists.pedidosRastreador);
-            } catch (const frame::SilentAbort &) {
-                if (out.clientes.isEmpty())
-                    throw;
-            }
+        const auto substituicao = [&](bool pedidos) {
+            if (!job.answers)
+                return Substituicao::Perguntar;
+            return job.answers->substituir.contains(nomePlanilha(pedidos, job.context.serverTime))
+                       ? Substituicao::Substituir
+                       : Substituicao::Manter;
+        };
+        if (!job.lists.clientesRastreador.isEmpty() &&
+            (out.clientes = geraArquivoRoteirizador(job.context, job.lists.clientesRastreador, substituicao(false)))
+                .isEmpty()) {
+            out.falhou = nomePlanilha(false, job.context.serverTime);
+            return out;
         }
+        if (!job.lists.pedidosRastreador.isEmpty() &&
+            (out.pedidos = geraArquivoRoteirizador(job.context, job.lists.pedidosRastreador, substituicao(true)))
+                .isEmpty())
+            out.falhou = nomePlanilha(true, job.context.serverTime);
         return out;
     }
 };

@@ -303,7 +303,7 @@ private Q_SLOTS:
         QVERIFY(!grid.findChild<QLabel *>(QStringLiteral("totais"))->isHidden());
         const QStringList filters = {QString(), QStringLiteral("padaria"), QStringLiteral("acougue3"), QStringLiteral("5")};
         for (int step = 0; step < 300; ++step) {
-            switch (random.bounded(5)) {
+            switch (random.bounded(7)) {
             case 0:
                 grid.setFilterText(filters[random.bounded(int(filters.size()))]);
                 break;
@@ -320,6 +320,20 @@ private Q_SLOTS:
             case 3: // Space on the current row
                 QTest::keyClick(grid.view(), Qt::Key_Space);
                 break;
+            case 4: { // code unticking a few rows, as the registry check does
+                QList<int> some;
+                for (int i = 0, n = 1 + random.bounded(3); i < n; ++i)
+                    some << random.bounded(400);
+                grid.model()->setTicks(some, int(random.bounded(3)) - 1);
+                break;
+            }
+            case 5: { // code changing many rows at once, some of them hidden
+                QList<int> many;
+                for (int r = random.bounded(2); r < 400; r += 2)
+                    many << r;
+                grid.model()->setTicks(many, int(random.bounded(3)) - 1);
+                break;
+            }
             default: // a tick set from code, maybe on a hidden row
                 grid.model()->setData(grid.model()->index(random.bounded(400), 0),
                                       random.bounded(2) ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);

@@ -347,8 +347,6 @@ private Q_SLOTS:
                                         << QStringLiteral("error: OPERAÇÃO NÃO PERMITIDA! É necessário configurar o "
                                                           "\"Caminho Arquivo Exportação\" nos Parâmetros Venda aba "
                                                           "\"Roteirização\". Por favor verifique.");
-        QTest::newRow("folder under a file") << QStringLiteral("afile/visilog")
-                                             << QStringLiteral("warning: Erro ao abrir o Excel");
     }
     void cannotStart()
     {
@@ -366,12 +364,29 @@ private Q_SLOTS:
         onlyFiles({});
     }
 
-    void missingFolderIsCreated()
+    // A mistyped folder is not made: Visilog would never read it. The error
+    // names the path and the folder; nothing is written anywhere.
+    void missingFolderIsRefused_data()
     {
-        const QString pasta = formats::joinPath(folder(), QStringLiteral("novo/dia"));
-        const QString name = geraArquivoRoteirizador(context(pasta), threeRecords<TClienteRastreador>());
-        QCOMPARE(name, QStringLiteral("CLI13122026_101530.xls"));
-        QVERIFY(QFileInfo(formats::joinPath(pasta, name)).isFile());
+        QTest::addColumn<QString>("pasta");
+        QTest::newRow("missing") << QStringLiteral("novo/dia");
+        QTest::newRow("under a file") << QStringLiteral("afile/visilog");
+    }
+    void missingFolderIsRefused()
+    {
+        QFETCH(QString, pasta);
+        QFile file(m_dir.filePath(QStringLiteral("afile")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        const QString where = m_dir.filePath(pasta);
+        const QString name = geraArquivoRoteirizador(context(where), threeRecords<TClienteRastreador>());
+        QVERIFY(name.isEmpty());
+        QCOMPARE(m_messages.shown.size(), 1);
+        QVERIFY2(m_messages.shown[0].startsWith(QStringLiteral("error: Erro ao Salvar o arquivo no caminho ") + where) &&
+                     m_messages.shown[0].contains(QStringLiteral("A pasta de exportação \"%1\" não existe.").arg(where)),
+                 qPrintable(m_messages.shown[0]));
+        QVERIFY(!QFileInfo::exists(where));
+        QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("afile")});
     }
 };
 
