@@ -1,6 +1,6 @@
-// nuvra-roteirizacao import: a planner's return file becomes load manifests,
-// as "Processar Retorno" does for a company of layout 3 (PathFind) or 5
-// (Roadnet).
+// nuvra-roteirizacao import: a planner's return becomes load manifests, as
+// "Processar Retorno" does for a company of layout 2 (Visilog's routes of a
+// period), 3 (PathFind) or 5 (Roadnet).
 #include "cli/cliio.h"
 #include "console/core/orderlists.h"
 #include "db/connection.h"
@@ -71,8 +71,8 @@ int report(const planners::ImportOutcome &outcome)
 }
 
 // Layout 2: the routes of the period from the Visilog service, then imported.
-int runVisilogImport(const QCommandLineParser &args, const frame::RowSet &parametros, TerminalMessages &messages,
-                     TerminalProgress &progress)
+int runVisilogImport(const QCommandLineParser &args, int company, const frame::RowSet &parametros,
+                     TerminalMessages &messages, TerminalProgress &progress)
 {
     if (args.positionalArguments().size() != 1) {
         err(QStringLiteral("O Visilog não usa arquivo: import --company N [--from dd/mm/aaaa --to dd/mm/aaaa]."));
@@ -95,7 +95,9 @@ int runVisilogImport(const QCommandLineParser &args, const frame::RowSet &parame
         messages.warning(QStringLiteral("Não foi Encontrada rotas Ativas nesse Período!"));
         return Failed;
     }
-    return report(planners::processaRetornoVisilog({rotas, &parametros}, messages, progress));
+    // The company and its row given, never the session's company.
+    return report(planners::processaRetornoVisilog({rotas, company, field(parametros, "FRETE_PADRAO")}, messages,
+                                                   progress));
 }
 
 } // namespace
@@ -122,7 +124,7 @@ int runImport(const QCommandLineParser &args, TerminalMessages &messages, Termin
     }
     const planners::Layout layout = planners::layoutOf(parametros);
     if (layout == planners::Layout::Visilog)
-        return runVisilogImport(args, parametros, messages, progress);
+        return runVisilogImport(args, company, parametros, messages, progress);
     if (layout != planners::Layout::PathFind && layout != planners::Layout::Roadnet) {
         err(QStringLiteral("A empresa %1 não recebe retorno (LAYOUT_EXPORTACAO_DADOS %2): o import serve "
                            "aos layouts 2 (Visilog), 3 (PathFind) e 5 (Roadnet).")

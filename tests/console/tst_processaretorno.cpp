@@ -131,26 +131,48 @@ private Q_SLOTS:
 
     // Layout 2: the routes of the period come from the route service (a real
     // HTTP server here) and go to the Visilog importer; none is a warning.
+    // The run is the company chosen on the console, whatever the session's.
     void visilog_data()
     {
+        QTest::addColumn<int>("session");
+        QTest::addColumn<int>("company"); // chosen on the console
         QTest::addColumn<QString>("result");  // what getRotasPer answers
         QTest::addColumn<QString>("said");
         QTest::addColumn<int>("added");       // returns listed afterwards
-        QTest::newRow("a route") << QStringLiteral(R"(T|[{"ROT_PLACA":"ABC-1234","ROT_CODROTA":"R1","ROT_KM":12,)"
+        QTest::addColumn<QString>("user");    // the credentials the routes were asked with
+        // The return's company / per placed order: manifest's company, plate,
+        // freight mode, order, record's company / the run's stored rows.
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("a route") << 1 << 1
+                                 << QStringLiteral(R"(T|[{"ROT_PLACA":"ABC-1234","ROT_CODROTA":"R1","ROT_KM":12,)"
                                                    R"("ROT_LISTPED":[{"PED_DOC":880003,"PED_ROTA_SEQ":1,"PED_ROTA":1}]}])")
-                                 << "information: Arquivo importado com sucesso!" << 1;
-        QTest::newRow("no routes") << "T;[]" << "warning: Não foi Encontrada rotas Ativas nesse Período!" << 0;
+                                 << "information: Arquivo importado com sucesso!" << 1 << QString()
+                                 << "1 / 1|ABC-1234|1|880003|1 / -";
+        QTest::newRow("no routes") << 1 << 1 << "T;[]" << "warning: Não foi Encontrada rotas Ativas nesse Período!" << 0
+                                   << QString() << QString();
+        // Company 3's FRETE_PADRAO is empty, company 1's "1".
+        QTest::newRow("the Visilog company chosen on another session company")
+            << 1 << 3
+            << QStringLiteral(R"(T|[{"ROT_PLACA":"ZZZ-0001","ROT_CODROTA":"R3",)"
+                              R"("ROT_LISTPED":[{"PED_DOC":883001,"PED_ROTA_SEQ":1,"PED_ROTA":7}]}])")
+            << "information: Arquivo importado com sucesso!" << 1 << "nuvra.visilog"
+            << "3 / 3|ZZZ-0001||883001|3 / 3|Veículo não cadastrado.";
     }
     void visilog()
     {
+        QFETCH(int, session);
+        QFETCH(int, company);
         QFETCH(QString, result);
         QFETCH(QString, said);
         QFETCH(int, added);
+        QFETCH(QString, user);
+        QFETCH(QString, stored);
         QTcpServer server;
         QVERIFY(server.listen(QHostAddress::LocalHost));
+        QByteArrayList requests;
         connect(&server, &QTcpServer::newConnection, this, [&] {
             QTcpSocket *socket = server.nextPendingConnection();
-            connect(socket, &QTcpSocket::readyRead, socket, [socket, result] {
+            connect(socket, &QTcpSocket::readyRead, socket, [socket, result, &requests] {
                 const QByteArray request = socket->peek(1 << 20);
                 const int headersEnd = request.indexOf("\r\n\r\n");
                 const int length = QRegularExpression(QStringLiteral("Content-Length: *(\\d+)"),
@@ -160,7 +182,7 @@ private Q_SLOTS:
                                        .toInt();
                 if (headersEnd < 0 || request.size() < headersEnd + 4 + length)
                     return;
-                socket->readAll();
+                requests << socket->readAll();
                 const QByteArray body =
                     "<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope "
                     "xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body><getRotasPerResponse "
@@ -174,11 +196,18 @@ private Q_SLOTS:
         qputenv("NUVRA_VISILOG_URL", QStringLiteral("http://127.0.0.1:%1").arg(server.serverPort()).toUtf8());
         qputenv("NUVRA_VISILOG_NAMESPACE", "http://tempuri.org/");
         const auto unset = qScopeGuard([] { qunsetenv("NUVRA_VISILOG_URL"); });
-        m_db->sql(QStringLiteral("update nuvra_ven.parametros set layout_exportacao_dados = 2 where codigo_empresa = 1"));
+        if (company == 1)
+            m_db->sql(QStringLiteral("update nuvra_ven.parametros set layout_exportacao_dados = 2 where codigo_empresa = 1"));
         const auto back = qScopeGuard([&] {
             m_db->sql(QStringLiteral("update nuvra_ven.parametros set layout_exportacao_dados = 3 where codigo_empresa = 1"));
         });
-        auto form = open(1);
+        auto form = open(session);
+        if (company != session) {
+            auto *empresas = child<QComboBox>(form, "cmbEmpresa");
+            empresas->setCurrentIndex(empresas->findData(double(company)));
+            QVERIFY(empresas->currentIndex() >= 0);
+            Q_EMIT empresas->activated(empresas->currentIndex());
+        }
         form->B_LocalizarClick();
         auto *returns = child<frame::DataGrid>(form, "cxGridRota");
         const int before = returns->rows().rowCount();
@@ -186,9 +215,33 @@ private Q_SLOTS:
         closeModals([&] { child<QToolButton>(form, "B_ProcessarRetorno")->click(); });
         QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join(u'\n')));
         QVERIFY2(m_messages.shown.contains(said), qPrintable(m_messages.shown.join(u'\n')));
+        if (!user.isEmpty()) {
+            QCOMPARE(requests.size(), 1);
+            QVERIFY2(requests[0].contains(user.toUtf8()), requests[0].constData());
+        }
         QCOMPARE(returns->rows().rowCount(), before + added);
         if (added) {
-            returns->setCurrentRow(returns->rows().rowCount() - 1);
+            // The new return is the one listed last, under the console's company.
+            const QString id = m_db->scalar(u"select max(id_retorno_roteirizador) from nuvra_ven.retorno_roteirizador"_qs)
+                                   .toString();
+            const int last = returns->rows().rowCount() - 1;
+            QCOMPARE(QString::number(qint64(returns->rows().value(last, u"ID_RETORNO_ROTEIRIZADOR"_qs).toDouble())), id);
+            QCOMPARE(returns->rows().value(last, u"CODIGO_EMPRESA"_qs).toInt(), company);
+            QCOMPARE(m_db->scalar(
+                             u"select concat_ws(' / ',"
+                             " (select codigo_empresa from nuvra_ven.retorno_roteirizador where id_retorno_roteirizador = %1),"
+                             " (select string_agg(concat_ws('|', r.codigo_empresa, r.placa_veiculo, r.codigo_modalidade_frete,"
+                             " p.sequencial_pedido, rp.codigo_empresa), ',' order by p.sequencial_pedido)"
+                             " from nuvra_ven.retorno_roteirizador_pedido rp"
+                             " join nuvra_ven.pedido p on p.sequencial_pedido = rp.sequencial_pedido"
+                             " join nuvra_ven.romaneio r on r.sequencial_romaneio = p.sequencial_romaneio"
+                             " where rp.id_retorno_roteirizador = %1),"
+                             " (select coalesce(string_agg(concat_ws('|', i.codigo_empresa, i.descricao_inconsistencia), ','"
+                             " order by i.id_inconsistencia), '-') from nuvra_ven.retorno_roteirizador_inconsis i"
+                             " where i.id_inconsistencia in (select numero from nuvra.clausula_in where chave = 1)))"_qs.arg(id))
+                         .toString(),
+                     stored);
+            returns->setCurrentRow(last);
             m_messages.confirmAnswers = {true};
             child<QToolButton>(form, "btnExcluirRota")->click();
         }
@@ -197,12 +250,20 @@ private Q_SLOTS:
         // process, so the wait keeps its event loop turning.
         QProcess cli;
         cli.start(QStringLiteral(NUVRA_BINARY_DIR "/nuvra-roteirizacao"),
-                  {QStringLiteral("import"), QStringLiteral("--company"), QStringLiteral("1"), QStringLiteral("--yes"),
+                  {QStringLiteral("import"), QStringLiteral("--company"), QString::number(company), QStringLiteral("--yes"),
                    QStringLiteral("--db"), m_db->db->conninfo() + QStringLiteral(" user=logistica")});
         QTRY_VERIFY_WITH_TIMEOUT(cli.state() == QProcess::NotRunning, 60000);
         const QString out = QString::fromLocal8Bit(cli.readAllStandardOutput() + cli.readAllStandardError());
         QCOMPARE(cli.exitCode(), added ? 0 : 1);
         QVERIFY2(out.contains(added ? QStringLiteral("Retorno: ") : said.mid(said.indexOf(u' ') + 1)), qPrintable(out));
+        if (added) {
+            const QString id = out.section(u"Retorno: "_qs, 1).section(u'\n', 0, 0);
+            QCOMPARE(m_db->scalar(u"select codigo_empresa from nuvra_ven.retorno_roteirizador"
+                                  " where id_retorno_roteirizador = %1"_qs.arg(id))
+                         .toInt(),
+                     company);
+            m_db->sql(u"select pkg_romaneio.desfazer_roteirizados(%1)"_qs.arg(id));
+        }
     }
 
     void stopsEarly_data()

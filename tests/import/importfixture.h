@@ -29,7 +29,7 @@ namespace nuvra::test {
 // cancelled, 880021 rejected, 880030 of company 2, 880040 on manifest
 // 88001, 880041 points at a manifest that does not exist, 880050 is on
 // manifest 88001 and cancelled. 885001-885006 are company 5's, 887001-887006
-// company 7's.
+// company 7's, 883001-883002 company 3's (Visilog).
 //
 // Vehicles: 8801 "ABC 1234", 8802 "DEF-5678", 8803 "GHI9012" inactive,
 // 8804 "JKL 3456" and 8805 "JKL-3456" (the same plate).
@@ -56,7 +56,8 @@ select n, e, n, c, l, s, 1, date '2026-12-01', 100 + n % 100, r
                (885005, 5, 880001, null, 'F', null), (885006, 5, 880001, null, 'F', null),
                (887001, 7, 880001, null, 'L', null), (887002, 7, 880001, null, 'L', null),
                (887003, 7, 880002, 8800021, 'L', null), (887004, 7, 880001, null, 'L', null),
-               (887005, 7, 880001, null, 'L', null), (887006, 7, 880001, null, 'L', null))
+               (887005, 7, 880001, null, 'L', null), (887006, 7, 880001, null, 'L', null),
+               (883001, 3, 880001, null, 'L', null), (883002, 3, 880001, null, 'L', null))
        v(n, e, c, l, s, r);
 insert into nuvra_fro.equipamento (codigo_equipamento, numero_placa, ativo_inativo, codigo_modelo, codigo_proprietario) values
   (8801, 'ABC 1234', 'A', 1, 2), (8802, 'DEF-5678', 'A', null, null), (8803, 'GHI9012', 'I', null, null),

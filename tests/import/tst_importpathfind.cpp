@@ -226,16 +226,25 @@ private Q_SLOTS:
             << 1 << false
             << QStringList{pathfindHeader(u"ABC1234"_qs, 1, u"10"_qs, u"0"_qs), stop("880021", "x")} << 0.0
             << naoImportados << QStringList{u"880021|ABC1234|O pedido está cancelado ou reprovado."_qs};
+        // An order of another idRoute is listed with both identifiers.
+        const QString outroIdRoute = u"887002|JKL3456|O pedido é do idRoute R2; todos os pedidos devem ter o mesmo "
+                                     "idRoute (R1)."_qs;
         QTest::newRow("monitoring: another idRoute in the middle")
             << 7 << true
             << QStringList{pathfindHeader(u"JKL3456"_qs, 3, u"10"_qs, u"0"_qs), mstop("R1", "887001"),
                            mstop("R2", "887002"), mstop("R1", "887004")}
-            << 0.0 << naoImportados << QStringList{};
+            << 0.0 << naoImportados << QStringList{outroIdRoute};
         QTest::newRow("monitoring: the last idRoute differs")
             << 7 << true
             << QStringList{pathfindHeader(u"JKL3456"_qs, 2, u"10"_qs, u"0"_qs), mstop("R1", "887001"),
                            mstop("R2", "887002")}
             << -1.0 << u"error: Atenção, todos os pedidos devem ter o mesmo idRoute."_qs << QStringList{};
+        QTest::newRow("monitoring: another idRoute on a route without vehicle")
+            << 7 << true
+            << QStringList{pathfindHeader(u"ZZZ0000"_qs, 2, u"10"_qs, u"0"_qs), mstop("R1", "887001"),
+                           mstop("R2", "887002"), mstop("R1", "887004")}
+            << 0.0 << naoImportados
+            << QStringList{u"0|ZZZ0000|Veículo não cadastrado."_qs, QString(outroIdRoute).replace(u"JKL3456"_qs, u"ZZZ0000"_qs)};
     }
     void rejected()
     {

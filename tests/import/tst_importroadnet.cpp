@@ -60,22 +60,25 @@ private Q_SLOTS:
         QTest::addColumn<QChar>("separator");
         QTest::addColumn<QString>("locale");
         QTest::addColumn<bool>("crlf");
-        QTest::newRow("workstation with a decimal comma") << QChar(u',') << "pt_BR" << true;
-        QTest::newRow("workstation with a decimal point") << QChar(u'.') << "en_US" << true;
-        QTest::newRow("lines ended by LF") << QChar(u',') << "pt_BR" << false;
+        QTest::addColumn<QString>("primeiraRota");
+        QTest::newRow("workstation with a decimal comma") << QChar(u',') << "pt_BR" << true << "10";
+        QTest::newRow("workstation with a decimal point") << QChar(u'.') << "en_US" << true << "10";
+        QTest::newRow("lines ended by LF") << QChar(u',') << "pt_BR" << false << "10";
+        QTest::newRow("a first route numbered 0") << QChar(u',') << "pt_BR" << true << "0";
     }
     void validFile()
     {
         QFETCH(QChar, separator);
         QFETCH(QString, locale);
         QFETCH(bool, crlf);
+        QFETCH(QString, primeiraRota);
         frame::workstation().decimalSeparator = separator;
         const QLocale previous;
         QLocale::setDefault(QLocale(locale));
         m_db->sql(QStringLiteral("update nuvra_ven.pedido set sequencial_romaneio = 999999 where sequencial_pedido = 885004"));
         QByteArray bytes = test::crlf({
-            roadnetLine(u"ABC-1234"_qs, u"12,5"_qs, u"2"_qs, u"2026-12-14"_qs, u"885001"_qs, u"10"_qs),
-            roadnetLine(u"ABC-1234"_qs, u"12,5"_qs, u"1"_qs, u"2026-12-14"_qs, u"885002"_qs, u"10"_qs) +
+            roadnetLine(u"ABC-1234"_qs, u"12,5"_qs, u"2"_qs, u"2026-12-14"_qs, u"885001"_qs, primeiraRota),
+            roadnetLine(u"ABC-1234"_qs, u"12,5"_qs, u"1"_qs, u"2026-12-14"_qs, u"885002"_qs, primeiraRota) +
                 u";mais um campo;Açaí"_qs,
             roadnetLine(u" DEF5678 "_qs, u" 30.25 "_qs, u"1"_qs, u"2026-12-14"_qs, u"885003"_qs, u"20"_qs),
             roadnetLine(u"DEF5678"_qs, u"30.25"_qs, u"2"_qs, u"2026-2-3"_qs, u"885004"_qs, u"20"_qs),
@@ -174,6 +177,12 @@ private Q_SLOTS:
             << QStringList{u"0|ZZZ-0000|Veículo não cadastrado."_qs};
         QTest::newRow("inactive vehicle") << QStringList{line("GHI 9012", "880001", "1")}
                                           << QStringList{u"0|GHI 9012|Veículo não cadastrado."_qs};
+        QTest::newRow("a first route numbered 0 is checked like any other")
+            << QStringList{line("ABC1234", "880001", "0"), line("ABC1234", "880020", "0", "2")}
+            << QStringList{u"880020|ABC1234|O pedido está cancelado ou reprovado."_qs};
+        QTest::newRow("a first route numbered 0 without vehicle")
+            << QStringList{line("ZZZ-0000", "880001", "0"), line("DEF5678", "880002", "1")}
+            << QStringList{u"0|ZZZ-0000|Veículo não cadastrado."_qs};
         QTest::newRow("the same order in two routes")
             << QStringList{line("ABC1234", "880001", "1"), line("DEF5678", "880001", "2")}
             << QStringList{u"880001|DEF5678|O pedido já está vinculado ao romaneio {0}."_qs};

@@ -51,7 +51,7 @@ class TestImportVisilog : public QObject {
         importing::TF_ImportacaoVisilogRotas window;
         window.setMessages(&messages);
         Run run;
-        run.result = window.processaRetorno(json);
+        run.result = window.processaRetorno(json, 1);
         run.shown = messages.shown;
         run.manifests = window.ultimaImportacao().romaneios;
         const frame::DataGrid *grid = window.cxGridInconsistencia;
@@ -81,8 +81,9 @@ private Q_SLOTS:
                   " values (880003, 'Expresso São Cristóvão Filial', '22.333.444/0001-55', 'J');"
                   " insert into nuvra_ven.transportadora values (88003, 880003, 'Expresso São Cristóvão Filial', 1);"
                   " insert into nuvra_fro.equipamento (codigo_equipamento, numero_placa, ativo_inativo,"
-                  " codigo_proprietario) values (8806, 'MNO 7777', 'A', 4)"_qs);
-        db::Query(*m_db->conn, u"select pkg_nuvra.set_empresa(1)"_qs).exec();
+                  " codigo_proprietario) values (8806, 'MNO 7777', 'A', 4), (8807, '1234', 'A', null)"_qs);
+        // The runs are company 1's; the session's company is another.
+        db::Query(*m_db->conn, u"select pkg_nuvra.set_empresa(5)"_qs).exec();
     }
     void cleanupTestCase() { m_db.reset(); }
 
@@ -131,6 +132,16 @@ private Q_SLOTS:
             << u"["_qs + rota(u"\"ZZZ-0001\""_qs, u"\"R-5\""_qs, {pedido(880001, 1), pedido(880002, 2)}) + u"]"_qs
             << QStringList{} << QStringList{u"ZZZ-0001|0||880001:2:51 880002:1:51"_qs} << 1;
         QTest::newRow("an empty array") << u"[]"_qs << QStringList{} << QStringList{} << 0;
+        QTest::newRow("a numeric plate is read as text")
+            << u"["_qs + rota(u"1234"_qs, u"\"R-6\""_qs, {pedido(880001, 1)}) + u"]"_qs << QStringList{}
+            << QStringList{u"1234|8807||880001:1:51"_qs} << 0;
+        QTest::newRow("a plated route without an order list: no manifest")
+            << u"[{\"ROT_PLACA\":\"ABC-1234\",\"ROT_CODROTA\":\"R-7\"}]"_qs << QStringList{} << QStringList{} << 0;
+        QTest::newRow("an unplated route needs only its plate and code")
+            << u"[{\"ROT_PLACA\":\"\",\"ROT_CODROTA\":\"R-9\",\"ROT_LISTPED\":\"x\"},"
+               "{\"ROT_PLACA\":null,\"ROT_CODROTA\":\"R-10\"}]"_qs
+            << QStringList{u"0||Placa não Cadastrada para a Rota: R-9"_qs, u"0||Placa não Cadastrada para a Rota: R-10"_qs}
+            << QStringList{} << 2;
         QTest::newRow("a route without orders, other keys ignored")
             << u"[{\"ROT_PLACA\":\"ABC-1234\",\"ROT_LISTPED\":[],\"OUTRA\":{\"X\":[1]}}]"_qs << QStringList{}
             << QStringList{} << 0;
@@ -207,15 +218,15 @@ private Q_SLOTS:
         QTest::newRow("an object, not an array") << valid << u"o texto não é uma lista de rotas."_qs;
         QTest::newRow("a route that is not an object")
             << u"["_qs + valid + u",42]"_qs << u"a rota 2 não é um objeto."_qs;
-        QTest::newRow("a numeric plate")
-            << u"["_qs + valid + u","_qs + rota(u"1234"_qs, u"\"R\""_qs, {}) + u"]"_qs
-            << u"o campo ROT_PLACA na rota 2 não é um texto."_qs;
+        QTest::newRow("a plate neither text nor number")
+            << u"["_qs + valid + u","_qs + rota(u"true"_qs, u"\"R\""_qs, {}) + u"]"_qs
+            << u"o campo ROT_PLACA na rota 2 não é um texto nem um número."_qs;
         QTest::newRow("no plate key") << u"[{\"ROT_CODROTA\":\"R\",\"ROT_LISTPED\":[]}]"_qs
                                       << u"falta o campo ROT_PLACA na rota 1."_qs;
         QTest::newRow("no route code for a route without plate")
             << u"[{\"ROT_PLACA\":\"\",\"ROT_LISTPED\":[]}]"_qs << u"falta o campo ROT_CODROTA na rota 1."_qs;
-        QTest::newRow("no order list") << u"["_qs + valid + u",{\"ROT_PLACA\":\"DEF-5678\"}]"_qs
-                                       << u"falta o campo ROT_LISTPED na rota 2."_qs;
+        QTest::newRow("a null order list") << u"["_qs + valid + u",{\"ROT_PLACA\":\"DEF-5678\",\"ROT_LISTPED\":null}]"_qs
+                                           << u"o campo ROT_LISTPED na rota 2 não é uma lista de pedidos."_qs;
         QTest::newRow("an order list that is not an array")
             << u"[{\"ROT_PLACA\":\"DEF-5678\",\"ROT_LISTPED\":{}}]"_qs
             << u"o campo ROT_LISTPED na rota 1 não é uma lista de pedidos."_qs;

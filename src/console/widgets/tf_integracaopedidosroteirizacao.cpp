@@ -614,12 +614,14 @@ void TF_IntegracaoPedidosRoteirizacao::B_ProcessarRetornoClick()
         importing::TF_ImportacaoVisilogRotas window(this);
         window.setMessages(m_messages);
         window.setProgress(m_progress.get());
+        window.parametros = &m_parametros;
         const QString rotas = planners::consultaRotasVisilog(m_parametros, first, last);
         if (rotas == u"[]") {
             m_messages->warning(QStringLiteral("Não foi Encontrada rotas Ativas nesse Período!"));
             return;
         }
-        if (window.processaRetorno(rotas) == 0)
+        // The company shown, whose credentials fetched the routes, not the session's.
+        if (window.processaRetorno(rotas, company.toInt()) == 0)
             window.exec();
         reopenReturns(first, last);
         return;

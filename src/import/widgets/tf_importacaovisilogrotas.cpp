@@ -15,13 +15,14 @@ TF_ImportacaoVisilogRotas::TF_ImportacaoVisilogRotas(QWidget *parent)
         " ORDER BY I.SEQUENCIAL_PEDIDO, I.ID_INCONSISTENCIA"));
 }
 
-double TF_ImportacaoVisilogRotas::processaRetorno(const QString &arquivoJSon)
+double TF_ImportacaoVisilogRotas::processaRetorno(const QString &arquivoJSon, int codigoEmpresa)
 {
-    planners::VisilogImportRequest request;
-    request.arquivoJSon = arquivoJSon;
-    request.parametros = parametros;
+    planners::VisilogImportRequest visilog;
+    visilog.arquivoJSon = arquivoJSon;
+    visilog.codigoEmpresa = codigoEmpresa;
+    visilog.fretePadrao = request(QString(), codigoEmpresa).fretePadrao;
     // No run rows appended: the list is the table's.
-    return conclui(planners::processaRetornoVisilog(request, messages(), progress()));
+    return conclui(planners::processaRetornoVisilog(visilog, messages(), progress()));
 }
 
 } // namespace nuvra::importing

@@ -12,9 +12,10 @@ class TF_ImportacaoVisilogRotas : public ImportWindow {
 public:
     explicit TF_ImportacaoVisilogRotas(QWidget *parent = nullptr);
 
-    // The return's id; 0 with the rejected orders and unplated routes
-    // listed; -1 after an error or an unreadable answer, already shown.
-    double processaRetorno(const QString &arquivoJSon);
+    // The routes of codigoEmpresa (the console's company, with parametros
+    // its row). The return's id; 0 with the rejected orders and unplated
+    // routes listed; -1 after an error or an unreadable answer, already shown.
+    double processaRetorno(const QString &arquivoJSon, int codigoEmpresa);
 };
 
 } // namespace nuvra::importing

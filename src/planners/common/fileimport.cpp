@@ -217,14 +217,11 @@ ImportOutcome runFileImport(const FileImportJob &job, frame::Messages &messages,
                 .exec();
         }
 
-        // Manifest numbers in file order, one per route that starts one.
-        int manifests = 0;
+        // Manifest numbers in file order, one per route.
+        const int manifests = int(parsed.routes.size());
         QStringList placas;
         QSet<QString> placasVistas;
         for (const ReturnRoute &route : parsed.routes) {
-            if (!route.temRomaneio)
-                continue;
-            ++manifests;
             if (!placasVistas.contains(route.placa)) {
                 placasVistas.insert(route.placa);
                 placas << route.placa;
@@ -238,20 +235,18 @@ ImportOutcome runFileImport(const FileImportJob &job, frame::Messages &messages,
         for (const ReturnRoute &route : parsed.routes) {
             RunRoute rr;
             rr.route = &route;
-            if (route.temRomaneio) {
-                rr.romaneio = numeros[next++];
-                rr.veiculo = veiculos.value(route.placa);
-                if (rr.veiculo == 0)
-                    rr.linhasVeiculo << PendingRow{route.placa, rr.romaneio, 0, textos::veiculoNaoCadastrado};
-                outcome.romaneios << rr.romaneio;
-                romaneiosJson.append(QJsonObject{
-                    {QStringLiteral("romaneio"), rr.romaneio},
-                    {QStringLiteral("km"), route.kmFinal},
-                    {QStringLiteral("veiculo"), rr.veiculo > 0 ? QJsonValue(rr.veiculo) : QJsonValue()},
-                    {QStringLiteral("pedagio"), route.valorPedagio},
-                    {QStringLiteral("polyline"), route.polyline ? QJsonValue(*route.polyline) : QJsonValue()},
-                });
-            }
+            rr.romaneio = numeros[next++];
+            rr.veiculo = veiculos.value(route.placa);
+            if (rr.veiculo == 0)
+                rr.linhasVeiculo << PendingRow{route.placa, rr.romaneio, 0, textos::veiculoNaoCadastrado};
+            outcome.romaneios << rr.romaneio;
+            romaneiosJson.append(QJsonObject{
+                {QStringLiteral("romaneio"), rr.romaneio},
+                {QStringLiteral("km"), route.kmFinal},
+                {QStringLiteral("veiculo"), rr.veiculo > 0 ? QJsonValue(rr.veiculo) : QJsonValue()},
+                {QStringLiteral("pedagio"), route.valorPedagio},
+                {QStringLiteral("polyline"), route.polyline ? QJsonValue(*route.polyline) : QJsonValue()},
+            });
             run.routes << rr;
         }
         if (!romaneiosJson.isEmpty()) {
@@ -314,8 +309,11 @@ ImportOutcome runFileImport(const FileImportJob &job, frame::Messages &messages,
                     recusa(textos::pedidoVinculado + numberText(*vinculado) + u'.');
                 } else if (f.cancelado) {
                     recusa(textos::pedidoCancelado);
-                } else if (rr.veiculo == 0 || stop.rotaDiferente) {
-                    ++run.rejeitadas; // no row of its own
+                } else if (stop.rotaDiferente) {
+                    recusa(QStringLiteral("O pedido é do idRoute %1; todos os pedidos devem ter o mesmo idRoute (%2).")
+                               .arg(stop.rotaId, parsed.primeiraRotaId));
+                } else if (rr.veiculo == 0) {
+                    ++run.rejeitadas; // the route's "Veículo não cadastrado." row says why
                 } else {
                     // The stop sequence is read only for a placed order.
                     if (!stop.ordem)

@@ -31,7 +31,6 @@ struct ReturnStop {
 
 struct ReturnRoute {
     int line = 0;              // the line that starts it
-    bool temRomaneio = true;   // false: stops before any manifest (a first Roadnet route numbered 0)
     QString placa;             // vehicle lookup
     double kmFinal = 0;
     double valorPedagio = 0;
@@ -42,6 +41,8 @@ struct ReturnRoute {
 
 struct ParsedReturn {
     QList<ReturnRoute> routes;
+    // Monitoring layout: the first stop line's identifier, the one every stop must have.
+    QString primeiraRotaId;
     // Monitoring layout: the last stop line's identifier differs from the first's.
     bool ultimaRotaDiferente = false;
     int stopCount() const

@@ -175,7 +175,7 @@ void DespesaPedagio::lancaDespesas(RunContext &run)
         return;
     QList<RunRoute *> tolled;
     for (RunRoute &rr : run.routes)
-        if (rr.route->temRomaneio && rr.route->valorPedagio > 0)
+        if (rr.route->valorPedagio > 0)
             tolled << &rr;
     if (tolled.isEmpty())
         return;

@@ -172,6 +172,7 @@ ParsedReturn parseRetornoPathFind(const QStringList &lines, PathFindLayout layou
         }
         route.stops << stop;
     }
+    out.primeiraRotaId = rotaLembrada;
     out.ultimaRotaDiferente = monitoring && temParada && ultimaRota != rotaLembrada;
     return out;
 }

@@ -3,6 +3,7 @@
 #include "planners/common/returnfile.h"
 
 #include <QDate>
+#include <optional>
 
 namespace nuvra::planners {
 
@@ -36,7 +37,8 @@ bool validDate(QStringView text)
 ParsedReturn parseRetornoRoadnet(const QStringList &lines)
 {
     ParsedReturn out;
-    double rotaAnterior = 0;
+    // None before the first line: a first route numbered 0 is a route too.
+    std::optional<double> rotaAnterior;
     for (int i = 0; i < lines.size(); ++i) {
         const int n = i + 1;
         const QStringView line = lines[i];
@@ -74,11 +76,9 @@ ParsedReturn parseRetornoRoadnet(const QStringList &lines)
         const double rota = numberField(n, QStringLiteral("rota"), fields[5]);
 
         const QString placa = fields[0].toString();
-        if (rota != rotaAnterior || out.routes.isEmpty()) {
+        if (rota != rotaAnterior) {
             ReturnRoute route;
             route.line = n;
-            // A first route numbered 0 never starts a manifest: its orders have none.
-            route.temRomaneio = rota != rotaAnterior;
             route.placa = placa;
             route.kmFinal = km;
             out.routes << route;

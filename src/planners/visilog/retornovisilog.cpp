@@ -8,7 +8,6 @@
 #include "db/query.h"
 #include "frame/core/errors.h"
 #include "frame/core/helpers.h"
-#include "frame/core/rowset.h"
 #include "frame/core/userio.h"
 
 #include <QJsonArray>
@@ -60,14 +59,16 @@ double numero(const QJsonObject &objeto, const QString &chave, const QString &on
     recusa(QStringLiteral("o campo %1 %2 não é um número.").arg(chave, onde));
 }
 
-QVariant fretePadrao(const frame::RowSet *parametros, int empresa)
+// A text, or a number written as text (the service sends either).
+QString texto(const QJsonValue &v, const QString &chave, const QString &onde)
 {
-    if (parametros && parametros->rowCount() > 0 && parametros->fieldIndex(QStringLiteral("FRETE_PADRAO")) >= 0)
-        return parametros->value(0, QStringLiteral("FRETE_PADRAO"));
-    return db::Query::scalar(shared(),
-                             QStringLiteral("SELECT FRETE_PADRAO FROM NUVRA_VEN.PARAMETROS\n"
-                                            " WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA"),
-                             {{QStringLiteral("CODIGO_EMPRESA"), empresa}});
+    if (v.isString())
+        return v.toString();
+    if (v.isDouble())
+        return numberText(v.toDouble());
+    if (v.isNull())
+        return QString();
+    recusa(QStringLiteral("o campo %1 %2 não é um texto nem um número.").arg(chave, onde));
 }
 
 } // namespace
@@ -89,22 +90,20 @@ QList<VisilogRoute> leRotasVisilog(const QString &arquivoJSon)
         const QJsonObject rota = rotas[r].toObject();
         VisilogRoute route;
         QJsonValue v;
-        exige(rota, QStringLiteral("ROT_PLACA"), ondeRota(r), v);
-        if (v.isString())
-            route.placa = v.toString();
-        else if (!v.isNull())
-            recusa(QStringLiteral("o campo ROT_PLACA %1 não é um texto.").arg(ondeRota(r)));
-        // The code is only read for the message of a route without plate.
+        route.placa = texto(exige(rota, QStringLiteral("ROT_PLACA"), ondeRota(r), v), QStringLiteral("ROT_PLACA"),
+                            ondeRota(r));
+        // Without a plate the route is only named in its row: its orders are not read.
         if (route.placa.isEmpty()) {
-            exige(rota, QStringLiteral("ROT_CODROTA"), ondeRota(r), v);
-            if (v.isString())
-                route.codigo = v.toString();
-            else if (v.isDouble())
-                route.codigo = numberText(v.toDouble());
-            else if (!v.isNull())
-                recusa(QStringLiteral("o campo ROT_CODROTA %1 não é um texto nem um número.").arg(ondeRota(r)));
+            route.codigo = texto(exige(rota, QStringLiteral("ROT_CODROTA"), ondeRota(r), v),
+                                 QStringLiteral("ROT_CODROTA"), ondeRota(r));
+            out << route;
+            continue;
         }
-        exige(rota, QStringLiteral("ROT_LISTPED"), ondeRota(r), v);
+        v = rota.value(QStringLiteral("ROT_LISTPED"));
+        if (v.isUndefined()) {
+            out << route; // a route without orders
+            continue;
+        }
         if (!v.isArray())
             recusa(QStringLiteral("o campo ROT_LISTPED %1 não é uma lista de pedidos.").arg(ondeRota(r)));
         const QJsonArray pedidos = v.toArray();
@@ -135,12 +134,12 @@ ImportOutcome processaRetornoVisilog(const VisilogImportRequest &request, frame:
         const QList<VisilogRoute> rotas = leRotasVisilog(request.arquivoJSon);
 
         RunTransaction transaction(conn);
-        const int empresa = frame::EmpresaAtual().toInt();
+        const int empresa = request.codigoEmpresa;
         // The file importers' lock: a Visilog run and a file run of one company wait for each other.
         lockCompanyImports(empresa, progress);
         progress.setLabel(QStringLiteral("Gravando os romaneios..."));
         progress.paint();
-        const QVariant frete = fretePadrao(request.parametros, empresa);
+        const QVariant &frete = request.fretePadrao;
         const QDateTime agora = frame::DataServidor();
         const QString usuario = frame::UsuarioAtual();
 

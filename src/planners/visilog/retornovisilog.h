@@ -2,10 +2,6 @@
 
 #include "planners/common/fileimport.h"
 
-namespace nuvra::frame {
-class RowSet;
-}
-
 // The Visilog return import: the route service's JSON answer becomes one
 // manifest per plated route with the orders that pass the checks; the run is
 // committed as a whole, rejected orders and unplated routes stay stored as
@@ -17,8 +13,10 @@ inline const QString placaNaoCadastrada = QStringLiteral("Placa não Cadastrada 
 
 struct VisilogImportRequest {
     QString arquivoJSon;
-    // The console's parameters row (FRETE_PADRAO); when unset, the company's.
-    const frame::RowSet *parametros = nullptr;
+    // The company chosen on the console, not the session's: the routes were
+    // fetched with its credentials.
+    int codigoEmpresa = 0;
+    QVariant fretePadrao; // FRETE_PADRAO of that company's parameters row, as it stands
 };
 
 // One order of a route as the service returns it.
@@ -29,17 +27,18 @@ struct VisilogOrder {
 };
 
 struct VisilogRoute {
-    QString placa;  // ROT_PLACA, empty for null
-    QString codigo; // ROT_CODROTA as text
-    QList<VisilogOrder> pedidos;
+    QString placa;  // ROT_PLACA as text, empty for null
+    QString codigo; // ROT_CODROTA as text, read only without a plate
+    QList<VisilogOrder> pedidos; // none without ROT_LISTPED, and never read without a plate
 };
 
 // The routes of the answer; frame::Failure naming what is wrong and where
-// when the text is not a JSON array of routes with the keys read.
+// when the text is not a JSON array of routes with the keys read (a route
+// without plate needs only ROT_PLACA and ROT_CODROTA; a missing ROT_LISTPED
+// is a route without orders).
 QList<VisilogRoute> leRotasVisilog(const QString &arquivoJSon);
 
-// processaRetorno of the Visilog importer. The company is the session's
-// (EmpresaAtual). Result: the return's id when nothing was counted; 0 when
+// processaRetorno of the Visilog importer, for the request's company. Result: the return's id when nothing was counted; 0 when
 // orders were rejected or a route had no plate (the rows are stored under
 // key 1, the caller lists them from the table); -1 after an error or an
 // unreadable answer, with nothing of the run left. Every outcome is told.

@@ -93,8 +93,10 @@ inline QString returnParseViolation(const QByteArray &bytes, ReturnKind kind)
             return QStringLiteral("route %1 has a number that is not finite").arg(r);
         if (!returncheck::trimmed(route.placa))
             return QStringLiteral("route %1's plate is not trimmed").arg(r);
-        if (!route.temRomaneio && (r != 0 || kind != ReturnKind::Roadnet))
-            return QStringLiteral("route %1 has no manifest").arg(r);
+        // A Roadnet route starts at the first line and wherever the route number changes (0 too).
+        const auto rotaDaLinha = [&](int n) { return parseDecimal(trimField(lines[n - 1].section(u';', 5, 5))); };
+        if (kind == ReturnKind::Roadnet && route.line > 1 && rotaDaLinha(route.line) == rotaDaLinha(route.line - 1))
+            return QStringLiteral("route %1 starts at line %2 without a new route number").arg(r).arg(route.line);
         const QString &first = lines[route.line - 1];
         if (kind != ReturnKind::Roadnet && fixedField(first, 1, 7) != u"HEADER")
             return QStringLiteral("route %1 does not start at a header").arg(r);
@@ -114,6 +116,8 @@ inline QString returnParseViolation(const QByteArray &bytes, ReturnKind kind)
                 const QStringList f = text.split(u';');
                 if (f.size() < 6 || parseDecimal(trimField(f[4])) != s.pedido || s.placaRegistro != trimField(f[0]))
                     return QStringLiteral("line %1 does not hold order %2").arg(s.line).arg(s.pedido);
+                if (rotaDaLinha(s.line) != rotaDaLinha(route.line))
+                    return QStringLiteral("line %1 is not of the route started at line %2").arg(s.line).arg(route.line);
             } else {
                 if (fixedField(text, 1, 7) == u"HEADER" || text.contains(u"POLY"))
                     return QStringLiteral("line %1 is not a stop").arg(s.line);
