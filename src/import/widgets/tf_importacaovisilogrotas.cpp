@@ -5,7 +5,7 @@
 namespace nuvra::importing {
 
 TF_ImportacaoVisilogRotas::TF_ImportacaoVisilogRotas(QWidget *parent)
-    : ImportWindow(QStringLiteral("Importação Visilog Inconsistências"), parent)
+    : ImportWindow(QStringLiteral("Importação de Rotas Visilog"), parent)
 {
     setObjectName(QStringLiteral("F_ImportacaoVisilogRotas"));
     Q_Inconsistencia.setSql(QStringLiteral(
