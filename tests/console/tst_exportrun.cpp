@@ -114,6 +114,8 @@ class TestExportRun : public QObject {
         if (messages.confirmAnswers.isEmpty())
             messages.confirmAnswers = {true};
         const frame::RowSet parametros = console::readParameters(company);
+        // Each run its own second, so that no run meets another's workbook names.
+        m_serverTime = m_serverTime.addSecs(1);
         console::ExportRequest request{parametros, company, rows, ticked, reenvio, m_serverTime};
         request.keepWaiting = keepWaiting;
         return console::gerarRemessa(request, messages, progress, written);
@@ -324,7 +326,10 @@ private Q_SLOTS:
         QFETCH(QString, said);
         QVERIFY(QDir().mkpath(folderOf(company)));
         sql(QStringLiteral("delete from nuvra_ven.cliente_integracao")); // Visilog sends every client anew
+        sql(QStringLiteral("delete from nuvra_ven.pedido_integracao where sequencial_pedido in"
+                           " (select sequencial_pedido from nuvra_ven.pedido where codigo_empresa = %1)").arg(company));
         const frame::RowSet rows = list(company);
+        QVERIFY(rows.rowCount() >= 3);
         const QList<int> ticked = {0, 1, 2};
         const QList<double> orders = ordersOf(rows, ticked);
         HookProgress progress;
@@ -421,7 +426,7 @@ private Q_SLOTS:
         const QString folder = folderOf(company);
         QVERIFY(QDir().mkpath(folder));
         if (company == 3) {
-            QFile taken(QDir(folder).filePath(QStringLiteral("PED") + formats::carimboArquivo(m_serverTime) +
+            QFile taken(QDir(folder).filePath(QStringLiteral("PED") + formats::carimboArquivo(m_serverTime.addSecs(1)) +
                                               QStringLiteral(".xls")));
             QVERIFY(taken.open(QIODevice::WriteOnly));
         }
@@ -432,7 +437,7 @@ private Q_SLOTS:
         messages.confirmAnswers = {true, true};
         test::RecordingProgress progress;
         const console::ExportResult result = run(company, rows, {0}, messages, progress);
-        PQfinish(other);
+        PQclear(PQexec(other, "select pg_advisory_unlock_all()")); // the fixture closes it
         QCOMPARE(result.pedidosGravados, 1);
         QVERIFY2(messages.heldAt.isEmpty(), qPrintable(messages.heldAt.join(u'\n')));
         QVERIFY2(messages.shown.filter(u"sucesso"_qs).size() >= 1, qPrintable(messages.shown.join(u'\n')));
@@ -454,7 +459,7 @@ private Q_SLOTS:
         int asked = 0;
         QVERIFY_THROWS_EXCEPTION(frame::SilentAbort,
                                  run(1, rows, {0}, messages, progress, false, [&asked] { return ++asked < 3; }));
-        PQfinish(other);
+        PQclear(PQexec(other, "select pg_advisory_unlock_all()")); // the fixture closes it
         QCOMPARE(asked, 3);
         QCOMPARE(messages.shown.size(), 2);
         QVERIFY2(messages.shown[1].contains(u"A espera foi interrompida"_qs), qPrintable(messages.shown[1]));
@@ -525,7 +530,7 @@ private Q_SLOTS:
                   {u"export"_qs, u"--company"_qs, u"5"_qs, u"--all"_qs, u"--yes"_qs, u"--wait"_qs, u"1"_qs, u"--from"_qs,
                    u"01/01/2000"_qs, u"--to"_qs, u"01/01/2100"_qs, u"--db"_qs, m_db->conninfo() + u" user=logistica"_qs});
         QVERIFY(cli.waitForFinished(60000));
-        PQfinish(other);
+        PQclear(PQexec(other, "select pg_advisory_unlock_all()")); // the fixture closes it
         const QString err = QString::fromLocal8Bit(cli.readAllStandardError());
         QCOMPARE(cli.exitCode(), 1);
         QVERIFY2(err.contains(u"A espera foi interrompida"_qs), qPrintable(err));

@@ -590,6 +590,7 @@ void TF_IntegracaoPedidosRoteirizacao::btnDetalhesRotaClick()
 
 void TF_IntegracaoPedidosRoteirizacao::B_ProcessarRetornoClick()
 {
+    const auto refocus = qScopeGuard(focusReturn());
     if (!m_messages->confirm(QStringLiteral("Deseja Confirmar o Processo de Retorno?")))
         return;
     const planners::Layout layout = planner().layout();
@@ -721,11 +722,56 @@ frame::RowSet TF_IntegracaoPedidosRoteirizacao::readStoppable(OrderList list, co
 
 void TF_IntegracaoPedidosRoteirizacao::setBusy(bool busy)
 {
+    // Disabling the lists moves the keyboard on; it comes back afterwards.
+    if (busy && !m_busy)
+        m_focusBeforeBusy = QApplication::focusWidget();
     m_busy = busy;
     for (QWidget *w : std::initializer_list<QWidget *>{pgPrincipal, B_Localizar, B_Gerar, B_ProcessarRetorno})
         w->setEnabled(!busy);
-    if (!busy)
+    if (!busy) {
         m_progress->withdrawCancel();
+        if (m_focusBeforeBusy && m_focusBeforeBusy->isEnabled() && m_focusBeforeBusy->isVisible())
+            m_focusBeforeBusy->setFocus();
+        m_focusBeforeBusy = nullptr;
+    }
+}
+
+std::function<void()> TF_IntegracaoPedidosRoteirizacao::focusReturn()
+{
+    frame::DataGrid *list = nullptr;
+    for (QWidget *w = QApplication::focusWidget(); w && !list; w = w->parentWidget())
+        list = qobject_cast<frame::DataGrid *>(w);
+    if (!list) { // a click on a toolbar button: the list of the page shown
+        QWidget *page = pgPedidos->currentWidget();
+        for (frame::DataGrid *g : {cxGridPendentes, cxGridInconsistentes, cxGridEnviados, cxGridRota})
+            if (g->parentWidget() == page)
+                list = g;
+    }
+    if (!list || pgPrincipal->currentWidget() != tabPedidos)
+        return [] {};
+    const int row = list->currentRow();
+    const auto keyOf = [](const frame::RowSet &rows) {
+        return rows.fieldIndex(QStringLiteral("SEQUENCIAL_PEDIDO")) >= 0 ? rows.fieldIndex(QStringLiteral("SEQUENCIAL_PEDIDO"))
+                                                                          : rows.fieldIndex(QStringLiteral("ID_RETORNO_ROTEIRIZADOR"));
+    };
+    const int keyField = keyOf(list->rows());
+    const QVariant key = row >= 0 && keyField >= 0 ? list->rows().value(row, keyField) : QVariant();
+    return [this, list = QPointer<frame::DataGrid>(list), row, key, keyOf] {
+        if (!list || !isVisible())
+            return;
+        const frame::RowSet &rows = list->rows();
+        const int field = keyOf(rows);
+        int at = -1;
+        for (int r = 0; key.isValid() && field >= 0 && r < rows.rowCount() && at < 0; ++r)
+            if (rows.value(r, field) == key)
+                at = r;
+        if (at < 0 && rows.rowCount() > 0 && row >= 0)
+            at = std::min(row, rows.rowCount() - 1);
+        if (at >= 0)
+            list->setCurrentRow(at);
+        activateWindow();
+        list->view()->setFocus(Qt::OtherFocusReason);
+    };
 }
 
 void TF_IntegracaoPedidosRoteirizacao::B_SairClick()
@@ -751,6 +797,7 @@ void TF_IntegracaoPedidosRoteirizacao::closeEvent(QCloseEvent *event)
 
 void TF_IntegracaoPedidosRoteirizacao::B_GerarClick()
 {
+    const auto refocus = qScopeGuard(focusReturn());
     m_progress->setLabel(QString());
     m_progress->setMaximum(100);
     m_progress->setPosition(0);

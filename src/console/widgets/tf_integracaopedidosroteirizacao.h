@@ -7,6 +7,7 @@
 #include "planners/common/planner.h"
 
 #include <QDate>
+#include <QPointer>
 #include <functional>
 #include <memory>
 
@@ -79,6 +80,10 @@ private:
     // window): the rest of the window waits meanwhile.
     frame::RowSet readStoppable(OrderList list, const QDate &first, const QDate &last);
     void setBusy(bool busy);
+    // Once a run and its messages are over, the keyboard is back on the
+    // list it started from, on the same row (the same record when it is
+    // still listed): Space must never reach "Sair".
+    std::function<void()> focusReturn();
     void openParametros();
     // The period as the fields show it; false (the user told) when it is no period.
     bool readPeriod(QDate &first, QDate &last);
@@ -134,6 +139,7 @@ private:
     importing::TF_RoteirizadosDetalhes *F_RoteirizadosDetalhes = nullptr;
     bool m_busy = false;
     std::function<void()> m_stop;
+    QPointer<QWidget> m_focusBeforeBusy;
     frame::RowSet m_parametros;
     frame::RowSet m_empresas;
     std::unique_ptr<frame::Messages> m_ownMessages;
