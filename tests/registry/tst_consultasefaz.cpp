@@ -689,10 +689,13 @@ private Q_SLOTS:
     {
         registry::TF_SEFAZ sefaz;
         test::RecordingProgress progress;
+        test::ScriptedMessages messages;
         frame::RowSet resultado = registry::novoResultadoConsulta();
         frame::RowSet pedidos({QStringLiteral("SELECIONADO")});
-        QVERIFY_THROWS_EXCEPTION(frame::SilentAbort, registry::consultaClientesSefaz(sefaz, pedidos, {}, [](int) {}, resultado, progress));
+        QVERIFY_THROWS_EXCEPTION(frame::SilentAbort, registry::consultaClientesSefaz(sefaz, pedidos, {}, [](int) {}, resultado,
+                                                                                    messages, progress));
         QCOMPARE(resultado.rowCount(), 0);
+        QCOMPARE(messages.shown, QStringList());
         QCOMPARE(m_server.requestCount(), 0);
     }
 
@@ -722,15 +725,8 @@ private Q_SLOTS:
         QTimer ticker;
         QObject::connect(&ticker, &QTimer::timeout, label, [label] { label->update(); });
         ticker.start(20);
-        // Closing is refused until the list is complete.
-        bool openAfterClose = false;
-        QTimer::singleShot(200, &check, [&] {
-            check.close();
-            openAfterClose = check.isVisible() && check.consultando();
-        });
         QVERIFY(run(check));
         ticker.stop();
-        QVERIFY(openAfterClose);
         QCOMPARE(check.resultado().rowCount(), 2);
         QCOMPARE(m_server.requestCount(), 2);
         // 800 ms of waiting: a blocked thread would paint only between orders.

@@ -545,6 +545,7 @@ private Q_SLOTS:
             sql(QStringLiteral("update nuvra_nfe.parametros set edoc_senha = 'outra' where codigo_empresa = 1"));
         } else if (kind == u"cache write") {
             uf = QStringLiteral("SPX"); // longer than the cache's column
+            m_server.registra(ClienteCnpj, uf, {registro(ClienteIe, QStringLiteral("1"), QStringLiteral("X"))});
         }
         QElapsedTimer clock;
         clock.start();
