@@ -155,7 +155,8 @@ int runExport(const QCommandLineParser &args, cli::TerminalMessages &messages, c
     }
 
     // The registry check of a pending run, as the console makes it: orders of
-    // clients it finds blocked stay out.
+    // clients it finds blocked stay out. It writes, so it waits for the run's
+    // question, which --yes answers here and again in the run.
     QStringList blocked;
     if (!resend) {
         frame::RowSet checked = rows;
@@ -167,14 +168,25 @@ int runExport(const QCommandLineParser &args, cli::TerminalMessages &messages, c
         for (int r : std::as_const(ticked))
             needed = needed || registry::precisaConsultaSefaz(checked, r);
         if (needed) {
+            if (!messages.confirm(QStringLiteral(
+                    "Confirma a geração dos Arquivos de Roteirização de Remessa para os pedidos selecionados?")))
+                return Declined;
             registry::TF_SEFAZ sefaz;
             frame::RowSet outcome = registry::novoResultadoConsulta();
             QSet<int> out;
-            registry::consultaClientesSefaz(sefaz, checked, ticked, [&](int row) { out.insert(row); }, outcome, progress);
+            const registry::ResumoConsulta resumo = registry::consultaClientesSefaz(
+                sefaz, checked, ticked, [&](int row) { out.insert(row); }, outcome, messages, progress);
             for (int r : std::as_const(out))
                 blocked << QString::number(qint64(rows.value(r, QStringLiteral("SEQUENCIAL_PEDIDO")).toDouble()));
             ticked.removeIf([&](int r) { return out.contains(r); });
             blocked.sort();
+            // Said now: the run may yet stop on its own.
+            QStringList notConsulted;
+            for (double client : resumo.naoConsultados)
+                notConsulted << QString::number(qint64(client));
+            notConsulted.sort();
+            if (!notConsulted.isEmpty())
+                cli::out(QStringLiteral("Clientes não consultados na SEFAZ: %1").arg(notConsulted.join(QStringLiteral(", "))));
         }
     }
 

@@ -205,6 +205,10 @@ void EdocServer::respond(QTcpSocket *socket, const EdocRequest &request)
     const EdocAnswer a = answer(request);
     if (a.never)
         return;
+    if (a.hangUp) {
+        socket->disconnectFromHost();
+        return;
+    }
     const bool close = request.headers.value("connection").toLower() == "close";
     const auto reply = [socket, a, close] {
         QByteArray head = "HTTP/1.1 " + QByteArray::number(a.status) + ' ' + reasonOf(a.status) + "\r\n";
@@ -213,6 +217,14 @@ void EdocServer::respond(QTcpSocket *socket, const EdocRequest &request)
             head += "WWW-Authenticate: Basic realm=\"ManagerAPIWeb\"\r\n";
         head += "Content-Length: " + QByteArray::number(a.body.size()) + "\r\n";
         head += close ? "Connection: close\r\n\r\n" : "Connection: keep-alive\r\n\r\n";
+        if (a.trickleMs > 0) {
+            const QByteArray whole = head + a.body;
+            const qsizetype piece = (whole.size() + 9) / 10;
+            for (int i = 0; i * piece < whole.size(); ++i)
+                QTimer::singleShot(i * a.trickleMs, Qt::PreciseTimer, socket,
+                                   [socket, part = whole.mid(i * piece, piece)] { socket->write(part); });
+            return;
+        }
         socket->write(head + a.body);
         if (close)
             socket->disconnectFromHost();

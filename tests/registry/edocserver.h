@@ -36,6 +36,8 @@ struct EdocAnswer {
     QByteArray contentType = "application/xml; charset=utf-8";
     int delayMs = 0;
     bool never = false; // keeps the connection open without a word
+    bool hangUp = false; // closes the connection without a word
+    int trickleMs = 0;  // sends the answer in ten pieces, this far apart
 };
 
 // One registration in the stand-in registry. Texts are XML text as the

@@ -16,11 +16,14 @@
 #include <QDate>
 #include <QDir>
 #include <QLabel>
+#include <QProcess>
 #include <QProgressBar>
+#include <QSignalSpy>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeView>
 
 using namespace nuvra;
@@ -69,6 +72,26 @@ Registro registroDe(const Cliente &c, const QString &cSit)
     r.xMun = QStringLiteral("SAO PAULO");
     r.cep = QStringLiteral("01310100");
     return r;
+}
+
+// A fixed answer of the server.
+EdocAnswer fixa(int status, const QByteArray &body, const QByteArray &contentType = "application/xml; charset=utf-8")
+{
+    EdocAnswer a;
+    a.status = status;
+    a.body = body;
+    a.contentType = contentType;
+    return a;
+}
+
+// What the check says when the server stopped answering.
+QString aviso(int clientes)
+{
+    return clientes == 1 ? QStringLiteral("O servidor de NF-e não respondeu e não foi consultado de novo nesta verificação: "
+                                          "1 cliente ficou como NAO CONSULTADO.")
+                         : QStringLiteral("O servidor de NF-e não respondeu e não foi consultado de novo nesta verificação: "
+                                          "%1 clientes ficaram como NAO CONSULTADO.")
+                               .arg(clientes);
 }
 
 struct Linha {
@@ -160,6 +183,15 @@ class TestConsultaSefaz : public QObject {
             grid.model()->setTicks({row}, 1);
         }
     }
+    // Pool positions by order number, lowest first.
+    QList<int> poolAscending() const
+    {
+        QList<int> out;
+        for (int i = 0; i < m_pool.size(); ++i)
+            out << i;
+        std::sort(out.begin(), out.end(), [this](int a, int b) { return m_pool[a] < m_pool[b]; });
+        return out;
+    }
     static int rowOf(const frame::DataGrid &grid, double pedido)
     {
         for (int r = 0; r < grid.rows().rowCount(); ++r)
@@ -212,6 +244,27 @@ class TestConsultaSefaz : public QObject {
         const QVariant v = scalar(QStringLiteral("select situacao_sintegra from nuvra_ven.pedido where sequencial_pedido = :p"),
                                   {{QStringLiteral("p"), pedido}});
         return v.isNull() ? QStringLiteral("<null>") : v.toString();
+    }
+    struct Saida {
+        int exit = -1;
+        QString out;
+        QString err;
+    };
+    // The command line against the test database. The stand-in server lives
+    // on this thread: the wait keeps events flowing.
+    Saida cli(QStringList args, const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment())
+    {
+        args << QStringLiteral("--db") << m_db->conninfo() + QStringLiteral(" user=logistica");
+        QProcess p;
+        p.setProcessEnvironment(env);
+        QSignalSpy finished(&p, &QProcess::finished);
+        p.start(QStringLiteral(NUVRA_BINARY_DIR "/nuvra-roteirizacao"), args);
+        if (!finished.wait(120000)) {
+            p.kill();
+            p.waitForFinished();
+        }
+        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromLocal8Bit(p.readAllStandardOutput()),
+                QString::fromLocal8Bit(p.readAllStandardError())};
     }
     QStringList escritas()
     {
@@ -294,6 +347,10 @@ private Q_SLOTS:
             create trigger t_registra after insert on nuvra_fin.historico_bloqueio_cliente for each row execute function public.t_registra();
             create trigger t_registra after update of situacao_sintegra on nuvra_ven.pedido for each row execute function public.t_registra();
             create trigger t_trava before update of situacao_sintegra on nuvra_ven.pedido for each row execute function public.t_trava();
+            -- The command line writes as the plug-in's role.
+            grant select, insert on public.t_escritas to nuvra_user;
+            grant usage on sequence public.t_escritas_n_seq to nuvra_user;
+            grant select on public.t_pedido_travado to nuvra_user;
         )"));
     }
     void cleanupTestCase()
@@ -307,7 +364,7 @@ private Q_SLOTS:
         m_errors.clear();
         sql(QStringLiteral("select pkg_nuvra.set_empresa(1)"));
         m_server.respondeCom(SemResposta.cgc, QStringLiteral("SP"),
-                             EdocAnswer{500, "java.lang.IllegalStateException", "text/plain", 0, false});
+                             fixa(500, "java.lang.IllegalStateException", "text/plain"));
     }
 
     void checksTheTickedOrdersAsShown()
@@ -316,7 +373,7 @@ private Q_SLOTS:
         const QByteArray answer = "<retConsCad>\n<infCons><cStat>111</cStat><xMotivo>Consulta cadastro com uma ocorrência</xMotivo>\r\n"
                                   "<infCad><IE>1</IE><UF>SP</UF><cSit>1</cSit><xNome>CLIENTE TESTE</xNome></infCad>\r"
                                   "</infCons></retConsCad>\n";
-        m_server.respondeCom(Habilitado.cgc, QStringLiteral("SP"), EdocAnswer{200, answer, "application/xml", 0, false});
+        m_server.respondeCom(Habilitado.cgc, QStringLiteral("SP"), fixa(200, answer, "application/xml"));
         const QList<Pedido> pedidos = {
             {0, Habilitado, 2, true},   {1, Bloqueado, 2, true},    {2, PessoaFisica, 2, true},
             {3, PedidoTravado, 2, true}, {4, NaoMarcado, 2, false}, {5, Bloqueado, 4, true},
@@ -440,68 +497,163 @@ private Q_SLOTS:
                  0);
     }
 
-    // A consult that got no answer is not a consult: the order is listed as
-    // not consulted and recorded so, not as enabled. A registry that answered
-    // without a registration keeps "ISENTO".
-    void consultWithoutAnswer_data()
+    // Each kind of answer, for the first of three clients; the second is
+    // not in the cache, the third is (stored not enabled). Only a registry
+    // answer about the taxpayer decides; a server that failed to answer is
+    // not asked again in the run, and the window says once how many clients
+    // were left unconsulted.
+    void registryAnswers_data()
     {
         QTest::addColumn<QString>("kind");
-        QTest::addColumn<QString>("situacao");
-        QTest::addColumn<QString>("cor");
+        QTest::addColumn<QString>("situacao"); // of the first client's order
         QTest::addColumn<QString>("sintegra");
         QTest::addColumn<QString>("historico");
-        QTest::addColumn<bool>("arquivo");
-        QTest::newRow("server error") << "server error" << "NAO CONSULTADO" << "clBlack" << "N" << SemConexao << false;
-        QTest::newRow("no settings") << "no settings" << "NAO CONSULTADO" << "clBlack" << "N" << SemConexao << false;
-        QTest::newRow("refused") << "refused" << "NAO CONSULTADO" << "clBlack" << "N" << SemConexao << false;
-        QTest::newRow("time-out") << "time-out" << "NAO CONSULTADO" << "clBlack" << "N" << SemConexao << false;
-        QTest::newRow("exception answer") << "exception" << "ISENTO" << "Green" << "H" << Consultado << true;
-        QTest::newRow("not registered") << "not registered" << "ISENTO" << "Green" << "H" << Consultado << true;
+        QTest::addColumn<bool>("arquivo");     // the answer kept in the occurrence
+        QTest::addColumn<bool>("cached");      // the answer kept for a day
+        QTest::addColumn<QString>("segundo");  // the uncached client's order
+        QTest::addColumn<QString>("terceiro"); // the cached client's order
+        QTest::addColumn<QStringList>("asked"); // whose consults reached the server, in order
+        QTest::addColumn<QString>("aviso");
+
+        const QString nc = QStringLiteral("NAO CONSULTADO");
+        const QStringList both = {SemResposta.cgc, Habilitado.cgc};
+        QTest::newRow("111 enabled") << "111 enabled" << "HABILITADO" << "H" << Consultado << true << true << "HABILITADO"
+                                     << "BLOQUEADO" << both << "";
+        QTest::newRow("111 not enabled") << "111 not enabled" << "BLOQUEADO" << "B" << Consultado << true << true << "HABILITADO"
+                                         << "BLOQUEADO" << both << "";
+        QTest::newRow("112, the client's own registration not enabled")
+            << "112 own" << "BLOQUEADO" << "B" << Consultado << true << true << "HABILITADO" << "BLOQUEADO" << both << "";
+        QTest::newRow("112 without the client's registration: an enabled one")
+            << "112 other" << "HABILITADO" << "H" << Consultado << true << true << "HABILITADO" << "BLOQUEADO" << both << "";
+        QTest::newRow("259 not a taxpayer in the state")
+            << "259" << "ISENTO" << "H" << Consultado << true << false << "HABILITADO" << "BLOQUEADO" << both << "";
+        QTest::newRow("108 service paused") << "108" << nc << "N" << SemConexao << true << false << "HABILITADO" << "BLOQUEADO"
+                                            << both << "";
+        QTest::newRow("error answer") << "exception" << nc << "N" << SemConexao << true << false << "HABILITADO"
+                                      << "BLOQUEADO" << both << "";
+        QTest::newRow("HTTP 500") << "server error" << nc << "N" << SemConexao << false << false << "HABILITADO"
+                                  << "BLOQUEADO" << both << "";
+        QTest::newRow("no settings") << "no settings" << nc << "N" << SemConexao << false << false << nc << nc
+                                     << QStringList() << "";
+        QTest::newRow("refused") << "refused" << nc << "N" << SemConexao << false << false << nc << "BLOQUEADO"
+                                 << QStringList() << aviso(2);
+        QTest::newRow("closes without answering") << "hang-up" << nc << "N" << SemConexao << false << false << nc
+                                                  << "BLOQUEADO" << QStringList{SemResposta.cgc} << aviso(2);
+        QTest::newRow("hanging") << "hanging" << nc << "N" << SemConexao << false << false << nc << "BLOQUEADO"
+                                 << QStringList{SemResposta.cgc} << aviso(2);
     }
-    void consultWithoutAnswer()
+    void registryAnswers()
     {
         QFETCH(QString, kind);
         QFETCH(QString, situacao);
-        QFETCH(QString, cor);
         QFETCH(QString, sintegra);
         QFETCH(QString, historico);
         QFETCH(bool, arquivo);
-        const QList<Pedido> pedidos = {{0, SemResposta, 2, true}};
+        QFETCH(bool, cached);
+        QFETCH(QString, segundo);
+        QFETCH(QString, terceiro);
+        QFETCH(QStringList, asked);
+        QFETCH(QString, aviso);
+        const QList<int> pool = poolAscending();
+        const QList<Pedido> pedidos = {{pool[0], SemResposta, 2, true}, {pool[1], Habilitado, 2, true}, {pool[2], Bloqueado, 2, true}};
         prepare(pedidos);
+        const auto restore = qScopeGuard([this] {
+            sql(QStringLiteral("select pkg_nuvra.set_empresa(1)"));
+            sql(QStringLiteral("update nuvra_fin.cliente set inscricao_estadual = null where codigo_cliente = :c"),
+                {{QStringLiteral("c"), SemResposta.codigo}});
+        });
+        sql(QStringLiteral("insert into nuvra.cache_cadastro (cnpj, uf, xml) values (:c, 'SP', :x)"),
+            {{QStringLiteral("c"), Bloqueado.cgc},
+             {QStringLiteral("x"), QString::fromUtf8(EdocServer::retConsCad(QStringLiteral("SP"), QStringLiteral("22222222000122"),
+                                                                            {registroDe(Bloqueado, QStringLiteral("0"))}))}});
         auto form = openConsole();
         frame::DataGrid &grid = form->grid(OrderList::Pendentes);
         tick(grid, pedidos);
+        grid.sortByField(QStringLiteral("SEQUENCIAL_PEDIDO"), Qt::AscendingOrder);
         TF_ConsultaClienteSefazMultiSelecao check(grid, form.get());
-        if (kind == u"no settings") {
+
+        const QString sp = QStringLiteral("SP");
+        Registro outra = registroDe(SemResposta, QStringLiteral("1"));
+        outra.ie = QStringLiteral("888");
+        Registro filial = registroDe(SemResposta, QStringLiteral("0"));
+        filial.ie = QStringLiteral("999");
+        std::unique_ptr<EdocServer> gone;
+        if (kind == u"111 enabled") {
+            m_server.registra(SemResposta.cgc, sp, {registroDe(SemResposta, QStringLiteral("1"))});
+        } else if (kind == u"111 not enabled") {
+            m_server.registra(SemResposta.cgc, sp, {registroDe(SemResposta, QStringLiteral("0"))});
+        } else if (kind.startsWith(u"112")) {
+            m_server.registra(SemResposta.cgc, sp, {filial, registroDe(SemResposta, QStringLiteral("0")), outra});
+            if (kind == u"112 own")
+                sql(QStringLiteral("update nuvra_fin.cliente set inscricao_estadual = '1100.990105' where codigo_cliente = :c"),
+                    {{QStringLiteral("c"), SemResposta.codigo}});
+        } else if (kind == u"259") {
+            m_server.registra(SemResposta.cgc, sp, {});
+        } else if (kind == u"108") {
+            m_server.respondeCom(SemResposta.cgc, sp,
+                                 fixa(200, "<retConsCad><infCons><cStat>108</cStat><xMotivo>Serviço Paralisado "
+                                           "Momentaneamente (curto prazo)</xMotivo></infCons></retConsCad>"));
+        } else if (kind == u"exception") {
+            m_server.respondeCom(SemResposta.cgc, sp,
+                                 fixa(200, "EspdManNFeException|Erro na consulta do cadastro: SEFAZ-SP indisponível;", "text/plain"));
+        } else if (kind == u"no settings") {
             sql(QStringLiteral("select pkg_nuvra.set_empresa(6)"));
         } else if (kind == u"refused") {
-            EdocServer gone; // a port that was just free
-            QVERIFY(gone.start());
-            settings(gone.port());
-        } else if (kind == u"time-out") {
+            gone = std::make_unique<EdocServer>();
+            QVERIFY(gone->start());
+            const quint16 port = gone->port();
+            gone.reset(); // a port that was just free
+            settings(port);
+        } else if (kind == u"hang-up") {
+            EdocAnswer a;
+            a.hangUp = true;
+            m_server.respondeCom(SemResposta.cgc, sp, a);
+        } else if (kind == u"hanging") {
             check.sefaz().setReadTimeout(300);
-            m_server.respondeCom(SemResposta.cgc, QStringLiteral("SP"), EdocAnswer{200, {}, {}, 0, true});
-        } else if (kind == u"exception") {
-            m_server.respondeCom(SemResposta.cgc, QStringLiteral("SP"),
-                                 EdocAnswer{200, "EXCEPTION|EspdManNFeException;SEFAZ fora do ar", "text/plain", 0, false});
-        } else if (kind == u"not registered") {
-            m_server.registra(SemResposta.cgc, QStringLiteral("SP"), {});
+            EdocAnswer a;
+            a.never = true;
+            m_server.respondeCom(SemResposta.cgc, sp, a);
         }
         QVERIFY(run(check));
-        sql(QStringLiteral("select pkg_nuvra.set_empresa(1)"));
-        QCOMPARE(linhas(check), (QList<Linha>{{m_pool[0], cliente(SemResposta), situacao, "NÃO", cor}}));
-        QCOMPARE(situacaoSintegra(m_pool[0]), sintegra);
-        QVERIFY(ticked(grid, m_pool[0]));
+        QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join(u'\n')));
+
+        const auto cor = [](const QString &s) {
+            return s == u"BLOQUEADO" ? QStringLiteral("Red") : s == u"NAO CONSULTADO" ? QStringLiteral("clBlack") : QStringLiteral("Green");
+        };
+        const auto linha = [&](int i, const Cliente &c, const QString &s) {
+            return Linha{m_pool[pool[i]], cliente(c), s, s == u"BLOQUEADO" ? QStringLiteral("SIM") : QStringLiteral("NÃO"), cor(s)};
+        };
+        QCOMPARE(linhas(check), (QList<Linha>{linha(0, SemResposta, situacao), linha(1, Habilitado, segundo),
+                                               linha(2, Bloqueado, terceiro)}));
+        QCOMPARE(situacaoSintegra(m_pool[pool[0]]), sintegra);
+        QCOMPARE(ticked(grid, m_pool[pool[0]]), situacao != u"BLOQUEADO");
         QCOMPARE(scalar(QStringLiteral("select count(*) from nuvra_fin.historico_bloqueio_cliente where codigo_cliente = :c"),
                         {{QStringLiteral("c"), SemResposta.codigo}})
                      .toInt(),
-                 0);
+                 situacao == u"BLOQUEADO" ? 1 : 0);
         db::Query o(*m_conn, QStringLiteral("select historico, arquivo from nuvra_fin.ocorrencia_cliente where codigo_cliente = :c"));
         o.bind(QStringLiteral("c"), SemResposta.codigo).exec();
         QCOMPARE(o.rowCount(), 1);
         QCOMPARE(o.text(QStringLiteral("historico")), historico);
         QCOMPARE(!o.isNull(QStringLiteral("arquivo")), arquivo);
+        QCOMPARE(scalar(QStringLiteral("select count(*) from nuvra.cache_cadastro where cnpj = :c"),
+                        {{QStringLiteral("c"), SemResposta.cgc}})
+                     .toInt(),
+                 cached ? 1 : 0);
+
+        QStringList reached;
+        for (const test::EdocRequest &r : m_server.requests())
+            if (const QString c = r.queryValue(QStringLiteral("CNPJConsCad")); !reached.contains(c))
+                reached << c;
+        QCOMPARE(reached, asked);
+        if (kind == u"hanging") // one time-out for the whole run
+            QCOMPARE(m_server.requestCount(), 1);
+        auto *line = check.findChild<QLabel *>(QStringLiteral("lblAviso"));
+        QVERIFY2(line, "the window has no line for the check's warning");
+        QCOMPARE(line->isHidden(), aviso.isEmpty());
+        QCOMPARE(line->text(), aviso);
     }
+
 
     void noWindowWhenNothingNeedsTheCheck_data()
     {
@@ -537,10 +689,13 @@ private Q_SLOTS:
     {
         registry::TF_SEFAZ sefaz;
         test::RecordingProgress progress;
+        test::ScriptedMessages messages;
         frame::RowSet resultado = registry::novoResultadoConsulta();
         frame::RowSet pedidos({QStringLiteral("SELECIONADO")});
-        QVERIFY_THROWS_EXCEPTION(frame::SilentAbort, registry::consultaClientesSefaz(sefaz, pedidos, {}, [](int) {}, resultado, progress));
+        QVERIFY_THROWS_EXCEPTION(frame::SilentAbort, registry::consultaClientesSefaz(sefaz, pedidos, {}, [](int) {}, resultado,
+                                                                                    messages, progress));
         QCOMPARE(resultado.rowCount(), 0);
+        QCOMPARE(messages.shown, QStringList());
         QCOMPARE(m_server.requestCount(), 0);
     }
 
@@ -570,19 +725,159 @@ private Q_SLOTS:
         QTimer ticker;
         QObject::connect(&ticker, &QTimer::timeout, label, [label] { label->update(); });
         ticker.start(20);
-        // Closing is refused until the list is complete.
-        bool openAfterClose = false;
-        QTimer::singleShot(200, &check, [&] {
-            check.close();
-            openAfterClose = check.isVisible() && check.consultando();
-        });
         QVERIFY(run(check));
         ticker.stop();
-        QVERIFY(openAfterClose);
         QCOMPARE(check.resultado().rowCount(), 2);
         QCOMPARE(m_server.requestCount(), 2);
         // 800 ms of waiting: a blocked thread would paint only between orders.
         QVERIFY2(counter.paints >= 15, qPrintable(QString::number(counter.paints)));
+    }
+
+    // A server that keeps the line open: "Cancelar", Esc, "Sair" or closing
+    // the window stop the check then and there. The order being consulted
+    // and those after it are left as they were, and the check ends with a
+    // silent stop, so the export run does not start. "Cancelar" leaves the
+    // list on screen; the others close the window.
+    void cancelStopsTheCheck_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("staysOpen");
+        QTest::newRow("Cancelar") << "Cancelar" << true;
+        QTest::newRow("Esc") << "Esc" << false;
+        QTest::newRow("Sair") << "Sair" << false;
+        QTest::newRow("closing the window") << "close" << false;
+    }
+    void cancelStopsTheCheck()
+    {
+        QFETCH(QString, how);
+        QFETCH(bool, staysOpen);
+        const QList<int> pool = poolAscending();
+        const QList<Pedido> pedidos = {{pool[0], Habilitado, 2, true}, {pool[1], SemResposta, 2, true}, {pool[2], Bloqueado, 2, true}};
+        prepare(pedidos);
+        EdocAnswer silent;
+        silent.never = true;
+        m_server.respondeCom(SemResposta.cgc, QStringLiteral("SP"), silent);
+        auto form = openConsole();
+        frame::DataGrid &grid = form->grid(OrderList::Pendentes);
+        tick(grid, pedidos);
+        grid.sortByField(QStringLiteral("SEQUENCIAL_PEDIDO"), Qt::AscendingOrder);
+        TF_ConsultaClienteSefazMultiSelecao check(grid, form.get());
+        check.sefaz().setReadTimeout(5000); // without the stop, the check would go on after it
+
+        // Once the silent server holds the second request, the user stops the check.
+        bool triggered = false;
+        bool cancelShown = false;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, &check, [&] {
+            if (triggered || m_server.requestCount() < 2)
+                return;
+            triggered = true;
+            if (how == u"Cancelar") {
+                if (auto *cancelar = check.findChild<QToolButton *>(QStringLiteral("B_Cancelar"))) {
+                    cancelShown = cancelar->isVisible();
+                    cancelar->click();
+                }
+            } else if (how == u"Esc") {
+                check.activateWindow();
+                QTest::keyClick(&check, Qt::Key_Escape);
+            } else if (how == u"Sair") {
+                child<QToolButton>(&check, "B_Sair")->click();
+            } else {
+                check.close();
+            }
+        });
+        watch.start(20);
+        bool openWhenStopped = false;
+        QObject::connect(&check, &TF_ConsultaClienteSefazMultiSelecao::consultaConcluida, &check, [&] {
+            QTimer::singleShot(0, &check, [&] {
+                openWhenStopped = check.isVisible();
+                check.close();
+            });
+        });
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, &check, [&] { check.done(0); });
+        guard.start(60000);
+        QVERIFY_THROWS_EXCEPTION(frame::SilentAbort, check.gerenciaConsultaClienteSefaz());
+        watch.stop();
+
+        QVERIFY(triggered);
+        QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join(u'\n')));
+        if (how == u"Cancelar")
+            QVERIFY(cancelShown);
+        QCOMPARE(openWhenStopped, staysOpen);
+        QVERIFY(!check.isVisible());
+        QCOMPARE(child<QLabel>(&check, "lblConsulta")->text(), QStringLiteral("Consulta cancelada."));
+        const double p0 = m_pool[pool[0]], p1 = m_pool[pool[1]], p2 = m_pool[pool[2]];
+        QCOMPARE(linhas(check), (QList<Linha>{{p0, cliente(Habilitado), "HABILITADO", "NÃO", "Green"}}));
+        QCOMPARE(escritas(), (QStringList{QStringLiteral("ocorrencia_cliente %1").arg(Habilitado.codigo),
+                                          QStringLiteral("pedido %1").arg(p0)}));
+        QCOMPARE(situacaoSintegra(p1), QStringLiteral("<null>"));
+        QCOMPARE(situacaoSintegra(p2), QStringLiteral("<null>"));
+        QVERIFY(ticked(grid, p2));
+        QCOMPARE(m_server.requestCount(), 2);
+    }
+
+    // The command line asks before the check: without --yes nothing is
+    // consulted and nothing written.
+    void commandLineAsksBeforeTheCheck()
+    {
+        const QList<int> pool = poolAscending();
+        const QList<Pedido> pedidos = {{pool[0], Bloqueado, 2, true}, {pool[1], Habilitado, 2, true}};
+        prepare(pedidos);
+        const double p0 = m_pool[pool[0]], p1 = m_pool[pool[1]];
+        const auto state = [&] {
+            return QStringList{
+                scalar(QStringLiteral("select count(*) from nuvra_fin.ocorrencia_cliente where codigo_cliente between 990101 and 990108")).toString(),
+                scalar(QStringLiteral("select count(*) from nuvra_fin.historico_bloqueio_cliente where codigo_cliente between 990101 and 990108")).toString(),
+                situacaoSintegra(p0), situacaoSintegra(p1)};
+        };
+        const QStringList before = state();
+        const Saida r = cli({QStringLiteral("export"), QStringLiteral("--company"), QStringLiteral("1"), QStringLiteral("--orders"),
+                             QStringLiteral("%1,%2").arg(qint64(p0)).arg(qint64(p1)), QStringLiteral("--from"),
+                             QStringLiteral("01/01/2000"), QStringLiteral("--to"), QStringLiteral("01/01/2100")});
+        QVERIFY2(r.exit == 3, qPrintable(r.out + r.err));
+        QVERIFY2(r.err.contains(QStringLiteral("Confirma a geração dos Arquivos de Roteirização de Remessa para os pedidos "
+                                               "selecionados? Não (use --yes para confirmar).")),
+                 qPrintable(r.err));
+        QCOMPARE(state(), before);
+        QCOMPARE(escritas(), QStringList());
+        QCOMPARE(m_server.requestCount(), 0);
+    }
+
+    // On the command line a silent server also costs one time-out for the
+    // run; it says so and names the clients left unconsulted.
+    void commandLineNamesTheClientsNotConsulted()
+    {
+        const QList<int> pool = poolAscending();
+        const QList<Pedido> pedidos = {{pool[0], SemResposta, 2, true}, {pool[1], Habilitado, 2, true}};
+        prepare(pedidos);
+        EdocAnswer silent;
+        silent.never = true;
+        m_server.respondeCom(SemResposta.cgc, QStringLiteral("SP"), silent);
+        // The run after the check stops at once: no export folder.
+        const QString folder = scalar(QStringLiteral("select caminho_gravacao_arquivo_exp from nuvra_ven.parametros"
+                                                     " where codigo_empresa = 1")).toString();
+        sql(QStringLiteral("update nuvra_ven.parametros set caminho_gravacao_arquivo_exp = ' ' where codigo_empresa = 1"));
+        const auto restore = qScopeGuard([&] {
+            sql(QStringLiteral("update nuvra_ven.parametros set caminho_gravacao_arquivo_exp = :f where codigo_empresa = 1"),
+                {{QStringLiteral("f"), folder}});
+        });
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("NUVRA_EDOC_TIMEOUT_S"), QStringLiteral("0.3"));
+        const double p0 = m_pool[pool[0]], p1 = m_pool[pool[1]];
+        const Saida r = cli({QStringLiteral("export"), QStringLiteral("--company"), QStringLiteral("1"), QStringLiteral("--orders"),
+                             QStringLiteral("%1,%2").arg(qint64(p0)).arg(qint64(p1)), QStringLiteral("--from"),
+                             QStringLiteral("01/01/2000"), QStringLiteral("--to"), QStringLiteral("01/01/2100"),
+                             QStringLiteral("--yes")},
+                            env);
+        QVERIFY2(r.exit == 1, qPrintable(r.out + r.err));
+        QVERIFY2(r.out.contains(QStringLiteral("Clientes não consultados na SEFAZ: %1, %2").arg(Habilitado.codigo).arg(SemResposta.codigo)),
+                 qPrintable(r.out + r.err));
+        QVERIFY2(r.err.contains(aviso(2)), qPrintable(r.err));
+        QCOMPARE(m_server.requestCount(), 1);
+        QCOMPARE(situacaoSintegra(p0), QStringLiteral("N"));
+        QCOMPARE(situacaoSintegra(p1), QStringLiteral("N"));
     }
 };
 

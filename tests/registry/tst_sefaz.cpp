@@ -287,11 +287,26 @@ private Q_SLOTS:
             << QVariantMap{{"SituacaoRetorno", "259"},
                            {"MotivoRetorno", "Rejeição: CNPJ da consulta não cadastrado como contribuinte na UF"},
                            {"Nome", ""}};
+        QTest::newRow("service paused")
+            << rawAnswer("<retConsCad><infCons><cStat>108</cStat><xMotivo>Serviço Paralisado Momentaneamente (curto prazo)"
+                         "</xMotivo><UF>SP</UF></infCons></retConsCad>")
+            << TF_SEFAZ::NaoConsultado
+            << QVariantMap{{"SituacaoRetorno", "108"},
+                           {"MotivoRetorno", "Serviço Paralisado Momentaneamente (curto prazo)"},
+                           {"SituacaoCadastro", ""}};
+        QTest::newRow("request rejected")
+            << rawAnswer("<retConsCad><infCons><cStat>656</cStat><xMotivo>Rejeição: Consumo Indevido</xMotivo>"
+                         "</infCons></retConsCad>")
+            << TF_SEFAZ::NaoConsultado << QVariantMap{{"SituacaoRetorno", "656"}};
+        QTest::newRow("exception answer carrying a registration")
+            << rawAnswer("EspdManNFeException|<retConsCad><infCons><cStat>111</cStat><infCad><cSit>1</cSit></infCad>"
+                         "</infCons></retConsCad>")
+            << TF_SEFAZ::NaoConsultado << QVariantMap{{"SituacaoRetorno", ""}, {"SituacaoCadastro", ""}};
         QTest::newRow("exception answer")
             << rawAnswer("EspdManNFeException|Exception;Falha na comunica\xc3\xa7\xc3\xa3o com a SEFAZ-SP: 'exception' "
                          "rede;|",
                          200, "text/plain")
-            << TF_SEFAZ::SemCadastro
+            << TF_SEFAZ::NaoConsultado
             << QVariantMap{{"SituacaoRetorno", ""}, {"MotivoRetorno", "Falha na comunicação com a SEFAZ-SP: '' rede"}};
         QTest::newRow("Latin-1 answer")
             << rawAnswer(QStringLiteral("<retConsCad><infCons><cStat>111</cStat><xMotivo>ok</xMotivo><infCad><IE>1</IE>"
@@ -426,36 +441,68 @@ private Q_SLOTS:
         QCOMPARE(cacheRows(ClienteCnpj, QStringLiteral("SP")), 1);
     }
 
+    // Only registrations are kept: a service that is down, a rejected
+    // request or a "not a taxpayer" may read otherwise an hour later.
     void cacheOnlyUsableAnswers_data()
     {
         QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("result");
         QTest::addColumn<bool>("stored");
-        const QByteArray head = "<retConsCad><infCons><cStat>259</cStat><xMotivo>";
+        const QByteArray head = "<retConsCad><infCons><cStat>111</cStat><infCad><cSit>1</cSit></infCad><xMotivo>";
         const QByteArray tail = "</xMotivo></infCons></retConsCad>";
-        QTest::newRow("4000 characters") << head + QByteArray(4000 - head.size() - tail.size(), 'x') + tail << true;
+        const int ok = TF_SEFAZ::Habilitado;
+        QTest::newRow("4000 characters") << head + QByteArray(4000 - head.size() - tail.size(), 'x') + tail << ok << true;
         QTest::newRow("4000 characters, accented")
-            << head + QString(4000 - head.size() - tail.size(), QChar(u'ç')).toUtf8() + tail << true;
-        QTest::newRow("4001 characters") << head + QByteArray(4001 - head.size() - tail.size(), 'x') + tail << false;
-        QTest::newRow("no status") << QByteArray("<html><body>Servidor em manutenção</body></html>") << false;
-        QTest::newRow("empty status") << QByteArray("<retConsCad><cStat></cStat></retConsCad>") << false;
+            << head + QString(4000 - head.size() - tail.size(), QChar(u'ç')).toUtf8() + tail << ok << true;
+        QTest::newRow("4001 characters") << head + QByteArray(4001 - head.size() - tail.size(), 'x') + tail << ok << false;
+        QTest::newRow("several registrations")
+            << EdocServer::retConsCad(QStringLiteral("SP"), QStringLiteral("11222333000181"),
+                                      {registro(QStringLiteral("999"), QStringLiteral("0"), QStringLiteral("A")),
+                                       registro(ClienteIe, QStringLiteral("1"), QStringLiteral("B"))})
+            << ok << true;
+        QTest::newRow("not a taxpayer in the state")
+            << EdocServer::retConsCad(QStringLiteral("SP"), QStringLiteral("11222333000181"), {}) << int(TF_SEFAZ::SemCadastro)
+            << false;
+        QTest::newRow("service paused")
+            << QByteArray("<retConsCad><infCons><cStat>108</cStat><xMotivo>Serviço Paralisado</xMotivo></infCons></retConsCad>")
+            << int(TF_SEFAZ::NaoConsultado) << false;
+        QTest::newRow("exception answer with a status")
+            << QByteArray("EspdManNFeException|<cStat>111</cStat><infCad><cSit>1</cSit></infCad>")
+            << int(TF_SEFAZ::NaoConsultado) << false;
+        QTest::newRow("no status") << QByteArray("<html><body>Servidor em manutenção</body></html>")
+                                   << int(TF_SEFAZ::NaoConsultado) << false;
+        QTest::newRow("empty status") << QByteArray("<retConsCad><cStat></cStat></retConsCad>") << int(TF_SEFAZ::NaoConsultado)
+                                      << false;
     }
     void cacheOnlyUsableAnswers()
     {
         QFETCH(QByteArray, body);
+        QFETCH(int, result);
         QFETCH(bool, stored);
         m_server.respondeCom(ClienteCnpj, QStringLiteral("SP"), rawAnswer(body));
         TF_SEFAZ sefaz;
-        QCOMPARE(sefaz.ConsultaCNPJ(ClienteCnpj, QStringLiteral("SP"), 1), TF_SEFAZ::SemCadastro);
+        QCOMPARE(sefaz.ConsultaCNPJ(ClienteCnpj, QStringLiteral("SP"), 1), result);
         QCOMPARE(sefaz.XMLCadastro.XML, QString::fromUtf8(body)); // used all the same
         QCOMPARE(cacheRows(ClienteCnpj, QStringLiteral("SP")), stored ? 1 : 0);
         sefaz.ConsultaCNPJ(ClienteCnpj, QStringLiteral("SP"), 1);
         QCOMPARE(m_server.requestCount(), stored ? 1 : 2);
     }
 
-    void storedAnswerWithoutStatusIsIgnored()
+    // Stored answers that are no registration, as earlier versions and
+    // other programs kept them, are asked again.
+    void storedAnswerOtherThanARegistrationIsIgnored_data()
     {
-        sql(QStringLiteral("insert into nuvra.cache_cadastro (cnpj, uf, xml) values (:c, 'SP', '<erro>sem status</erro>')"),
-            {{QStringLiteral("c"), ClienteCnpj}});
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("no status") << "<erro>sem status</erro>";
+        QTest::newRow("service paused") << "<retConsCad><infCons><cStat>108</cStat><xMotivo>Serviço Paralisado</xMotivo></infCons></retConsCad>";
+        QTest::newRow("not a taxpayer") << "<retConsCad><infCons><cStat>259</cStat></infCons></retConsCad>";
+        QTest::newRow("exception answer") << "EspdManNFeException|<cStat>111</cStat><infCad><cSit>1</cSit></infCad>";
+    }
+    void storedAnswerOtherThanARegistrationIsIgnored()
+    {
+        QFETCH(QString, stored);
+        sql(QStringLiteral("insert into nuvra.cache_cadastro (cnpj, uf, xml) values (:c, 'SP', :x)"),
+            {{QStringLiteral("c"), ClienteCnpj}, {QStringLiteral("x"), stored}});
         TF_SEFAZ sefaz;
         QCOMPARE(sefaz.ConsultaCNPJ(ClienteCnpj, QStringLiteral("SP"), 1), TF_SEFAZ::SemCadastro);
         QCOMPARE(m_server.requestCount(), 1);
@@ -470,7 +517,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("reason");
         QTest::newRow("no settings") << "no settings" << "Parametros NFE não configurado para a empresa";
         QTest::newRow("refused") << "refused" << "Connection refused";
-        QTest::newRow("time-out") << "time-out" << "Read timed out (300 ms without data)";
+        QTest::newRow("time-out") << "time-out" << "No answer within 300 ms";
         QTest::newRow("server error") << "server error" << "HTTP 500 Internal Server Error";
         QTest::newRow("credentials refused") << "credentials" << "HTTP 401 Unauthorized";
         QTest::newRow("cache write fails") << "cache write" << "value too long";
@@ -498,6 +545,7 @@ private Q_SLOTS:
             sql(QStringLiteral("update nuvra_nfe.parametros set edoc_senha = 'outra' where codigo_empresa = 1"));
         } else if (kind == u"cache write") {
             uf = QStringLiteral("SPX"); // longer than the cache's column
+            m_server.registra(ClienteCnpj, uf, {registro(ClienteIe, QStringLiteral("1"), QStringLiteral("X"))});
         }
         QElapsedTimer clock;
         clock.start();
@@ -513,6 +561,75 @@ private Q_SLOTS:
         if (kind == u"time-out")
             QVERIFY2(elapsed >= 250 && elapsed < 3000, qPrintable(QString::number(elapsed)));
         QCOMPARE(scalar(QStringLiteral("select count(*) from nuvra.cache_cadastro")).toInt(), 0);
+    }
+
+    // The time-out bounds the whole exchange: a server that keeps sending
+    // a little at a time gets no more time than a silent one.
+    void oneDeadlineForTheWholeExchange()
+    {
+        EdocAnswer slow = registryAnswer({registro(ClienteIe, QStringLiteral("1"), QStringLiteral("X"))});
+        slow.trickleMs = 150;
+        m_server.respondeCom(ClienteCnpj, QStringLiteral("SP"), slow);
+        TF_SEFAZ sefaz;
+        sefaz.setReadTimeout(500);
+        QCOMPARE(sefaz.ConsultaCNPJ(ClienteCnpj, QStringLiteral("SP"), 1), TF_SEFAZ::NaoConsultado);
+        QCOMPARE(sefaz.XMLCadastro.MotivoRetorno, QStringLiteral("No answer within 500 ms"));
+        QCOMPARE(m_server.requestCount(), 1);
+    }
+
+    // Once the server has failed to answer, a check asks it nothing more:
+    // clients the cache cannot answer are not consulted; stored answers
+    // still serve. The next check (another object) asks again.
+    void serverThatFailedToAnswerIsNotAskedAgain_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("time-out") << "time-out";
+        QTest::newRow("closes without answering") << "hang-up";
+        QTest::newRow("refused") << "refused";
+    }
+    void serverThatFailedToAnswerIsNotAskedAgain()
+    {
+        QFETCH(QString, kind);
+        const QString sp = QStringLiteral("SP");
+        const QString outro = QStringLiteral("22.222.222/0001-22"), guardado = QStringLiteral("33.333.333/0001-33");
+        m_server.registra(outro, sp, {registro(QStringLiteral("222"), QStringLiteral("1"), QStringLiteral("OUTRO"))});
+        sql(QStringLiteral("insert into nuvra.cache_cadastro (cnpj, uf, xml) values (:c, 'SP', :x)"),
+            {{QStringLiteral("c"), guardado},
+             {QStringLiteral("x"), QString::fromUtf8(EdocServer::retConsCad(sp, QStringLiteral("33333333000133"),
+                                                                            {registro(QStringLiteral("333"), QStringLiteral("0"), QStringLiteral("GUARDADO"))}))}});
+        EdocAnswer silent;
+        silent.never = kind == u"time-out";
+        silent.hangUp = kind == u"hang-up";
+        m_server.respondeCom(ClienteCnpj, sp, silent);
+        std::unique_ptr<EdocServer> gone;
+        if (kind == u"refused") {
+            gone = std::make_unique<EdocServer>();
+            QVERIFY(gone->start());
+            const quint16 port = gone->port();
+            gone.reset(); // the port was just free
+            settings(QStringLiteral("127.0.0.1"), port);
+        }
+
+        TF_SEFAZ sefaz;
+        sefaz.setReadTimeout(300);
+        QCOMPARE(sefaz.ConsultaCNPJ(ClienteCnpj, sp, 1), TF_SEFAZ::NaoConsultado);
+        const int asked = m_server.requestCount();
+        if (kind == u"refused")
+            QCOMPARE(asked, 0);
+        else
+            QVERIFY(asked >= 1); // a dropped connection may be tried again by Qt itself
+
+        QCOMPARE(sefaz.ConsultaCNPJ(outro, sp, 1), TF_SEFAZ::NaoConsultado);
+        QCOMPARE(sefaz.XMLCadastro.MotivoRetorno, QStringLiteral("Not sent: the server did not answer an earlier consult"));
+        QCOMPARE(sefaz.XMLCadastro.XML, QString());
+        QCOMPARE(sefaz.ConsultaCNPJ(guardado, sp, 1), TF_SEFAZ::NaoHabilitado);
+        QCOMPARE(sefaz.XMLCadastro.Nome, QStringLiteral("GUARDADO"));
+        QCOMPARE(m_server.requestCount(), asked);
+
+        settings(QStringLiteral("127.0.0.1"), m_server.port());
+        TF_SEFAZ next;
+        QCOMPARE(next.ConsultaCNPJ(outro, sp, 1), TF_SEFAZ::Habilitado);
+        QCOMPARE(m_server.requestCount(), asked + 1);
     }
 
     void secureServer_data()

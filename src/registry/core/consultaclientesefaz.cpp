@@ -8,6 +8,7 @@
 #include "db/query.h"
 
 #include <QDate>
+#include <QSet>
 
 namespace nuvra::registry {
 
@@ -78,6 +79,16 @@ void gravaSituacaoPedido(double pedido, const QString &situacao)
     q.bind(QStringLiteral("SITUACAO_SINTEGRA"), situacao).bind(QStringLiteral("SEQUENCIAL_PEDIDO"), pedido).exec();
 }
 
+// Said once per check, however many clients the silence cost.
+QString avisoSemResposta(int clientes)
+{
+    const QString inicio =
+        QStringLiteral("O servidor de NF-e não respondeu e não foi consultado de novo nesta verificação: ");
+    if (clientes == 1)
+        return inicio + QStringLiteral("1 cliente ficou como NAO CONSULTADO.");
+    return inicio + QStringLiteral("%1 clientes ficaram como NAO CONSULTADO.").arg(clientes);
+}
+
 } // namespace
 
 frame::RowSet novoResultadoConsulta()
@@ -101,9 +112,9 @@ QString textoArquivoOcorrencia(const QString &xml)
     return text.replace(u'\n', QStringLiteral("\r\n")) + QStringLiteral("\r\n");
 }
 
-void consultaClientesSefaz(TF_SEFAZ &sefaz, const frame::RowSet &pedidos, const QList<int> &ordem,
-                           const std::function<void(int row)> &desmarca, frame::RowSet &resultado,
-                           frame::Progress &progress)
+ResumoConsulta consultaClientesSefaz(TF_SEFAZ &sefaz, const frame::RowSet &pedidos, const QList<int> &ordem,
+                                     const std::function<void(int row)> &desmarca, frame::RowSet &resultado,
+                                     frame::Messages &messages, frame::Progress &progress)
 {
     if (ordem.isEmpty())
         throw frame::SilentAbort();
@@ -118,9 +129,13 @@ void consultaClientesSefaz(TF_SEFAZ &sefaz, const frame::RowSet &pedidos, const 
     const int fCliente = pedidos.requireField(QStringLiteral("CODIGO_CLIENTE"));
     const int fRepresentante = pedidos.requireField(QStringLiteral("REPRESENTANTE"));
 
+    ResumoConsulta resumo;
+    QSet<double> semResposta;
     progress.setMaximum(int(ordem.size()));
     int posicao = 0;
     for (int row : ordem) {
+        if (sefaz.cancelada())
+            throw frame::SilentAbort();
         progress.setPosition(++posicao);
         if (!(pedidos.value(row, fConsulta).toDouble() > 0 && pedidos.value(row, fSelecionado).toInt() == 1)) {
             progress.paint();
@@ -143,21 +158,38 @@ void consultaClientesSefaz(TF_SEFAZ &sefaz, const frame::RowSet &pedidos, const 
                 const QString cgc = pedidos.value(row, fCgc).toString();
                 const int r = sefaz.ConsultaCNPJ(cgc, pedidos.value(row, fUf).toString(),
                                                  pedidos.value(row, fEmpresa).toDouble());
+                // A cancel while waiting: the order stays as it was.
+                if (sefaz.cancelada())
+                    throw frame::SilentAbort();
                 const Desfecho d = desfechoDe(r);
                 gravaOcorrencia(codigoCliente, d.historico, cgc, sefaz.XMLCadastro.XML);
                 if (d.bloqueia)
                     gravaHistoricoBloqueio(codigoCliente);
                 gravaSituacaoPedido(pedido, d.situacaoSintegra);
                 lista(d.situacao, d.cor, d.bloqueia ? QStringLiteral("SIM") : QStringLiteral("NÃO"));
+                if (r == TF_SEFAZ::NaoConsultado) {
+                    if (!resumo.naoConsultados.contains(codigoCliente))
+                        resumo.naoConsultados << codigoCliente;
+                    if (sefaz.semResposta())
+                        semResposta.insert(codigoCliente);
+                }
                 if (d.bloqueia)
                     desmarca(row);
             }
+        } catch (const frame::SilentAbort &) {
+            throw;
         } catch (const std::exception &) {
             // The order is listed as failed; what was written before stays.
             lista(QStringLiteral("***ERRO NA CONSULTA A SEFAZ***"), QStringLiteral("Red"), QStringLiteral("NÃO"));
         }
         progress.paint();
     }
+    if (sefaz.cancelada()) // while the last row painted
+        throw frame::SilentAbort();
+    resumo.semResposta = int(semResposta.size());
+    if (resumo.semResposta > 0)
+        messages.warning(avisoSemResposta(resumo.semResposta));
+    return resumo;
 }
 
 } // namespace nuvra::registry

@@ -8,16 +8,68 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QScopeGuard>
 #include <QSslConfiguration>
 #include <QSslError>
 #include <QStringDecoder>
+#include <QTimer>
 #include <QUrl>
+
+#include <climits>
+#include <cmath>
 
 namespace nuvra::registry {
 
 namespace {
 
 const QString CStat = QStringLiteral("cStat");
+
+// The server's own failure, passed on as its answer.
+bool respostaDeErro(const QString &answer)
+{
+    return TF_SEFAZ::FindString(QStringLiteral("EXCEPTION"), answer) ||
+           TF_SEFAZ::FindString(QStringLiteral("EspdManNFeException"), answer);
+}
+
+// One or several registrations: the only answers worth keeping for a day.
+// Anything else (service down, request rejected, not a taxpayer) may read
+// otherwise an hour later.
+bool respostaCadastral(const QString &answer)
+{
+    if (respostaDeErro(answer))
+        return false;
+    const QString status = TF_SEFAZ::GetValueTag(CStat, answer);
+    return status == u"111" || status == u"112";
+}
+
+// The registry's word that the document is no taxpayer's in the state (CNPJ,
+// IE, CPF): an answer about the taxpayer, unlike a failure of the service.
+bool naoContribuinte(const QString &status)
+{
+    return status == u"259" || status == u"261" || status == u"264";
+}
+
+// The reply ended without the server having answered: nothing came back in
+// time, the connection was refused or dropped. Later requests would fare the same.
+bool semRespostaDoServidor(QNetworkReply::NetworkError error)
+{
+    switch (error) {
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::RemoteHostClosedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::TimeoutError:
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::UnknownNetworkError:
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyConnectionClosedError:
+    case QNetworkReply::ProxyNotFoundError:
+    case QNetworkReply::ProxyTimeoutError:
+        return true;
+    default:
+        return false;
+    }
+}
 
 QString digitsOf(const QString &text)
 {
@@ -134,9 +186,20 @@ TF_SEFAZ::TF_SEFAZ() : m_http(std::make_unique<QNetworkAccessManager>())
             m_caProblem = QStringLiteral("NUVRA_EDOC_CA_FILE: no certificate read from ") + caFile;
         m_extraCas = cas;
     }
+    bool ok = false;
+    const double seconds = qEnvironmentVariable("NUVRA_EDOC_TIMEOUT_S").toDouble(&ok);
+    if (ok && seconds > 0 && seconds * 1000 < INT_MAX)
+        m_readTimeoutMs = std::max(1, int(std::lround(seconds * 1000)));
 }
 
 TF_SEFAZ::~TF_SEFAZ() = default;
+
+void TF_SEFAZ::cancela()
+{
+    m_cancelada = true;
+    if (m_emCurso)
+        m_emCurso->abort();
+}
 
 void TF_SEFAZ::addCaCertificates(const QList<QSslCertificate> &certificates)
 {
@@ -190,7 +253,6 @@ QString TF_SEFAZ::fetch(const QString &url, const QList<std::pair<QByteArray, QB
             throw frame::Failure(QStringLiteral("Header \"%1\" holds a line break").arg(QString::fromLatin1(name)));
         request.setRawHeader(name, value);
     }
-    request.setTransferTimeout(m_readTimeoutMs);
     request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
     if (target.scheme().compare(QStringLiteral("https"), Qt::CaseInsensitive) == 0) {
         QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
@@ -201,16 +263,34 @@ QString TF_SEFAZ::fetch(const QString &url, const QList<std::pair<QByteArray, QB
     }
 
     std::unique_ptr<QNetworkReply> reply(m_http->get(request));
+    m_emCurso = reply.get();
+    const auto done = qScopeGuard([this] { m_emCurso = nullptr; });
     QStringList tlsProblems;
     QObject::connect(reply.get(), &QNetworkReply::sslErrors, reply.get(), [&tlsProblems](const QList<QSslError> &errors) {
         for (const QSslError &e : errors)
             tlsProblems << e.errorString();
     });
+    // One deadline from the connection to the last byte: a server that
+    // trickles its answer gets no more time than a silent one.
+    bool expired = false;
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, reply.get(), [&expired, &reply] {
+        expired = true;
+        reply->abort();
+    });
     if (!reply->isFinished()) {
         QEventLoop loop;
         QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
-        // Windows paint while we wait; clicks and keys wait for the answer.
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
+        deadline.start(m_readTimeoutMs);
+        // Input too: the user's way out of a long wait is the window's cancel.
+        loop.exec();
+    }
+    if (m_cancelada)
+        throw frame::Failure(QStringLiteral("Consult cancelled"));
+    if (expired) {
+        m_servidorCalado = m_semResposta = true;
+        throw frame::Failure(QStringLiteral("No answer within %1 ms").arg(m_readTimeoutMs));
     }
 
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
@@ -218,12 +298,11 @@ QString TF_SEFAZ::fetch(const QString &url, const QList<std::pair<QByteArray, QB
     switch (reply->error()) {
     case QNetworkReply::NoError:
         break;
-    case QNetworkReply::OperationCanceledError: // how the transfer time-out ends a reply
-    case QNetworkReply::TimeoutError:
-        throw frame::Failure(QStringLiteral("Read timed out (%1 ms without data)").arg(m_readTimeoutMs));
     default:
         if (status >= 400)
             throw frame::Failure(QStringLiteral("HTTP %1 %2").arg(status).arg(reason).trimmed());
+        if (semRespostaDoServidor(reply->error()))
+            m_servidorCalado = m_semResposta = true;
         if (!tlsProblems.isEmpty())
             throw frame::Failure(reply->errorString() + QStringLiteral(": ") + tlsProblems.join(QStringLiteral("; ")));
         throw frame::Failure(reply->errorString());
@@ -265,16 +344,20 @@ bool TF_SEFAZ::ExecutaConsultaCadastro(const QString &CNPJ, const QString &UF, T
         const QString usuario = settings.text(QStringLiteral("edoc_usuario"));
         const QString senha = settings.text(QStringLiteral("edoc_senha"));
 
-        // A stored answer counts only with a status.
+        // A stored answer counts only when it is a registration.
         QString answer;
         for (; !settings.eof(); settings.next()) {
-            if (!tag(CStat, settings.text(QStringLiteral("xml"))).isEmpty()) {
+            if (respostaCadastral(settings.text(QStringLiteral("xml")))) {
                 answer = settings.text(QStringLiteral("xml"));
                 break;
             }
         }
 
         if (answer.isEmpty()) {
+            if (m_servidorCalado) {
+                m_semResposta = true;
+                return failed(QStringLiteral("Not sent: the server did not answer an earlier consult"));
+            }
             const auto encoded = [](const QString &value) { return QString::fromLatin1(QUrl::toPercentEncoding(value)); };
             const QString url = base + QStringLiteral("/ManagerAPIWeb/nfe/conscad?grupo=") + encoded(grupo) +
                                 QStringLiteral("&cnpj=") + encoded(cnpjEmpresa) + QStringLiteral("&CNPJConsCad=") +
@@ -286,7 +369,7 @@ bool TF_SEFAZ::ExecutaConsultaCadastro(const QString &CNPJ, const QString &UF, T
                                  {"grupo", grupo.toUtf8()},
                                  {"Authorization", "Basic " + credentials.toBase64()},
                                  {"Accept", "text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8"}});
-            if (answer.size() <= 4000 && !tag(CStat, answer).isEmpty()) {
+            if (answer.size() <= 4000 && respostaCadastral(answer)) {
                 // One statement, so the clean-up, the replacement and the new row commit together.
                 db::Query store(QStringLiteral("Data_Base"));
                 store.setSql(QStringLiteral(
@@ -299,7 +382,7 @@ bool TF_SEFAZ::ExecutaConsultaCadastro(const QString &CNPJ, const QString &UF, T
         }
 
         cadastro.XML = answer;
-        if (FindString(QStringLiteral("EXCEPTION"), answer) || FindString(QStringLiteral("EspdManNFeException"), answer)) {
+        if (respostaDeErro(answer)) {
             QString reason = answer;
             reason.remove(QStringLiteral("EspdManNFeException"));
             reason.remove(QStringLiteral("EXCEPTION"), Qt::CaseInsensitive);
@@ -327,6 +410,11 @@ int TF_SEFAZ::ConsultaCNPJ(const QString &CNPJ, const QString &UF, double Codigo
     Q_UNUSED(CodigoEmpresa)
     XMLCadastro.clear();
     TipoDocumento = TTipoDocumentoConsulta::tdCNPJ;
+    m_semResposta = false;
+    if (m_cancelada) {
+        XMLCadastro.MotivoRetorno = QStringLiteral("Consult cancelled");
+        return NaoConsultado;
+    }
 
     TXMLCadastro found;
     const bool answered = ExecutaConsultaCadastro(CNPJ, UF, found);
@@ -342,7 +430,7 @@ int TF_SEFAZ::ConsultaCNPJ(const QString &CNPJ, const QString &UF, double Codigo
         return situacaoResult(XMLCadastro);
     }
     if (found.SituacaoRetorno != u"112")
-        return SemCadastro;
+        return naoContribuinte(found.SituacaoRetorno) ? SemCadastro : NaoConsultado;
 
     // Several registrations of the CNPJ in the state: the client's own, or an enabled one.
     try {

@@ -6,6 +6,7 @@
 #include <memory>
 
 class QNetworkAccessManager;
+class QNetworkReply;
 
 namespace nuvra::registry {
 
@@ -35,17 +36,21 @@ struct TXMLCadastro {
 
 // Consults a taxpayer at the state registry (SEFAZ) through the company's
 // electronic-document server, with a one-day cache of answers in the host.
-// Runs on the UI thread: the request waits in a local event loop that lets
-// windows paint but holds user input back.
+// Runs on the UI thread: the request waits in a local event loop. The
+// caller's window is modal, so the input that loop lets through is that
+// window's own (its cancel).
+// One object serves one check: once the server has failed to answer, later
+// consults that the cache cannot answer are not sent.
 class TF_SEFAZ {
 public:
     // Results of ConsultaCNPJ.
     static constexpr int Habilitado = 0;
     static constexpr int NaoHabilitado = 1;
-    // The registry answered without a usable registration.
+    // The registry answered about the taxpayer: not registered in the state.
     static constexpr int SemCadastro = -1;
-    // No answer at all (no settings, network, server or database failure),
-    // or a several-registrations answer that lists none: nothing is known.
+    // Nothing is known about the taxpayer: no settings, no answer, an error
+    // answer, a status that is no registry answer about it (service down,
+    // request rejected...), or a several-registrations answer that lists none.
     static constexpr int NaoConsultado = -2;
 
     static constexpr int DefaultReadTimeoutMs = 12000;
@@ -68,11 +73,21 @@ public:
     TXMLCadastro XMLCadastro;
     TTipoDocumentoConsulta TipoDocumento = TTipoDocumentoConsulta::tdCNPJ;
 
+    // One deadline for a whole exchange: connecting, sending and the answer.
+    // NUVRA_EDOC_TIMEOUT_S (seconds) sets it when the object is created.
     void setReadTimeout(int ms) { m_readTimeoutMs = ms; }
     int readTimeout() const { return m_readTimeoutMs; }
     // Authorities trusted for the server besides the system's. The file named
     // by NUVRA_EDOC_CA_FILE (PEM) is added when the object is created.
     void addCaCertificates(const QList<QSslCertificate> &certificates);
+
+    // Stops the request in flight; it and every later consult end as
+    // NaoConsultado without a request.
+    void cancela();
+    bool cancelada() const { return m_cancelada; }
+    // The last consult got no answer: the server did not answer it, or had
+    // already failed to answer one and was not asked again.
+    bool semResposta() const { return m_semResposta; }
 
 private:
     // Fills cadastro from the server's answer (or the cache); false when no
@@ -84,6 +99,10 @@ private:
     int m_readTimeoutMs = DefaultReadTimeoutMs;
     QList<QSslCertificate> m_extraCas;
     QString m_caProblem;
+    QNetworkReply *m_emCurso = nullptr;
+    bool m_cancelada = false;
+    bool m_servidorCalado = false; // failed to answer once: not asked again
+    bool m_semResposta = false;
 };
 
 // Decodes HTML character references (named, decimal and hexadecimal); an

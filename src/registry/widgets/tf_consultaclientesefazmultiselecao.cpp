@@ -16,6 +16,7 @@
 #include <QProgressBar>
 #include <QScopeGuard>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -41,13 +42,36 @@ public:
             m_listClock.start();
             m_window.mostraResultado();
         }
-        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        // Input too: "Cancelar", Esc and "Sair" are heard between orders.
+        QApplication::processEvents();
     }
 
 private:
     TF_ConsultaClienteSefazMultiSelecao &m_window;
     QElapsedTimer m_clock;
     QElapsedTimer m_listClock;
+};
+
+// What the check has to say goes on a line of the window, above the list:
+// a message box would stop the window's own updates behind it.
+class TF_ConsultaClienteSefazMultiSelecao::Aviso final : public frame::Messages {
+public:
+    explicit Aviso(TF_ConsultaClienteSefazMultiSelecao &window) : m_window(window) {}
+
+    void information(const QString &text) override { mostra(text); }
+    void warning(const QString &text) override { mostra(text); }
+    void error(const QString &text) override { mostra(text); }
+    bool confirm(const QString &, const QString &) override { return false; }
+    QString chooseSaveFile(const QString &, const QString &, const QString &) override { return {}; }
+    QString chooseOpenFile(const QString &, const QString &) override { return {}; }
+
+private:
+    void mostra(const QString &text)
+    {
+        m_window.lblAviso->setText(text);
+        m_window.lblAviso->show();
+    }
+    TF_ConsultaClienteSefazMultiSelecao &m_window;
 };
 
 namespace {
@@ -66,16 +90,26 @@ QColor corDaLinha(const frame::RowSet &rows, int row)
 
 TF_ConsultaClienteSefazMultiSelecao::TF_ConsultaClienteSefazMultiSelecao(frame::DataGrid &pedidos, QWidget *parent)
     : TF_Single_Form5(parent), m_pedidos(pedidos), m_sefaz(std::make_unique<TF_SEFAZ>()),
-      m_painel(std::make_unique<Painel>(*this)), m_resultado(novoResultadoConsulta())
+      m_painel(std::make_unique<Painel>(*this)), m_aviso(std::make_unique<Aviso>(*this)),
+      m_resultado(novoResultadoConsulta())
 {
     setObjectName(QStringLiteral("F_ConsultaClienteSefazMultiSelecao"));
     setWindowTitle(QStringLiteral("Consulta Cliente Sefaz"));
+
+    B_Cancelar = addToolButton(QStringLiteral("B_Cancelar"), QStringLiteral("&Cancelar"), QStringLiteral("Parar a consulta"));
+    setToolButtonVisible(B_Cancelar, false);
+    frame::onSignal(B_Cancelar, &QToolButton::clicked, this, [this] { cancelaConsulta(false); });
 
     lblConsulta = new QLabel(QStringLiteral("Consultando Pedido..."), clientArea());
     lblConsulta->setObjectName(QStringLiteral("lblConsulta"));
     pbConsulta = new QProgressBar(clientArea());
     pbConsulta->setObjectName(QStringLiteral("pbConsulta"));
     pbConsulta->setValue(0);
+    lblAviso = new QLabel(clientArea());
+    lblAviso->setObjectName(QStringLiteral("lblAviso"));
+    lblAviso->setWordWrap(true);
+    lblAviso->setStyleSheet(QStringLiteral("QLabel { color: #a00000; font-weight: bold; }"));
+    lblAviso->hide();
     cxGridConsulta = new frame::DataGrid(clientArea());
     cxGridConsulta->setObjectName(QStringLiteral("cxGridConsulta"));
     cxGridConsulta->setColumns({{QStringLiteral("PEDIDO"), QStringLiteral("Pedido"), true, QString(), 70},
@@ -88,6 +122,7 @@ TF_ConsultaClienteSefazMultiSelecao::TF_ConsultaClienteSefazMultiSelecao(frame::
 
     clientLayout()->addWidget(lblConsulta);
     clientLayout()->addWidget(pbConsulta);
+    clientLayout()->addWidget(lblAviso);
     clientLayout()->addWidget(cxGridConsulta, 1);
 
     setSizeGripEnabled(false);
@@ -102,6 +137,7 @@ void TF_ConsultaClienteSefazMultiSelecao::gerenciaConsultaClienteSefaz()
     for (int row : m_pedidos.shownRows()) {
         if (precisaConsultaSefaz(rows, row)) {
             m_interrompida = false;
+            m_fechaAoParar = false;
             exec();
             if (m_interrompida)
                 throw frame::SilentAbort();
@@ -117,7 +153,10 @@ void TF_ConsultaClienteSefazMultiSelecao::FormShow()
     cxGridConsulta->setRows(m_resultado);
     pbConsulta->setValue(0);
     lblConsulta->clear();
+    lblAviso->clear();
+    lblAviso->hide();
     m_consultando = true;
+    setToolButtonVisible(B_Cancelar, true);
     // After the window is on screen: showEvent comes before it is mapped.
     QTimer::singleShot(0, this, [this] { runGuarded(this, [this] { executaConsulta(); }); });
 }
@@ -126,6 +165,7 @@ void TF_ConsultaClienteSefazMultiSelecao::executaConsulta()
 {
     const auto termina = [this] {
         m_consultando = false;
+        setToolButtonVisible(B_Cancelar, false);
         mostraResultado();
         Q_EMIT consultaConcluida();
     };
@@ -135,16 +175,42 @@ void TF_ConsultaClienteSefazMultiSelecao::executaConsulta()
         const auto reativa = qScopeGuard([this] { m_pedidos.setUpdatesEnabled(true); });
         consultaClientesSefaz(
             *m_sefaz, m_pedidos.rows(), m_pedidos.shownRows(),
-            [this](int row) { m_pedidos.model()->setTicks({row}, 0); }, m_resultado, *m_painel);
+            [this](int row) { m_pedidos.model()->setTicks({row}, 0); }, m_resultado, *m_aviso, *m_painel);
     } catch (const frame::SilentAbort &) {
         m_interrompida = true;
-        termina();
-        throw;
+        if (m_sefaz->cancelada())
+            lblConsulta->setText(QStringLiteral("Consulta cancelada."));
     } catch (...) {
         termina();
         throw;
     }
     termina();
+    if (m_fechaAoParar)
+        close();
+}
+
+void TF_ConsultaClienteSefazMultiSelecao::cancelaConsulta(bool fecha)
+{
+    if (!m_consultando)
+        return;
+    m_fechaAoParar = m_fechaAoParar || fecha;
+    m_sefaz->cancela();
+}
+
+void TF_ConsultaClienteSefazMultiSelecao::B_SairClick()
+{
+    if (m_consultando)
+        cancelaConsulta(true);
+    else
+        TF_Single_Form5::B_SairClick();
+}
+
+void TF_ConsultaClienteSefazMultiSelecao::reject()
+{
+    if (m_consultando)
+        cancelaConsulta(true);
+    else
+        TF_Single_Form5::reject();
 }
 
 void TF_ConsultaClienteSefazMultiSelecao::mostraResultado()
@@ -158,9 +224,10 @@ void TF_ConsultaClienteSefazMultiSelecao::mostraResultado()
 
 void TF_ConsultaClienteSefazMultiSelecao::closeEvent(QCloseEvent *event)
 {
-    // The list is complete only when the check is over.
+    // The window goes once the check has stopped: what it wrote is listed.
     if (m_consultando) {
         event->ignore();
+        cancelaConsulta(true);
         return;
     }
     TF_Single_Form5::closeEvent(event);
