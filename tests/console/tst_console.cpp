@@ -892,6 +892,44 @@ private Q_SLOTS:
         QCOMPARE(grid->rows().rowCount(), before);
     }
 
+    // "&Gerar" while another workstation's run of the company holds its lock:
+    // the wait shows its "Cancelar", Esc gives it up, nothing is sent, the
+    // ticks stay and the window stays.
+    void waitingRunGivenUpWithEsc()
+    {
+        QTemporaryDir dir;
+        sql(QStringLiteral("update nuvra_ven.parametros set caminho_gravacao_arquivo_exp = '%1' where codigo_empresa = 1")
+                .arg(dir.path()));
+        auto form = open(1);
+        form->B_LocalizarClick();
+        auto *grid = child<frame::DataGrid>(form, "cxGridPendentes");
+        int row = -1;
+        for (int r = 0; r < grid->rows().rowCount() && row < 0; ++r)
+            if (grid->rows().value(r, QStringLiteral("CONSULTA_SEFAZ")).toInt() == 0)
+                row = r;
+        QVERIFY(row >= 0);
+        grid->toggleTick(row);
+        PGconn *other = m_db->openSession();
+        PQclear(PQexec(other, "select pg_advisory_lock(710022, 1)"));
+        bool cancelShown = false;
+        QTimer::singleShot(400, form.get(), [&] {
+            cancelShown = child<QWidget>(form, "btnCancelarProgresso")->isVisible();
+            QTest::keyClick(form.get(), Qt::Key_Escape);
+        });
+        m_messages.confirmAnswers = {true};
+        child<QToolButton>(form, "B_Gerar")->click();
+        PQclear(PQexec(other, "select pg_advisory_unlock_all()"));
+        QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join(u'\n')));
+        QVERIFY(cancelShown);
+        QVERIFY2(m_messages.shown.constLast().contains(u"A espera foi interrompida"_qs), qPrintable(m_messages.shown.join(u'\n')));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList());
+        QCOMPARE(grid->tickedShownRows(), QList<int>{row});
+        QVERIFY(form->isVisible());
+        QVERIFY(child<QToolButton>(form, "B_Gerar")->isEnabled());
+        sql(QStringLiteral("update nuvra_ven.parametros set caminho_gravacao_arquivo_exp = '/tmp/nuvra/exporta'"
+                           " where codigo_empresa = 1"));
+    }
+
     // The routed returns: listed with the orders' search, the view button
     // follows the stored file, the file opens from a folder of the user's
     // own under its base name, and undo tells its outcome.

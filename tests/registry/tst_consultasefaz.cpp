@@ -13,6 +13,7 @@
 #include "scripted.h"
 #include "testdb.h"
 
+#include <QApplication>
 #include <QDate>
 #include <QDir>
 #include <QLabel>
@@ -21,6 +22,7 @@
 #include <QSignalSpy>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -683,6 +685,63 @@ private Q_SLOTS:
         QCOMPARE(m_server.requestCount(), 0);
         QCOMPARE(escritas(), QStringList());
         QCOMPARE(ticked(grid, m_pool[0]), marcado);
+    }
+
+    // "&Gerar" with a blocked client's order ticked: the check unticks it and
+    // the totals under the question say so; answering No reads the lists
+    // again, so the blocked order leaves the pending list for the
+    // inconsistent one, and the other order keeps its tick.
+    void generateDeclinedAfterTheCheck()
+    {
+        const QList<Pedido> pedidos = {{0, Bloqueado, 2, true}, {1, Habilitado, 1, true}};
+        prepare(pedidos);
+        struct Asking : test::ScriptedMessages {
+            std::function<void()> onConfirm;
+            bool confirm(const QString &text, const QString &title = {}) override
+            {
+                if (onConfirm)
+                    onConfirm();
+                return test::ScriptedMessages::confirm(text, title);
+            }
+        } messages;
+        TF_IntegracaoPedidosRoteirizacao form(nullptr, &messages);
+        form.show();
+        form.B_LocalizarClick();
+        frame::DataGrid &grid = form.grid(OrderList::Pendentes);
+        tick(grid, pedidos);
+        grid.setFilterText(QStringLiteral("CLIENTE TESTE"));
+        QVERIFY(grid.tickTotalsText().contains(u"Marcados: 2"_qs));
+        QString totalsAsked;
+        messages.onConfirm = [&] { totalsAsked = grid.tickTotalsText(); };
+        messages.confirmAnswers = {false};
+        QTimer closer;
+        closer.setInterval(50);
+        connect(&closer, &QTimer::timeout, this, [&] {
+            auto *check = qobject_cast<TF_ConsultaClienteSefazMultiSelecao *>(QApplication::activeModalWidget());
+            if (check && !check->consultando())
+                check->close();
+        });
+        closer.start();
+        child<QToolButton>(&form, "B_Gerar")->click();
+        closer.stop();
+        QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join(u'\n')));
+        QVERIFY2(totalsAsked.contains(u"Marcados: 1 "_qs), qPrintable(totalsAsked));
+        QCOMPARE(situacaoSintegra(m_pool[0]), QStringLiteral("B"));
+        QCOMPARE(rowOf(grid, m_pool[0]), -1);
+        QVERIFY(ticked(grid, m_pool[1]));
+        QCOMPARE(grid.tickedShownRows().size(), 1);
+        QVERIFY2(grid.tickTotalsText().contains(u"Marcados: 1 "_qs), qPrintable(grid.tickTotalsText()));
+        // Ticking another row counts it once.
+        const int other = grid.shownRows().value(0) == rowOf(grid, m_pool[1]) ? grid.shownRows().value(1, -1)
+                                                                                : grid.shownRows().value(0);
+        if (other >= 0) {
+            grid.toggleTick(other);
+            QVERIFY2(grid.tickTotalsText().contains(u"Marcados: 2 "_qs), qPrintable(grid.tickTotalsText()));
+        }
+        child<QTabWidget>(&form, "pgPedidos")->setCurrentWidget(child<QWidget>(&form, "tabPedidosInconsistente"));
+        form.B_LocalizarClick();
+        QVERIFY(rowOf(form.grid(OrderList::Inconsistentes), m_pool[0]) >= 0);
+        m_server.clearRequests();
     }
 
     void emptyListEndsQuietly()

@@ -193,6 +193,7 @@ private Q_SLOTS:
         for (int r = 0; r < m_sent.rowCount(); ++r)
             planner().addRecords(lists, m_sent, r, true);
         const QString folder = m_dir.filePath(QStringLiteral("run"));
+        QVERIFY(QDir().mkpath(folder));
         const ExportJob job{WriterContext{folder, serverTime, m_progress, m_messages}, 3, true, lists};
         const ExportOutput out = planner().writeExport(job);
         QCOMPARE(out.clientes, QStringLiteral("CLI13122026_101530.xls"));
@@ -233,6 +234,7 @@ private Q_SLOTS:
         const ExportOutput out = planner().writeExport(job);
         QCOMPARE(out.clientes, QStringLiteral("CLI13122026_101530.xls"));
         QCOMPARE(out.pedidos, QString());
+        QCOMPARE(out.falhou, QStringLiteral("PED13122026_101530.xls")); // the run then records nothing
         QCOMPARE(m_messages.shown.size(), 1);
         QVERIFY(m_messages.shown[0].startsWith(QStringLiteral("confirm: O Arquivo informado já existe.")));
         QVERIFY(old.open(QIODevice::ReadOnly));
