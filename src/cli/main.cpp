@@ -18,6 +18,7 @@
 #include <QElapsedTimer>
 #include <QSet>
 
+#include <algorithm>
 #include <cstdio>
 
 using namespace nuvra;
@@ -176,15 +177,23 @@ int runExport(const QCommandLineParser &args, cli::TerminalMessages &messages, c
             QSet<int> out;
             const registry::ResumoConsulta resumo = registry::consultaClientesSefaz(
                 sefaz, checked, ticked, [&](int row) { out.insert(row); }, outcome, messages, progress);
+            // Numbers in their numeric order, not as texts.
+            const auto inOrder = [](QList<qint64> numbers) {
+                std::sort(numbers.begin(), numbers.end());
+                QStringList texts;
+                for (qint64 n : std::as_const(numbers))
+                    texts << QString::number(n);
+                return texts;
+            };
+            QList<qint64> blockedOrders, clients;
             for (int r : std::as_const(out))
-                blocked << QString::number(qint64(rows.value(r, QStringLiteral("SEQUENCIAL_PEDIDO")).toDouble()));
+                blockedOrders << qint64(rows.value(r, QStringLiteral("SEQUENCIAL_PEDIDO")).toDouble());
             ticked.removeIf([&](int r) { return out.contains(r); });
-            blocked.sort();
+            blocked = inOrder(blockedOrders);
             // Said now: the run may yet stop on its own.
-            QStringList notConsulted;
             for (double client : resumo.naoConsultados)
-                notConsulted << QString::number(qint64(client));
-            notConsulted.sort();
+                clients << qint64(client);
+            const QStringList notConsulted = inOrder(clients);
             if (!notConsulted.isEmpty())
                 cli::out(QStringLiteral("Clientes não consultados na SEFAZ: %1").arg(notConsulted.join(QStringLiteral(", "))));
         }
