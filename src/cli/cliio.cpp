@@ -75,4 +75,11 @@ void TerminalProgress::setLabel(const QString &text)
     put(stderr, text);
 }
 
+bool TerminalProgress::keepWaiting()
+{
+    if (!m_waiting.isValid())
+        m_waiting.start();
+    return m_waiting.elapsed() < m_waitLimit * 1000;
+}
+
 } // namespace nuvra::cli

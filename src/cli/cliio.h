@@ -2,6 +2,7 @@
 
 #include "frame/core/userio.h"
 
+#include <QElapsedTimer>
 #include <QTextStream>
 
 namespace nuvra::cli {
@@ -36,10 +37,16 @@ public:
     void setPosition(int) override {}
     void paint() override {}
     void hide() override {}
+    // Another workstation's run is waited for up to the limit (--wait).
+    bool keepWaiting() override;
+    void waitOver() override { m_waiting.invalidate(); }
+    void setWaitLimit(qint64 seconds) { m_waitLimit = seconds; }
 
 private:
     bool m_verbose;
     QString m_last;
+    qint64 m_waitLimit = 60;
+    QElapsedTimer m_waiting;
 };
 
 // What a command's exit code says.

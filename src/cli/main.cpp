@@ -15,7 +15,6 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QSet>
 
 #include <algorithm>
@@ -45,8 +44,7 @@ const char *const usage =
     "                                      período (padrão: os últimos 30 dias do servidor)\n"
     "           --all | --orders N,N,...   todos os pedidos pendentes do período, ou os listados\n"
     "           --resend                   reenvia os pedidos listados já enviados (com --orders)\n"
-    "           --wait S                   espera até S segundos (padrão 60) enquanto outro usuário\n"
-    "                                      gera os pedidos da mesma empresa\n"
+
     "           --yes                      responde Sim às confirmações\n"
     "           Exemplo: nuvra-roteirizacao export --company 1 --all --yes\n"
     "  import   processa o retorno do roteirizador, como \"Processar Retorno\":\n"
@@ -68,6 +66,8 @@ const char *const usage =
     "  --db CONNINFO   conexão PostgreSQL (\"dbname=erp user=logistica\"); sem ela, as variáveis\n"
     "                  PGHOST, PGDATABASE, PGUSER... A senha nunca vai na linha de comando:\n"
     "                  use ~/.pgpass ou PGPASSWORD.\n"
+    "  --wait S        espera até S segundos (padrão 60) enquanto outro usuário gera os pedidos\n"
+    "                  ou importa um retorno da mesma empresa\n"
     "  --verbose       mostra o andamento em standard error\n"
     "  --help          esta ajuda\n"
     "\n"
@@ -93,12 +93,6 @@ int runExport(const QCommandLineParser &args, cli::TerminalMessages &messages, c
     const bool resend = args.isSet(QStringLiteral("resend"));
     if (all == args.isSet(QStringLiteral("orders")) || (resend && all)) {
         err(QStringLiteral("Informe --all ou --orders N,N,... (--resend pede --orders)."));
-        return Usage;
-    }
-    qint64 waitSeconds = 60;
-    if (args.isSet(QStringLiteral("wait")) &&
-        (waitSeconds = args.value(QStringLiteral("wait")).toLongLong(&ok), !ok || waitSeconds < 0)) {
-        err(QStringLiteral("Informe a espera em segundos: --wait S."));
         return Usage;
     }
     QSet<qint64> wanted;
@@ -199,14 +193,8 @@ int runExport(const QCommandLineParser &args, cli::TerminalMessages &messages, c
         }
     }
 
-    console::ExportRequest request{parametros, company, rows, ticked, resend, now};
-    QElapsedTimer waiting;
-    request.keepWaiting = [&waiting, waitSeconds] {
-        if (!waiting.isValid())
-            waiting.start();
-        return waiting.elapsed() < waitSeconds * 1000;
-    };
-    const console::ExportResult result = console::gerarRemessa(request, messages, progress);
+    const console::ExportResult result =
+        console::gerarRemessa({parametros, company, rows, ticked, resend, now}, messages, progress);
     if (!blocked.isEmpty())
         out(QStringLiteral("Bloqueados na SEFAZ, fora da remessa: %1").arg(blocked.join(QStringLiteral(", "))));
     if (messages.declined())
@@ -260,6 +248,15 @@ int main(int argc, char **argv)
 
     cli::TerminalMessages messages(args.isSet(QStringLiteral("yes")));
     cli::TerminalProgress progress(args.isSet(QStringLiteral("verbose")));
+    if (args.isSet(QStringLiteral("wait"))) {
+        bool ok = false;
+        const qint64 seconds = args.value(QStringLiteral("wait")).toLongLong(&ok);
+        if (!ok || seconds < 0) {
+            err(QStringLiteral("Informe a espera em segundos: --wait S."));
+            return Usage;
+        }
+        progress.setWaitLimit(seconds);
+    }
     try {
         frame::TDataModule_Library dataModule;
         bool ok = false;

@@ -109,16 +109,15 @@ class TestExportRun : public QObject {
 
     console::ExportResult run(int company, const frame::RowSet &rows, const QList<int> &ticked,
                               test::ScriptedMessages &messages, frame::Progress &progress, bool reenvio = false,
-                              const std::function<bool()> &keepWaiting = {}, bool *written = nullptr)
+                              bool *written = nullptr)
     {
         if (messages.confirmAnswers.isEmpty())
             messages.confirmAnswers = {true};
         const frame::RowSet parametros = console::readParameters(company);
         // Each run its own second, so that no run meets another's workbook names.
         m_serverTime = m_serverTime.addSecs(1);
-        console::ExportRequest request{parametros, company, rows, ticked, reenvio, m_serverTime};
-        request.keepWaiting = keepWaiting;
-        return console::gerarRemessa(request, messages, progress, written);
+        return console::gerarRemessa({parametros, company, rows, ticked, reenvio, m_serverTime}, messages, progress,
+                                     written);
     }
 
     int rowsOf(const QString &table, const QList<double> &orders)
@@ -364,7 +363,7 @@ private Q_SLOTS:
         }
         test::ScriptedMessages messages;
         bool written = false;
-        QVERIFY_THROWS_EXCEPTION(frame::SilentAbort, run(company, rows, ticked, messages, progress, false, {}, &written));
+        QVERIFY_THROWS_EXCEPTION(frame::SilentAbort, run(company, rows, ticked, messages, progress, false, &written));
         if (breakAt.isEmpty()) {
             sql(QStringLiteral("drop trigger recusa on nuvra_ven.pedido_integracao"));
         } else {
@@ -400,7 +399,7 @@ private Q_SLOTS:
         test::ScriptedMessages messages;
         test::RecordingProgress progress;
         bool written = false;
-        QVERIFY_THROWS_EXCEPTION(frame::SilentAbort, run(2, rows, {0}, messages, progress, false, {}, &written));
+        QVERIFY_THROWS_EXCEPTION(frame::SilentAbort, run(2, rows, {0}, messages, progress, false, &written));
         sql(QStringLiteral("update nuvra_ven.parametros set caminho_gravacao_arquivo_exp = '%1' where codigo_empresa = 2")
                 .arg(folderOf(2)));
         QVERIFY(!written);
@@ -455,10 +454,14 @@ private Q_SLOTS:
         const frame::RowSet rows = list(1);
         const QStringList files = QDir(folderOf(1)).entryList(QDir::Files);
         test::ScriptedMessages messages;
-        test::RecordingProgress progress;
-        int asked = 0;
-        QVERIFY_THROWS_EXCEPTION(frame::SilentAbort,
-                                 run(1, rows, {0}, messages, progress, false, [&asked] { return ++asked < 3; }));
+        struct GivingUp : test::RecordingProgress {
+            int asked = 0, over = 0;
+            bool keepWaiting() override { return ++asked < 3; }
+            void waitOver() override { ++over; }
+        } progress;
+        QVERIFY_THROWS_EXCEPTION(frame::SilentAbort, run(1, rows, {0}, messages, progress));
+        const int asked = progress.asked;
+        QCOMPARE(progress.over, 1);
         PQclear(PQexec(other, "select pg_advisory_unlock_all()")); // the fixture closes it
         QCOMPARE(asked, 3);
         QCOMPARE(messages.shown.size(), 2);

@@ -3,6 +3,7 @@
 #include "db/connection.h"
 #include "db/error.h"
 #include "db/query.h"
+#include "frame/core/companylock.h"
 #include "frame/core/errors.h"
 #include "frame/core/helpers.h"
 #include "frame/core/rowset.h"
@@ -13,7 +14,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QScopeGuard>
-#include <QThread>
 
 #include <optional>
 #include <utility>
@@ -21,9 +21,6 @@
 namespace nuvra::console {
 
 namespace {
-
-// The first key of the run lock; the second is the company.
-constexpr int exportRunLockClass = 710022;
 
 const char *const nenhumSelecionado =
     "OPERAÇÃO NÃO PERMITIDA! É necessário selecionar ao menos um pedido. Por favor verifique.";
@@ -114,53 +111,6 @@ private:
 };
 
 } // namespace
-
-CompanyRunLock::CompanyRunLock(int codigoEmpresa, frame::Progress &progress,
-                               const std::function<bool()> &keepWaiting, const std::function<void()> &waitOver)
-    : m_company(codigoEmpresa)
-{
-    const auto tryLock = [this] {
-        db::Query q;
-        q.setSql(QStringLiteral("select pg_try_advisory_lock(:CLASSE, :EMPRESA)"));
-        q.bind(QStringLiteral("CLASSE"), exportRunLockClass);
-        q.bind(QStringLiteral("EMPRESA"), m_company);
-        q.exec();
-        return q.value(0, 0).toBool();
-    };
-    if (tryLock())
-        return;
-    // Tried again and again rather than waited for on the server, so that
-    // the wait can be given up.
-    m_waited = true;
-    const auto over = qScopeGuard([&] {
-        if (waitOver)
-            waitOver();
-    });
-    progress.setLabel(QStringLiteral("Outro usuário está gerando os pedidos desta empresa. Aguardando o término..."));
-    progress.paint();
-    while (!tryLock()) {
-        if (keepWaiting && !keepWaiting())
-            throw frame::Failure(QStringLiteral("Outro usuário continua gerando os pedidos desta empresa. A espera foi "
-                                                "interrompida: nenhum arquivo foi gerado e nenhum pedido foi marcado "
-                                                "como enviado."));
-        QThread::msleep(50);
-        progress.paint();
-    }
-    progress.setLabel(QStringLiteral("..."));
-}
-
-CompanyRunLock::~CompanyRunLock()
-{
-    try {
-        db::Query q;
-        q.setSql(QStringLiteral("select pg_advisory_unlock(:CLASSE, :EMPRESA)"));
-        q.bind(QStringLiteral("CLASSE"), exportRunLockClass);
-        q.bind(QStringLiteral("EMPRESA"), m_company);
-        q.exec();
-    } catch (...) {
-        // A lost session released it already.
-    }
-}
 
 int preparaPedidosSelecionados(const QList<double> &pedidos)
 {
@@ -284,9 +234,9 @@ ExportResult gerarRemessa(const ExportRequest &request, frame::Messages &message
     QString recordingError;
     std::exception_ptr failure;
     {
-        std::optional<CompanyRunLock> lock;
+        std::optional<frame::CompanyLock> lock;
         try {
-            lock.emplace(request.codigoEmpresa, progress, request.keepWaiting, request.waitOver);
+            lock.emplace(frame::CompanyRun::Export, request.codigoEmpresa, progress);
         } catch (const frame::Failure &e) {
             stop(e.message());
         }

@@ -26,12 +26,6 @@ struct ExportRequest {
     QList<int> ticked;               // the ticked rows the grid shows, in its order
     bool reenvio = false;            // from the sent list
     QDateTime serverTime;            // names the files
-    // Asked again and again while another workstation's run of the company
-    // holds its lock; false gives up (the run ends, nothing written). None
-    // waits as long as it takes.
-    std::function<bool()> keepWaiting = {};
-    // Told once the waiting is over, taken or given up.
-    std::function<void()> waitOver = {};
 };
 
 struct ExportResult {
@@ -64,23 +58,5 @@ int preparaPedidosSelecionados(const QList<double> &pedidos);
 // run in the caller's transaction.
 void gravaPedidoIntegracao(const QList<planners::SentOrder> &pedidos, const QString &nomeArquivo);
 void gravaClienteIntegracao(const QList<planners::SentClient> &clientes, const QString &nomeArquivo);
-
-// Holds the company's run lock from staging to the end of the recording:
-// a second workstation waits, saying why, instead of sending the same
-// orders twice. Waiting asks keepWaiting between tries; when it says no, the
-// constructor throws frame::Failure with the text for the user.
-class CompanyRunLock {
-public:
-    CompanyRunLock(int codigoEmpresa, frame::Progress &progress, const std::function<bool()> &keepWaiting = {},
-                   const std::function<void()> &waitOver = {});
-    ~CompanyRunLock();
-    CompanyRunLock(const CompanyRunLock &) = delete;
-    CompanyRunLock &operator=(const CompanyRunLock &) = delete;
-    bool waited() const { return m_waited; }
-
-private:
-    int m_company;
-    bool m_waited = false;
-};
 
 } // namespace nuvra::console

@@ -127,6 +127,12 @@ TF_IntegracaoPedidosRoteirizacao::TF_IntegracaoPedidosRoteirizacao(QWidget *pare
 
     m_progress = std::make_unique<frame::ProgressPanel>(clientArea());
     clientLayout()->addWidget(m_progress->widget());
+    // While a run waits for another workstation's, the window waits too, and
+    // Esc or "Sair" give the wait up instead of closing.
+    m_progress->setWaitingHook([this](bool waiting) {
+        m_stop = waiting ? std::function<void()>([this] { m_progress->giveUpWaiting(); }) : nullptr;
+        setBusy(waiting);
+    });
 
     // Created with the console and released with it.
     F_RoteirizadosDetalhes = new importing::TF_RoteirizadosDetalhes(this);
@@ -842,23 +848,8 @@ void TF_IntegracaoPedidosRoteirizacao::B_GerarClick()
         check.gerenciaConsultaClienteSefaz();
     }
     // What the run sends is what the user sees ticked: rows a filter hides stay out.
-    ExportRequest request{m_parametros, company.toInt(), g.rows(), g.tickedShownRows(), !pendentes,
-                          frame::DataServidor()};
-    // Another workstation's run of the company can be waited for, or not.
-    bool giveUp = false;
-    request.keepWaiting = [this, &giveUp] {
-        if (!m_busy) {
-            m_stop = [&giveUp] { giveUp = true; };
-            setBusy(true);
-            m_progress->offerCancel(m_stop);
-        }
-        QApplication::processEvents();
-        return !giveUp;
-    };
-    request.waitOver = [this] {
-        m_stop = nullptr;
-        setBusy(false);
-    };
+    const ExportRequest request{m_parametros, company.toInt(), g.rows(), g.tickedShownRows(), !pendentes,
+                                frame::DataServidor()};
     // Ticked orders a filter hides are not sent and keep their ticks.
     QSet<QString> hiddenTicked = tickedKeys(g.tickedRows());
     hiddenTicked.subtract(tickedKeys(request.ticked));

@@ -29,6 +29,11 @@ public:
     virtual void paint() = 0;
     // The run is over: its panel goes before the closing message shows.
     virtual void hide() = 0;
+    // Asked again and again while the work waits for another workstation's
+    // run (a company's run lock); false gives the wait up. The first call
+    // starts the wait, waitOver() ends it.
+    virtual bool keepWaiting() { return true; }
+    virtual void waitOver() {}
 };
 
 } // namespace nuvra::frame

@@ -69,6 +69,29 @@ void ProgressPanel::withdrawCancel()
     m_cancel->setVisible(false);
 }
 
+bool ProgressPanel::keepWaiting()
+{
+    if (!m_waiting) {
+        m_waiting = true;
+        m_giveUp = false;
+        offerCancel([this] { m_giveUp = true; });
+        if (m_waitingHook)
+            m_waitingHook(true);
+    }
+    QApplication::processEvents(); // Esc and "Cancelar" reach the window
+    return !m_giveUp;
+}
+
+void ProgressPanel::waitOver()
+{
+    if (!m_waiting)
+        return;
+    m_waiting = false;
+    withdrawCancel();
+    if (m_waitingHook)
+        m_waitingHook(false);
+}
+
 void ProgressPanel::paint()
 {
     // One repaint per 50 ms is as smooth as one per row, and far cheaper.

@@ -32,6 +32,15 @@ public:
     void offerCancel(std::function<void()> cancel);
     void withdrawCancel();
 
+    // Waiting for another workstation: "Cancelar" shows and input goes
+    // through meanwhile; the window hears when the wait starts and ends
+    // (to hold back what could start a second action, and to let Esc give
+    // the wait up through giveUpWaiting).
+    bool keepWaiting() override;
+    void waitOver() override;
+    void giveUpWaiting() { m_giveUp = true; }
+    void setWaitingHook(std::function<void(bool waiting)> hook) { m_waitingHook = std::move(hook); }
+
 private:
     QWidget *m_panel;
     QLabel *m_label;
@@ -39,6 +48,9 @@ private:
     QToolButton *m_cancel;
     std::function<void()> m_onCancel;
     qint64 m_lastPaint = 0;
+    bool m_waiting = false;
+    bool m_giveUp = false;
+    std::function<void(bool)> m_waitingHook;
 };
 
 } // namespace nuvra::frame

@@ -5,6 +5,7 @@
 #include "db/connection.h"
 #include "db/error.h"
 #include "db/query.h"
+#include "frame/core/companylock.h"
 #include "frame/core/errors.h"
 #include "frame/core/helpers.h"
 #include "frame/core/userio.h"
@@ -21,7 +22,6 @@ namespace nuvra::planners {
 namespace {
 
 // The first key of a company's import lock; the second is the company.
-constexpr int importRunLockClass = 710023;
 
 db::Connection &shared()
 {
@@ -37,15 +37,8 @@ QString json(const QJsonArray &array)
 
 void lockCompanyImports(int codigoEmpresa, frame::Progress &progress)
 {
-    db::Query q(shared());
-    q.setSql(QStringLiteral("SELECT pg_try_advisory_xact_lock(:CLASSE, :EMPRESA)"));
-    q.bind(QStringLiteral("CLASSE"), importRunLockClass).bind(QStringLiteral("EMPRESA"), codigoEmpresa).exec();
-    if (q.value(0, 0).toBool())
-        return;
-    progress.setLabel(QStringLiteral("Outro usuário está importando um retorno desta empresa. Aguardando o término..."));
-    progress.paint();
-    q.setSql(QStringLiteral("SELECT pg_advisory_xact_lock(:CLASSE, :EMPRESA)"));
-    q.bind(QStringLiteral("CLASSE"), importRunLockClass).bind(QStringLiteral("EMPRESA"), codigoEmpresa).exec();
+    // Held to the end of the transaction.
+    const frame::CompanyLock lock(frame::CompanyRun::Import, codigoEmpresa, progress);
 }
 
 namespace {
