@@ -1,6 +1,7 @@
 // nuvra-roteirizacao: the console's runs from a terminal, for scheduled runs
 // and scripts. No window and no questions: --yes answers them.
 #include "cli/cliio.h"
+#include "cli/commandtarget.h"
 #include "cli/returnscommand.h"
 #include "console/core/exportrun.h"
 #include "console/core/orderlists.h"
@@ -74,21 +75,13 @@ const char *const usage =
     "Saída: 0 feito; 1 recusado, inconsistências ou erro (a mensagem vai para standard error); 2 uso incorreto;\n"
     "3 confirmação não respondida (falta --yes).\n";
 
-QDate parseDate(const QString &text, bool *ok)
-{
-    const QDate d = QDate::fromString(text, QStringLiteral("dd/MM/yyyy"));
-    *ok = d.isValid();
-    return d;
-}
-
 int runExport(const QCommandLineParser &args, cli::TerminalMessages &messages, cli::TerminalProgress &progress)
 {
-    bool ok = false;
-    const int company = args.value(QStringLiteral("company")).toInt(&ok);
-    if (!ok) {
-        err(QStringLiteral("Informe a empresa: --company N."));
-        return Usage;
-    }
+    cli::CommandTarget target;
+    if (const int refused = cli::readTarget(args, target))
+        return refused;
+    const int company = target.company;
+    const QDate from = target.from, to = target.to;
     const bool all = args.isSet(QStringLiteral("all"));
     const bool resend = args.isSet(QStringLiteral("resend"));
     if (all == args.isSet(QStringLiteral("orders")) || (resend && all)) {
@@ -96,6 +89,7 @@ int runExport(const QCommandLineParser &args, cli::TerminalMessages &messages, c
         return Usage;
     }
     QSet<qint64> wanted;
+    bool ok = false;
     for (const QString &part : args.value(QStringLiteral("orders")).split(u',', Qt::SkipEmptyParts)) {
         const qint64 n = part.trimmed().toLongLong(&ok);
         if (!ok) {
@@ -104,27 +98,7 @@ int runExport(const QCommandLineParser &args, cli::TerminalMessages &messages, c
         }
         wanted.insert(n);
     }
-
-    if (db::Query::scalar(*db::Connection::byAlias(QStringLiteral("Data_Base")),
-                          QStringLiteral("select nuvra.permissao_empresa(%1)").arg(company))
-            .toInt() != 1) {
-        err(QStringLiteral("A empresa %1 não está entre as empresas permitidas ao usuário.").arg(company));
-        return Failed;
-    }
     const QDateTime now = frame::DataServidor();
-    QDate from = now.date().addDays(-30), to = now.date();
-    if (args.isSet(QStringLiteral("from")) && !(from = parseDate(args.value(QStringLiteral("from")), &ok), ok)) {
-        err(QStringLiteral("Data inicial inválida (dd/mm/aaaa)."));
-        return Usage;
-    }
-    if (args.isSet(QStringLiteral("to")) && !(to = parseDate(args.value(QStringLiteral("to")), &ok), ok)) {
-        err(QStringLiteral("Data final inválida (dd/mm/aaaa)."));
-        return Usage;
-    }
-    if (to < from) {
-        err(QStringLiteral("A data final não pode ser anterior à data inicial."));
-        return Usage;
-    }
 
     const frame::RowSet parametros = console::readParameters(company);
     if (parametros.rowCount() == 0) {
