@@ -20,7 +20,9 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<int>("exit");
         QTest::addColumn<QStringList>("stdoutHas");
-        QTest::addColumn<QString>("stderrHas");
+        // What the run says in the end: on standard output when it succeeds
+        // (standard error then stays empty), on standard error otherwise.
+        QTest::addColumn<QString>("said");
 
         const QByteArray roadnet = test::crlf(
             {test::roadnetLine(u"ABC1234"_qs, u"10"_qs, u"1"_qs, u"2026-12-14"_qs, u"885001"_qs, u"1"_qs),
@@ -37,19 +39,19 @@ private Q_SLOTS:
                         test::pathfindStop(u"ABC1234"_qs, u"1"_qs, u"880001"_qs, u"880002"_qs, u"-1"_qs, u"-2"_qs),
                         test::pathfindStop(u"ABC1234"_qs, u"2"_qs, u"880001"_qs, u"880020"_qs, u"-1"_qs, u"-2"_qs)});
 
+        const QString imported = u"Arquivo importado com sucesso!"_qs;
         QTest::newRow("help") << QStringList{u"--help"_qs} << QByteArray() << 0
-                              << QStringList{u"import --company 5 RetornoRoadnet.txt --yes"_qs} << QString();
+                              << QStringList{u"import --company 5 RetornoRoadnet.txt --yes"_qs}
+                              << u"import   processa o retorno do roteirizador, como \"Processar Retorno\""_qs;
         QTest::newRow("Roadnet (5)") << QStringList{u"import"_qs, u"--company"_qs, u"5"_qs, u"FILE"_qs, u"--yes"_qs}
                                      << roadnet << 0
-                                     << QStringList{u"Arquivo importado com sucesso!"_qs, u"Retorno: "_qs,
-                                                    u"Romaneios: "_qs}
-                                     << QString();
+                                     << QStringList{u"Retorno: "_qs, u"Romaneios: "_qs} << imported;
         QTest::newRow("PathFind (3), plain layout")
             << QStringList{u"import"_qs, u"--company"_qs, u"1"_qs, u"FILE"_qs, u"--yes"_qs} << plain << 0
-            << QStringList{u"Retorno: "_qs} << QString();
+            << QStringList{u"Retorno: "_qs, u"Romaneios: "_qs} << imported;
         QTest::newRow("PathFind (3) with its trip monitoring: the monitoring layout")
             << QStringList{u"import"_qs, u"--company"_qs, u"7"_qs, u"FILE"_qs, u"--yes"_qs} << monitoring << 0
-            << QStringList{u"Retorno: "_qs} << QString();
+            << QStringList{u"Retorno: "_qs, u"Romaneios: "_qs} << imported;
         QTest::newRow("a plain file for the monitoring layout")
             << QStringList{u"import"_qs, u"--company"_qs, u"7"_qs, u"FILE"_qs, u"--yes"_qs} << plain << 1
             << QStringList{} << u"Não foi possível importar o arquivo. Ocorreu o seguinte erro: Linha 2: linha curta"_qs;
@@ -78,7 +80,8 @@ private Q_SLOTS:
         QFETCH(QByteArray, file);
         QFETCH(int, exit);
         QFETCH(QStringList, stdoutHas);
-        QFETCH(QString, stderrHas);
+        QFETCH(QString, said);
+        QVERIFY(!said.isEmpty());
         const qsizetype at = args.indexOf(u"FILE"_qs);
         if (at >= 0)
             args[at] = m_db->file(u"retorno.txt"_qs, file);
@@ -93,7 +96,9 @@ private Q_SLOTS:
         QVERIFY2(cli.exitCode() == exit, qPrintable(out + err));
         for (const QString &s : stdoutHas)
             QVERIFY2(out.contains(s), qPrintable(out + err));
-        QVERIFY2(err.contains(stderrHas), qPrintable(out + err));
+        QVERIFY2((exit == 0 ? out : err).contains(said), qPrintable(out + err));
+        if (exit == 0)
+            QVERIFY2(err.isEmpty(), qPrintable(err));
 
         if (exit != 0) {
             QCOMPARE(m_db->traces(), before);
