@@ -1,5 +1,6 @@
 // nuvra-roteirizacao import, the built binary against the test database:
-// the layout's importer by the company's settings, what it prints, its exits.
+// the layout's importer by the company's settings, what it prints, its exits;
+// and undo's refusal of a planner's return.
 #include "importfixture.h"
 
 #include <QProcess>
@@ -120,6 +121,24 @@ private Q_SLOTS:
                      .toString(),
                  u"logistica"_qs);
         m_db->sql(u"select pkg_romaneio.desfazer_roteirizados(%1)"_qs.arg(id));
+    }
+
+    // undo asks the company's planner: a Ravex return is refused before anything changes.
+    void undoRefusedByThePlanner()
+    {
+        m_db->sql(u"insert into nuvra_ven.retorno_roteirizador (id_retorno_roteirizador, codigo_empresa, data_importacao,"
+                  " situacao) values (990100, 4, localtimestamp(0), 'F')"_qs);
+        QProcess cli;
+        cli.start(QStringLiteral(NUVRA_BINARY_DIR "/nuvra-roteirizacao"),
+                  {u"undo"_qs, u"--company"_qs, u"4"_qs, u"990100"_qs, u"--yes"_qs, u"--db"_qs,
+                   m_db->db->conninfo() + u" user=logistica"_qs});
+        QVERIFY(cli.waitForFinished(60000));
+        const QString out = QString::fromUtf8(cli.readAllStandardOutput());
+        QVERIFY2(cli.exitCode() == 1, qPrintable(out + QString::fromUtf8(cli.readAllStandardError())));
+        QCOMPARE(out, u"Processo desfazer rota Ravex não permitido.\n"_qs);
+        QCOMPARE(m_db->scalar(u"select count(*) from nuvra_ven.retorno_roteirizador where id_retorno_roteirizador = 990100"_qs)
+                     .toInt(),
+                 1);
     }
 };
 
