@@ -1,17 +1,15 @@
 // nuvra-roteirizacao import: a planner's return becomes load manifests, as
-// "Processar Retorno" does for a company of layout 2 (Visilog's routes of a
-// period), 3 (PathFind) or 5 (Roadnet).
+// "Processar Retorno" does: the file of the line, or the service's routes of
+// a period.
 #include "cli/cliio.h"
 #include "console/core/orderlists.h"
+#include "console/core/processaretorno.h"
 #include "db/connection.h"
 #include "db/query.h"
 #include "frame/core/rowset.h"
 #include "planners/common/planner.h"
 #include "planners/common/returnfile.h"
-#include "planners/pathfind/importapathfind.h"
-#include "planners/roadnet/importaroadnet.h"
-#include "planners/visilog/retornovisilog.h"
-#include "planners/visilog/rotasvisilog.h"
+#include "planners/planners.h"
 #include "frame/core/helpers.h"
 
 #include <QCommandLineParser>
@@ -29,16 +27,24 @@ QVariant field(const frame::RowSet &rows, const char *name)
     return f < 0 || rows.rowCount() == 0 ? QVariant() : rows.value(0, f);
 }
 
-planners::ImportOutcome processaPathFind(const planners::ImportRequest &request, const frame::RowSet &parametros,
-                                         TerminalMessages &messages, TerminalProgress &progress)
-{
-    // The console's choice: the monitoring layout with PathFind's own trip monitoring.
-    const bool monitoring = field(parametros, "UTILIZA_MONITORAMENTO_VIAGEM").toInt() == 1 &&
-                            field(parametros, "LAYOUT_INTEGRACAO").toString() == u"P";
-    return planners::processaRetornoPathFind(
-        request, monitoring ? planners::PathFindLayout::Monitoring : planners::PathFindLayout::Plain, messages, progress);
-}
+// The terminal's messages, the file of the line being the one chosen.
+class LineFile final : public frame::Messages {
+public:
+    LineFile(TerminalMessages &terminal, const QString &file) : m_terminal(terminal), m_file(file) {}
+    void information(const QString &text) override { m_terminal.information(text); }
+    void warning(const QString &text) override { m_terminal.warning(text); }
+    void error(const QString &text) override { m_terminal.error(text); }
+    bool confirm(const QString &text, const QString &title) override { return m_terminal.confirm(text, title); }
+    QString chooseSaveFile(const QString &title, const QString &filter, const QString &suffix) override
+    {
+        return m_terminal.chooseSaveFile(title, filter, suffix);
+    }
+    QString chooseOpenFile(const QString &, const QString &) override { return m_file; }
 
+private:
+    TerminalMessages &m_terminal;
+    QString m_file;
+};
 // The return and its manifests, or the rejected orders; exit 0 only when imported.
 int report(const planners::ImportOutcome &outcome)
 {
@@ -70,34 +76,21 @@ int report(const planners::ImportOutcome &outcome)
     return Failed;
 }
 
-// Layout 2: the routes of the period from the Visilog service, then imported.
-int runVisilogImport(const QCommandLineParser &args, int company, const frame::RowSet &parametros,
-                     TerminalMessages &messages, TerminalProgress &progress)
+// --from and --to, the console's last 30 days by default.
+bool period(const QCommandLineParser &args, QDate &from, QDate &to)
 {
-    if (args.positionalArguments().size() != 1) {
-        err(QStringLiteral("O Visilog não usa arquivo: import --company N [--from dd/mm/aaaa --to dd/mm/aaaa]."));
-        return Usage;
-    }
-    QDate to = frame::DataServidor().date(), from = to.addDays(-30);
+    to = frame::DataServidor().date();
+    from = to.addDays(-30);
     for (const auto &[name, date] : {std::pair<const char *, QDate *>{"from", &from}, {"to", &to}}) {
         if (!args.isSet(QString::fromLatin1(name)))
             continue;
         *date = QDate::fromString(args.value(QString::fromLatin1(name)), QStringLiteral("dd/MM/yyyy"));
         if (!date->isValid()) {
             err(QStringLiteral("Data inválida em --%1 (dd/mm/aaaa).").arg(QLatin1String(name)));
-            return Usage;
+            return false;
         }
     }
-    if (!messages.confirm(QStringLiteral("Deseja Confirmar o Processo de Retorno?")))
-        return Declined;
-    const QString rotas = planners::consultaRotasVisilog(parametros, from, to);
-    if (rotas == u"[]") {
-        messages.warning(QStringLiteral("Não foi Encontrada rotas Ativas nesse Período!"));
-        return Failed;
-    }
-    // The company and its row given, never the session's company.
-    return report(planners::processaRetornoVisilog({rotas, company, field(parametros, "FRETE_PADRAO")}, messages,
-                                                   progress));
+    return true;
 }
 
 } // namespace
@@ -122,10 +115,9 @@ int runImport(const QCommandLineParser &args, TerminalMessages &messages, Termin
         err(QStringLiteral("A empresa %1 não tem parâmetros de roteirização.").arg(company));
         return Failed;
     }
-    const planners::Layout layout = planners::layoutOf(parametros);
-    if (layout == planners::Layout::Visilog)
-        return runVisilogImport(args, company, parametros, messages, progress);
-    if (layout != planners::Layout::PathFind && layout != planners::Layout::Roadnet) {
+    const planners::Planner &planner = planners::plannerFor(parametros);
+    const planners::ReturnSource source = planner.returnSource();
+    if (source == planners::ReturnSource::None) {
         err(QStringLiteral("A empresa %1 não recebe retorno (LAYOUT_EXPORTACAO_DADOS %2): o import serve "
                            "aos layouts 2 (Visilog), 3 (PathFind) e 5 (Roadnet).")
                 .arg(company)
@@ -133,30 +125,45 @@ int runImport(const QCommandLineParser &args, TerminalMessages &messages, Termin
         return Failed;
     }
     const QStringList positional = args.positionalArguments();
-    if (positional.size() != 2) {
-        err(QStringLiteral("Informe um arquivo de retorno: import --company N ARQUIVO."));
-        return Usage;
-    }
-    for (const char *option : {"all", "orders", "resend", "from", "to"}) {
-        if (args.isSet(QString::fromLatin1(option))) {
-            err(QStringLiteral("--%1 não se aplica ao import de um arquivo.").arg(QString::fromLatin1(option)));
+    QDate from, to;
+    QString caminho;
+    if (source == planners::ReturnSource::File) {
+        if (positional.size() != 2) {
+            err(QStringLiteral("Informe um arquivo de retorno: import --company N ARQUIVO."));
             return Usage;
         }
+        for (const char *option : {"all", "orders", "resend", "from", "to"}) {
+            if (args.isSet(QString::fromLatin1(option))) {
+                err(QStringLiteral("--%1 não se aplica ao import de um arquivo.").arg(QString::fromLatin1(option)));
+                return Usage;
+            }
+        }
+        caminho = positional[1];
+    } else if (positional.size() != 1) {
+        err(QStringLiteral("O roteirizador da empresa não usa arquivo: import --company N [--from dd/mm/aaaa --to dd/mm/aaaa]."));
+        return Usage;
+    } else if (!period(args, from, to)) {
+        return Usage;
     }
-    const QString caminho = positional[1];
-    if (!messages.confirm(QStringLiteral("Deseja Confirmar o Processo de Retorno?")))
+
+    // The company and its row given, never the session's company.
+    LineFile lineMessages(messages, caminho);
+    const console::RetornoProcessado r = console::processaRetorno(
+        {planner, parametros, company,
+         [&](QDate &first, QDate &last) {
+             first = from;
+             last = to;
+             return true;
+         }},
+        lineMessages, progress);
+    switch (r.fim) {
+    case console::RetornoProcessado::Fim::Importado:
+        return report(r.importacao);
+    case console::RetornoProcessado::Fim::Recusado:
         return Declined;
-
-    planners::ImportRequest request;
-    request.caminho = caminho;
-    request.codigoEmpresa = company;
-    request.fretePadrao = field(parametros, "FRETE_PADRAO");
-    const QVariant tipo = field(parametros, "ID_TIPO_DESPESA_PEDAGIO");
-    request.idTipoDespesaPedagio = tipo.isNull() ? QVariant(0) : tipo;
-
-    return report(layout == planners::Layout::Roadnet
-                      ? planners::processaRetornoRoadnet(request, messages, progress)
-                      : processaPathFind(request, parametros, messages, progress));
+    default:
+        return Failed; // told already
+    }
 }
 
 } // namespace nuvra::cli

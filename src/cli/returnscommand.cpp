@@ -9,7 +9,7 @@
 #include "db/query.h"
 #include "frame/core/helpers.h"
 #include "frame/core/rowset.h"
-#include "planners/common/planner.h"
+#include "planners/planners.h"
 
 #include <QCommandLineParser>
 
@@ -105,8 +105,9 @@ int runUndo(const QCommandLineParser &args, TerminalMessages &messages)
     }
     if (!messages.confirm(QStringLiteral("Deseja desfazer a rota importada pelo sistema?")))
         return Declined;
-    if (planners::layoutOf(console::readParameters(company)) == planners::Layout::Ravex) {
-        messages.information(QStringLiteral("Processo desfazer rota Ravex não permitido."));
+    if (const QString refusal = planners::plannerFor(console::readParameters(company)).undoRefusal();
+        !refusal.isEmpty()) {
+        messages.information(refusal);
         return Failed;
     }
     console::desfazRoteirizados(id); // a database error it raises ends the command with its text

@@ -1,10 +1,12 @@
-// "&Processar Retorno" as the console dispatches it: the confirmation, the
-// company check, the file choice, the importer of the layout (PathFind
-// plain or monitoring by the company's settings, Roadnet), its window only
-// when orders were rejected, and the routed returns listed afterwards with
-// their details.
+// "&Processar Retorno" as the console dispatches it, for every planner: the
+// confirmation, the company check, the planner's source (a file chosen, or
+// Visilog's routes from a real HTTP server), its importer (PathFind plain or
+// monitoring by the company's settings), the importer's window only when
+// orders were rejected, listing them, and the routed returns listed
+// afterwards with their details.
 #include "console/widgets/tf_integracaopedidosroteirizacao.h"
 #include "frame/core/errors.h"
+#include "frame/core/rowset.h"
 #include "frame/widgets/datagrid.h"
 #include "frame/widgets/handler.h"
 #include "import/importfixture.h"
@@ -23,16 +25,74 @@
 #include <QProcess>
 #include <QTest>
 #include <QTimer>
+#include <optional>
 #include <QToolButton>
 
 using namespace nuvra;
 using console::TF_IntegracaoPedidosRoteirizacao;
 using test::child;
 
+namespace {
+
+// Visilog's route service on 127.0.0.1: every getRotasPer is answered with
+// the given result; the requests are kept.
+class RouteService {
+public:
+    explicit RouteService(const QString &result)
+    {
+        if (!m_server.listen(QHostAddress::LocalHost))
+            qFatal("cannot listen");
+        QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this, result] {
+            QTcpSocket *socket = m_server.nextPendingConnection();
+            QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, result, this] {
+                const QByteArray request = socket->peek(1 << 20);
+                const int headersEnd = request.indexOf("\r\n\r\n");
+                const int length = QRegularExpression(QStringLiteral("Content-Length: *(\\d+)"),
+                                                      QRegularExpression::CaseInsensitiveOption)
+                                       .match(QString::fromLatin1(request))
+                                       .captured(1)
+                                       .toInt();
+                if (headersEnd < 0 || request.size() < headersEnd + 4 + length)
+                    return;
+                requests << socket->readAll();
+                const QByteArray body =
+                    "<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope "
+                    "xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body><getRotasPerResponse "
+                    "xmlns=\"http://tempuri.org/\"><getRotasPerResult>" +
+                    result.toHtmlEscaped().toUtf8() + "</getRotasPerResult></getRotasPerResponse></soap:Body></soap:Envelope>";
+                socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/xml; charset=utf-8\r\nContent-Length: " +
+                              QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+                socket->disconnectFromHost();
+            });
+        });
+        qputenv("NUVRA_VISILOG_URL", QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort()).toUtf8());
+        qputenv("NUVRA_VISILOG_NAMESPACE", "http://tempuri.org/");
+    }
+    ~RouteService() { qunsetenv("NUVRA_VISILOG_URL"); }
+
+    QByteArrayList requests;
+
+private:
+    QTcpServer m_server;
+};
+
+// The scripted answers, with the filter of each file dialog kept.
+class Dialogs : public test::ScriptedMessages {
+public:
+    QStringList filters;
+    QString chooseOpenFile(const QString &title, const QString &filter) override
+    {
+        filters << filter;
+        return ScriptedMessages::chooseOpenFile(title, filter);
+    }
+};
+
+} // namespace
+
 class TestProcessaRetorno : public QObject {
     Q_OBJECT
     std::unique_ptr<test::ImportDatabase> m_db;
-    test::ScriptedMessages m_messages;
+    Dialogs m_messages;
     QStringList m_errors;
 
     std::unique_ptr<TF_IntegracaoPedidosRoteirizacao> open(int company)
@@ -44,7 +104,8 @@ class TestProcessaRetorno : public QObject {
         return form;
     }
 
-    // Closes whichever modal window comes up, noting its class.
+    // Closes whichever modal window comes up, noting its class; an
+    // importer's window as its caption and the rows it lists.
     QStringList closeModals(const std::function<void()> &action)
     {
         QStringList seen;
@@ -52,7 +113,17 @@ class TestProcessaRetorno : public QObject {
         closer.setInterval(50);
         connect(&closer, &QTimer::timeout, this, [&] {
             if (QWidget *w = QApplication::activeModalWidget()) {
-                seen << QString::fromLatin1(w->metaObject()->className());
+                if (auto *list = qobject_cast<importing::ImportWindow *>(w)) {
+                    QStringList rows;
+                    const frame::RowSet &r = list->cxGridInconsistencia->rows();
+                    for (int i = 0; i < r.rowCount(); ++i)
+                        rows << QStringList{r.value(i, u"SEQUENCIAL_PEDIDO"_qs).toString(), r.value(i, u"PLACA"_qs).toString(),
+                                            r.value(i, u"DESCRICAO_INCONSISTENCIA"_qs).toString()}
+                                    .join(u'|');
+                    seen << list->windowTitle() + u": "_qs + rows.join(u"; "_qs);
+                } else {
+                    seen << QString::fromLatin1(w->metaObject()->className());
+                }
                 w->close();
             }
         });
@@ -78,47 +149,157 @@ private Q_SLOTS:
         m_messages.shown.clear();
         m_messages.confirmAnswers.clear();
         m_messages.fileAnswers.clear();
+        m_messages.filters.clear();
     }
 
+    // One row per planner and outcome. Visilog's routes come from the route
+    // service; a file planner's file from the dialog, with its filter.
     void dispatch_data()
     {
         QTest::addColumn<int>("company");
-        QTest::addColumn<QByteArray>("file");
-        QTest::addColumn<QString>("said");      // the importer's closing message
-        QTest::addColumn<bool>("rejected");     // the importer's window came up
+        QTest::addColumn<QStringList>("setup");    // statements before, and after to restore
+        QTest::addColumn<QByteArray>("file");      // the file chosen; none: no dialog expected
+        QTest::addColumn<QString>("routes");       // the route service's answer; none: no service
+        QTest::addColumn<QStringList>("shown");    // every message, in order
+        QTest::addColumn<QString>("window");       // the importer's window and its rows; none: not shown
+        QTest::addColumn<int>("added");            // returns listed afterwards
+        // What the import left (the manifest's plate, the loading order after the
+        // host's re-sequencing, the monitoring fields), read before undoing it.
+        QTest::addColumn<QString>("check");
+        QTest::addColumn<QString>("expected");
+
+        const QString confirm = u"confirm: Deseja Confirmar o Processo de Retorno?"_qs;
+        const QString open = u"open: Arquivo de retorno"_qs;
+        const QString imported = u"information: Arquivo importado com sucesso!"_qs;
+        const QString rejected = u"error: Os pedidos listados não foram importados, existe(m) inconsistência(s) nos "
+                                 "dados! Favor verique."_qs;
+        const QString placedOn = u"select coalesce(e.numero_placa, r.placa_veiculo, 'none') || '|' ||"
+                                 " coalesce(p.ordem_carregamento::text, '-') || '|' || coalesce(p.rota_monitoramento_id, '-')"
+                                 " || '|' || coalesce(p.rota_monitoramento_codigo, '-') || '|' ||"
+                                 " coalesce(p.rota_monitoramento_poi, '-')"
+                                 " from nuvra_ven.pedido p left join nuvra_ven.romaneio r"
+                                 " on r.sequencial_romaneio = p.sequencial_romaneio"
+                                 " left join nuvra_fro.equipamento e on e.codigo_equipamento = r.codigo_veiculo"
+                                 " where p.sequencial_pedido = %1"_qs;
+
         const QByteArray roadnet = test::crlf({test::roadnetLine(u"ABC-1234"_qs, u"12.5"_qs, u"1"_qs,
                                                                  u"2026-12-14"_qs, u"885001"_qs, u"10"_qs)});
-        const QByteArray pathfind = test::crlf({test::pathfindHeader(u"ABC1234"_qs, 1, u"10.5"_qs, u"0"_qs),
-                                                test::pathfindStop(u"ABC1234"_qs, u"1"_qs, u"880001"_qs, u"880001"_qs,
-                                                                   u"-23.5"_qs, u"-46.6"_qs)});
-        const QByteArray rejected = test::crlf({test::roadnetLine(u"ABC-1234"_qs, u"1"_qs, u"1"_qs, u"2026-12-14"_qs,
-                                                                  u"880030"_qs, u"10"_qs)});
-        QTest::newRow("Roadnet, imported") << 5 << roadnet << "information: Arquivo importado com sucesso!" << false;
-        QTest::newRow("Roadnet, an order rejected") << 5 << rejected << "" << true;
-        QTest::newRow("PathFind, imported") << 1 << pathfind << "information: Arquivo importado com sucesso!" << false;
+        const QByteArray roadnetOther = test::crlf({test::roadnetLine(u"ABC-1234"_qs, u"1"_qs, u"1"_qs,
+                                                                      u"2026-12-14"_qs, u"880030"_qs, u"10"_qs)});
+        const QByteArray plain = test::crlf({test::pathfindHeader(u"ABC1234"_qs, 1, u"10.5"_qs, u"0"_qs),
+                                             test::pathfindStop(u"ABC1234"_qs, u"1"_qs, u"880001"_qs, u"880001"_qs,
+                                                                u"-23.5"_qs, u"-46.6"_qs)});
+        const QByteArray plainCancelled =
+            test::crlf({test::pathfindHeader(u"ABC1234"_qs, 2, u"10"_qs, u"0"_qs),
+                        test::pathfindStop(u"ABC1234"_qs, u"1"_qs, u"880001"_qs, u"880002"_qs, u"-1"_qs, u"-2"_qs),
+                        test::pathfindStop(u"ABC1234"_qs, u"2"_qs, u"880001"_qs, u"880020"_qs, u"-1"_qs, u"-2"_qs)});
+        // Only the monitoring layout reads this file: its stops are 125 characters wide.
+        const QByteArray monitoring =
+            test::crlf({test::pathfindHeader(u"JKL3456"_qs, 1, u"10"_qs, u"0"_qs),
+                        test::monitoringStop(u"1"_qs, u"R1"_qs, u"JKL3456"_qs, u"1"_qs, u"880001"_qs, u"887001"_qs,
+                                             u"P"_qs, u"-1"_qs, u"-2"_qs)});
+        const QByteArray plainOf7 = test::crlf({test::pathfindHeader(u"JKL3456"_qs, 1, u"10"_qs, u"0"_qs),
+                                                test::pathfindStop(u"JKL3456"_qs, u"1"_qs, u"880001"_qs, u"887002"_qs,
+                                                                   u"-1"_qs, u"-2"_qs)});
+
+        QTest::newRow("1 generic: nothing after the confirmation")
+            << 2 << QStringList() << QByteArray() << QString() << QStringList{confirm} << QString() << 0 << QString()
+            << QString();
+        QTest::newRow("other layout (9): nothing after the confirmation")
+            << 6 << QStringList() << QByteArray() << QString() << QStringList{confirm} << QString() << 0 << QString()
+            << QString();
+        QTest::newRow("2 Visilog: the period's routes imported")
+            << 3 << QStringList() << QByteArray()
+            << uR"(T|[{"ROT_PLACA":"ABC-1234","ROT_CODROTA":"R1",)"
+               R"("ROT_LISTPED":[{"PED_DOC":883001,"PED_ROTA_SEQ":1,"PED_ROTA":1}]}])"_qs
+            << QStringList{confirm, imported} << QString() << 1 << placedOn.arg(883001) << u"ABC 1234|1|-|-|-"_qs;
+        // Visilog keeps what it placed and lists the rest from the table.
+        QTest::newRow("2 Visilog: an order of another company")
+            << 3 << QStringList() << QByteArray()
+            << uR"(T|[{"ROT_PLACA":"ABC-1234","ROT_CODROTA":"R2","ROT_LISTPED":[)"
+               R"({"PED_DOC":883002,"PED_ROTA_SEQ":1,"PED_ROTA":2},{"PED_DOC":880030,"PED_ROTA_SEQ":2,"PED_ROTA":2}]}])"_qs
+            << QStringList{confirm, rejected}
+            << u"Importação de Rotas Visilog: 880030|ABC-1234|O pedido não é da empresa selecionada."_qs << 1
+            << placedOn.arg(883002) << u"ABC 1234|2|-|-|-"_qs;
+        QTest::newRow("2 Visilog: no routes in the period")
+            << 3 << QStringList() << QByteArray() << u"T;[]"_qs
+            << QStringList{confirm, u"warning: Não foi Encontrada rotas Ativas nesse Período!"_qs} << QString() << 0
+            << QString() << QString();
+        QTest::newRow("3 PathFind, plain layout")
+            << 1 << QStringList() << plain << QString() << QStringList{confirm, open, imported} << QString() << 1
+            << placedOn.arg(880001) << u"ABC 1234|1|-|-|-"_qs;
+        QTest::newRow("3 PathFind, a cancelled order: nothing placed")
+            << 1 << QStringList() << plainCancelled << QString() << QStringList{confirm, open, rejected}
+            << u"Importação Pathfind Inconsistências: 880020|ABC1234|O pedido está cancelado ou reprovado."_qs << 0
+            << placedOn.arg(880002) << u"none|-|-|-|-"_qs;
+        QTest::newRow("3 PathFind with its own trip monitoring: processaRetorno14_6")
+            << 7 << QStringList() << monitoring << QString() << QStringList{confirm, open, imported} << QString() << 1
+            << placedOn.arg(887001) << u"JKL 3456|1|R1|1|P"_qs;
+        QTest::newRow("3 PathFind with Trafegus' monitoring: the plain layout")
+            << 7
+            << QStringList{u"update nuvra_ven.parametros set layout_integracao = 'T' where codigo_empresa = 7"_qs,
+                           u"update nuvra_ven.parametros set layout_integracao = 'P' where codigo_empresa = 7"_qs}
+            << plainOf7 << QString() << QStringList{confirm, open, imported} << QString() << 1
+            << placedOn.arg(887002) << u"JKL 3456|1|-|-|-"_qs;
+        QTest::newRow("4 Ravex: not there yet, said plainly")
+            << 4 << QStringList() << QByteArray() << QString()
+            << QStringList{confirm, u"information: A busca das rotas no Ravex ainda não está disponível nesta versão."_qs}
+            << QString() << 0 << QString() << QString();
+        QTest::newRow("5 Roadnet")
+            << 5 << QStringList() << roadnet << QString() << QStringList{confirm, open, imported} << QString() << 1
+            << placedOn.arg(885001) << u"ABC 1234|1|-|-|-"_qs;
+        QTest::newRow("5 Roadnet, an order of another company: nothing placed")
+            << 5 << QStringList() << roadnetOther << QString() << QStringList{confirm, open, rejected}
+            << u"Importação Roadnet Inconsistências: 880030|ABC-1234|O pedido não é da empresa selecionada."_qs << 0
+            << placedOn.arg(880030) << u"none|-|-|-|-"_qs;
     }
     void dispatch()
     {
         QFETCH(int, company);
+        QFETCH(QStringList, setup);
         QFETCH(QByteArray, file);
-        QFETCH(QString, said);
-        QFETCH(bool, rejected);
+        QFETCH(QString, routes);
+        QFETCH(QStringList, shown);
+        QFETCH(QString, window);
+        QFETCH(int, added);
+        QFETCH(QString, check);
+        QFETCH(QString, expected);
+        if (!setup.isEmpty())
+            m_db->sql(setup[0]);
+        const auto restore = qScopeGuard([&] {
+            if (setup.size() > 1)
+                m_db->sql(setup[1]);
+        });
+        std::optional<RouteService> service;
+        if (!routes.isEmpty())
+            service.emplace(routes);
         auto form = open(company);
         form->B_LocalizarClick();
         auto *returns = child<frame::DataGrid>(form, "cxGridRota");
         const int before = returns->rows().rowCount();
         m_messages.confirmAnswers = {true};
-        m_messages.fileAnswers = {m_db->file(QStringLiteral("retorno%1.txt").arg(company), file)};
-        const QStringList modals = closeModals([&] { child<QToolButton>(form, "B_ProcessarRetorno")->click(); });
+        if (!file.isEmpty())
+            m_messages.fileAnswers = {m_db->file(QStringLiteral("retorno%1.txt").arg(company), file)};
+        // Hidden for a planner without returns; its handler does nothing either.
+        const QStringList modals = closeModals([&] {
+            frame::runGuarded(form.get(), [&] { form->B_ProcessarRetornoClick(); });
+        });
         QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join(u'\n')));
-        QCOMPARE(m_messages.shown.value(0), QStringLiteral("confirm: Deseja Confirmar o Processo de Retorno?"));
-        if (!said.isEmpty())
-            QVERIFY2(m_messages.shown.contains(said), qPrintable(m_messages.shown.join(u'\n')));
-        QCOMPARE(modals.filter(u"TF_Importacao"_qs).isEmpty(), !rejected);
+        QCOMPARE(m_messages.shown, shown);
+        QCOMPARE(m_messages.filters,
+                 file.isEmpty() ? QStringList() : QStringList{u"Arquivos de Texto (*.txt)|*.TXT"_qs});
+        if (service)
+            QCOMPARE(service->requests.size(), 1);
+        QCOMPARE(modals, window.isEmpty() ? QStringList() : QStringList{window});
+        if (!check.isEmpty())
+            QCOMPARE(m_db->scalar(check).toString(), expected);
         // The new return is listed (the last, by id); its details open on its manifests.
-        QCOMPARE(returns->rows().rowCount(), before + (rejected ? 0 : 1));
-        if (!rejected) {
+        QCOMPARE(returns->rows().rowCount(), before + added);
+        if (added) {
             returns->setCurrentRow(returns->rows().rowCount() - 1);
+            QCOMPARE(returns->rows().value(returns->currentRow(), u"ID_RETORNO_ROTEIRIZADOR"_qs).toString(),
+                     m_db->scalar(u"select max(id_retorno_roteirizador) from nuvra_ven.retorno_roteirizador"_qs)
+                         .toString());
             const QStringList details =
                 closeModals([&] { child<QToolButton>(form, "btnDetalhesRota")->click(); });
             QCOMPARE(details, QStringList{u"nuvra::importing::TF_RoteirizadosDetalhes"_qs});
@@ -167,35 +348,8 @@ private Q_SLOTS:
         QFETCH(int, added);
         QFETCH(QString, user);
         QFETCH(QString, stored);
-        QTcpServer server;
-        QVERIFY(server.listen(QHostAddress::LocalHost));
-        QByteArrayList requests;
-        connect(&server, &QTcpServer::newConnection, this, [&] {
-            QTcpSocket *socket = server.nextPendingConnection();
-            connect(socket, &QTcpSocket::readyRead, socket, [socket, result, &requests] {
-                const QByteArray request = socket->peek(1 << 20);
-                const int headersEnd = request.indexOf("\r\n\r\n");
-                const int length = QRegularExpression(QStringLiteral("Content-Length: *(\\d+)"),
-                                                      QRegularExpression::CaseInsensitiveOption)
-                                       .match(QString::fromLatin1(request))
-                                       .captured(1)
-                                       .toInt();
-                if (headersEnd < 0 || request.size() < headersEnd + 4 + length)
-                    return;
-                requests << socket->readAll();
-                const QByteArray body =
-                    "<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope "
-                    "xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body><getRotasPerResponse "
-                    "xmlns=\"http://tempuri.org/\"><getRotasPerResult>" +
-                    result.toHtmlEscaped().toUtf8() + "</getRotasPerResult></getRotasPerResponse></soap:Body></soap:Envelope>";
-                socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/xml; charset=utf-8\r\nContent-Length: " +
-                              QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
-                socket->disconnectFromHost();
-            });
-        });
-        qputenv("NUVRA_VISILOG_URL", QStringLiteral("http://127.0.0.1:%1").arg(server.serverPort()).toUtf8());
-        qputenv("NUVRA_VISILOG_NAMESPACE", "http://tempuri.org/");
-        const auto unset = qScopeGuard([] { qunsetenv("NUVRA_VISILOG_URL"); });
+        RouteService service(result);
+        QByteArrayList &requests = service.requests;
         if (company == 1)
             m_db->sql(QStringLiteral("update nuvra_ven.parametros set layout_exportacao_dados = 2 where codigo_empresa = 1"));
         const auto back = qScopeGuard([&] {
@@ -278,7 +432,6 @@ private Q_SLOTS:
                                                << QStringList{question, u"open: Arquivo de retorno"_qs};
         QTest::newRow("no company") << -1 << true << false
                                     << QStringList{question, u"information: Atenção! Selecione a empresa que deseja fazer a importação."_qs};
-        QTest::newRow("generic planner: nothing") << 2 << true << false << QStringList{question};
     }
     void stopsEarly()
     {

@@ -166,14 +166,22 @@ struct ImportDatabase {
         return path;
     }
 
-    // Everything a run may write, seen from a session of its own.
+    // Everything a run may write, seen from a session of its own. A trace
+    // that cannot be read fails the test: the same error before and after a
+    // run would compare equal and hide what the run left.
     Traces traces()
     {
         PGconn *c = PQconnectdb(db->conninfo().toUtf8().constData());
         const auto text = [c](const char *sql) {
             PGresult *r = PQexec(c, sql);
-            QString out = PQresultStatus(r) == PGRES_TUPLES_OK ? QString::fromUtf8(PQgetvalue(r, 0, 0))
-                                                               : QString::fromUtf8(PQresultErrorMessage(r));
+            QString out;
+            if (PQresultStatus(r) == PGRES_TUPLES_OK) {
+                out = QString::fromUtf8(PQgetvalue(r, 0, 0));
+            } else {
+                out = QString::fromUtf8(PQresultErrorMessage(r));
+                QTest::qFail(qPrintable(QStringLiteral("trace query failed: %1\n%2").arg(out, QLatin1String(sql))),
+                             __FILE__, __LINE__);
+            }
             PQclear(r);
             return out;
         };

@@ -1,5 +1,6 @@
 // nuvra-roteirizacao import, the built binary against the test database:
-// the layout's importer by the company's settings, what it prints, its exits.
+// the layout's importer by the company's settings, what it prints, its exits;
+// and undo's refusal of a planner's return.
 #include "importfixture.h"
 
 #include <QProcess>
@@ -20,7 +21,9 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<int>("exit");
         QTest::addColumn<QStringList>("stdoutHas");
-        QTest::addColumn<QString>("stderrHas");
+        // What the run says in the end: on standard output when it succeeds
+        // (standard error then stays empty), on standard error otherwise.
+        QTest::addColumn<QString>("said");
 
         const QByteArray roadnet = test::crlf(
             {test::roadnetLine(u"ABC1234"_qs, u"10"_qs, u"1"_qs, u"2026-12-14"_qs, u"885001"_qs, u"1"_qs),
@@ -37,19 +40,19 @@ private Q_SLOTS:
                         test::pathfindStop(u"ABC1234"_qs, u"1"_qs, u"880001"_qs, u"880002"_qs, u"-1"_qs, u"-2"_qs),
                         test::pathfindStop(u"ABC1234"_qs, u"2"_qs, u"880001"_qs, u"880020"_qs, u"-1"_qs, u"-2"_qs)});
 
+        const QString imported = u"Arquivo importado com sucesso!"_qs;
         QTest::newRow("help") << QStringList{u"--help"_qs} << QByteArray() << 0
-                              << QStringList{u"import --company 5 RetornoRoadnet.txt --yes"_qs} << QString();
+                              << QStringList{u"import --company 5 RetornoRoadnet.txt --yes"_qs}
+                              << u"import   processa o retorno do roteirizador, como \"Processar Retorno\""_qs;
         QTest::newRow("Roadnet (5)") << QStringList{u"import"_qs, u"--company"_qs, u"5"_qs, u"FILE"_qs, u"--yes"_qs}
                                      << roadnet << 0
-                                     << QStringList{u"Arquivo importado com sucesso!"_qs, u"Retorno: "_qs,
-                                                    u"Romaneios: "_qs}
-                                     << QString();
+                                     << QStringList{u"Retorno: "_qs, u"Romaneios: "_qs} << imported;
         QTest::newRow("PathFind (3), plain layout")
             << QStringList{u"import"_qs, u"--company"_qs, u"1"_qs, u"FILE"_qs, u"--yes"_qs} << plain << 0
-            << QStringList{u"Retorno: "_qs} << QString();
+            << QStringList{u"Retorno: "_qs, u"Romaneios: "_qs} << imported;
         QTest::newRow("PathFind (3) with its trip monitoring: the monitoring layout")
             << QStringList{u"import"_qs, u"--company"_qs, u"7"_qs, u"FILE"_qs, u"--yes"_qs} << monitoring << 0
-            << QStringList{u"Retorno: "_qs} << QString();
+            << QStringList{u"Retorno: "_qs, u"Romaneios: "_qs} << imported;
         QTest::newRow("a plain file for the monitoring layout")
             << QStringList{u"import"_qs, u"--company"_qs, u"7"_qs, u"FILE"_qs, u"--yes"_qs} << plain << 1
             << QStringList{} << u"Não foi possível importar o arquivo. Ocorreu o seguinte erro: Linha 2: linha curta"_qs;
@@ -78,7 +81,8 @@ private Q_SLOTS:
         QFETCH(QByteArray, file);
         QFETCH(int, exit);
         QFETCH(QStringList, stdoutHas);
-        QFETCH(QString, stderrHas);
+        QFETCH(QString, said);
+        QVERIFY(!said.isEmpty());
         const qsizetype at = args.indexOf(u"FILE"_qs);
         if (at >= 0)
             args[at] = m_db->file(u"retorno.txt"_qs, file);
@@ -93,7 +97,9 @@ private Q_SLOTS:
         QVERIFY2(cli.exitCode() == exit, qPrintable(out + err));
         for (const QString &s : stdoutHas)
             QVERIFY2(out.contains(s), qPrintable(out + err));
-        QVERIFY2(err.contains(stderrHas), qPrintable(out + err));
+        QVERIFY2((exit == 0 ? out : err).contains(said), qPrintable(out + err));
+        if (exit == 0)
+            QVERIFY2(err.isEmpty(), qPrintable(err));
 
         if (exit != 0) {
             QCOMPARE(m_db->traces(), before);
@@ -115,6 +121,24 @@ private Q_SLOTS:
                      .toString(),
                  u"logistica"_qs);
         m_db->sql(u"select pkg_romaneio.desfazer_roteirizados(%1)"_qs.arg(id));
+    }
+
+    // undo asks the company's planner: a Ravex return is refused before anything changes.
+    void undoRefusedByThePlanner()
+    {
+        m_db->sql(u"insert into nuvra_ven.retorno_roteirizador (id_retorno_roteirizador, codigo_empresa, data_importacao,"
+                  " situacao) values (990100, 4, localtimestamp(0), 'F')"_qs);
+        QProcess cli;
+        cli.start(QStringLiteral(NUVRA_BINARY_DIR "/nuvra-roteirizacao"),
+                  {u"undo"_qs, u"--company"_qs, u"4"_qs, u"990100"_qs, u"--yes"_qs, u"--db"_qs,
+                   m_db->db->conninfo() + u" user=logistica"_qs});
+        QVERIFY(cli.waitForFinished(60000));
+        const QString out = QString::fromUtf8(cli.readAllStandardOutput());
+        QVERIFY2(cli.exitCode() == 1, qPrintable(out + QString::fromUtf8(cli.readAllStandardError())));
+        QCOMPARE(out, u"Processo desfazer rota Ravex não permitido.\n"_qs);
+        QCOMPARE(m_db->scalar(u"select count(*) from nuvra_ven.retorno_roteirizador where id_retorno_roteirizador = 990100"_qs)
+                     .toInt(),
+                 1);
     }
 };
 

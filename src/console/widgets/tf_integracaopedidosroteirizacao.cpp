@@ -1,11 +1,9 @@
 #include "console/widgets/tf_integracaopedidosroteirizacao.h"
 
 #include "console/core/exportrun.h"
+#include "console/core/processaretorno.h"
 #include "console/core/routedreturns.h"
-#include "import/widgets/tf_importacaopathfindrotas.h"
-#include "import/widgets/tf_importacaoroadnetrotas.h"
-#include "import/widgets/tf_importacaovisilogrotas.h"
-#include "planners/visilog/rotasvisilog.h"
+#include "import/widgets/importwindow.h"
 #include "import/widgets/tf_roteirizadosdetalhes.h"
 #include "db/connection.h"
 #include "db/error.h"
@@ -597,68 +595,26 @@ void TF_IntegracaoPedidosRoteirizacao::btnDetalhesRotaClick()
 void TF_IntegracaoPedidosRoteirizacao::B_ProcessarRetornoClick()
 {
     const auto refocus = qScopeGuard(focusReturn());
-    if (!m_messages->confirm(QStringLiteral("Deseja Confirmar o Processo de Retorno?")))
+    // The company shown, whose credentials fetch Visilog's routes, not the session's.
+    const RetornoRequest request{planner(), m_parametros, codigoEmpresa(),
+                                 [this](QDate &first, QDate &last) { return readPeriod(first, last); }};
+    const RetornoProcessado r = processaRetorno(request, *m_messages, *m_progress);
+    if (r.fim == RetornoProcessado::Fim::SemEmpresa && cmbEmpresa->isEnabled())
+        cmbEmpresa->setFocus();
+    if (r.fim != RetornoProcessado::Fim::Importado)
         return;
-    const planners::Layout layout = planner().layout();
-    if (layout != planners::Layout::PathFind && layout != planners::Layout::Roadnet &&
-        layout != planners::Layout::Visilog && layout != planners::Layout::Ravex)
-        return;
-    const QVariant company = codigoEmpresa();
-    if (!company.isValid() || company.toInt() == 0) {
-        m_messages->information(QStringLiteral("Atenção! Selecione a empresa que deseja fazer a importação."));
-        if (cmbEmpresa->isEnabled())
-            cmbEmpresa->setFocus();
-        return;
-    }
-    if (layout == planners::Layout::Ravex) {
-        m_messages->information(QStringLiteral("A busca das rotas no Ravex ainda não está disponível nesta versão."));
-        return;
-    }
-    QDate first, last;
-    if (!readPeriod(first, last))
-        return;
-    if (layout == planners::Layout::Visilog) {
-        importing::TF_ImportacaoVisilogRotas window(this);
-        window.setMessages(m_messages);
-        window.setProgress(m_progress.get());
-        window.parametros = &m_parametros;
-        const QString rotas = planners::consultaRotasVisilog(m_parametros, first, last);
-        if (rotas == u"[]") {
-            m_messages->warning(QStringLiteral("Não foi Encontrada rotas Ativas nesse Período!"));
-            return;
+    if (r.importacao.resultado == 0) {
+        if (const auto window = importing::criaJanelaImportacao(planner().importWindow(), this)) {
+            window->setMessages(m_messages);
+            window->setProgress(m_progress.get());
+            window->conclui(r.importacao);
+            window->exec();
         }
-        // The company shown, whose credentials fetched the routes, not the session's.
-        if (window.processaRetorno(rotas, company.toInt()) == 0)
-            window.exec();
-        reopenReturns(first, last);
-        return;
     }
-    const QString file = m_messages->chooseOpenFile(QStringLiteral("Arquivo de retorno"),
-                                                    QStringLiteral("Arquivos de Texto (*.txt)|*.TXT"));
-    if (file.isEmpty())
-        return;
-    const QVariant toll = parametro(QStringLiteral("ID_TIPO_DESPESA_PEDAGIO"));
-    const auto run = [&](importing::ImportWindow &window, const std::function<double()> &process) {
-        window.setMessages(m_messages);
-        window.setProgress(m_progress.get());
-        window.idTipoDespesaPedagio = toll.isNull() ? QVariant(0) : toll;
-        const double result = process();
-        if (result == 0)
-            window.exec();
-        reopenReturns(first, last);
-    };
-    const int empresa = company.toInt();
-    if (layout == planners::Layout::PathFind) {
-        importing::TF_ImportacaoPathFindRotas window(this);
-        const bool monitoring = parametro(QStringLiteral("UTILIZA_MONITORAMENTO_VIAGEM")).toInt() == 1 &&
-                                parametro(QStringLiteral("LAYOUT_INTEGRACAO")).toString() == u"P";
-        run(window, [&] {
-            return monitoring ? window.processaRetorno14_6(file, empresa) : window.processaRetorno(file, empresa);
-        });
-    } else {
-        importing::TF_ImportacaoRoadnetRotas window(this);
-        run(window, [&] { return window.processaRetorno(file, empresa); });
-    }
+    if (r.dataInicial.isValid())
+        reopenReturns(r.dataInicial, r.dataFinal);
+    else
+        B_LocalizarClick(); // an exchange of its own asks for no period
 }
 
 void TF_IntegracaoPedidosRoteirizacao::btnExcluirRotaClick()
@@ -669,8 +625,8 @@ void TF_IntegracaoPedidosRoteirizacao::btnExcluirRotaClick()
     if (!m_messages->confirm(QStringLiteral("Deseja desfazer a rota importada pelo sistema?"), windowTitle()))
         return;
     const double id = cxGridRota->rows().value(row, QStringLiteral("ID_RETORNO_ROTEIRIZADOR")).toDouble();
-    if (planner().layout() == planners::Layout::Ravex) {
-        m_messages->information(QStringLiteral("Processo desfazer rota Ravex não permitido."));
+    if (const QString refusal = planner().undoRefusal(); !refusal.isEmpty()) {
+        m_messages->information(refusal);
         return;
     }
     QDate first, last;

@@ -1,5 +1,9 @@
 #include "import/widgets/importwindow.h"
 
+#include "import/widgets/tf_importacaopathfindrotas.h"
+#include "import/widgets/tf_importacaoroadnetrotas.h"
+#include "import/widgets/tf_importacaovisilogrotas.h"
+
 #include "frame/core/rowset.h"
 #include "frame/core/userio.h"
 #include "frame/widgets/datagrid.h"
@@ -156,6 +160,18 @@ void ImportWindow::btnImprimirClick()
     frame::GridPage page;
     page.title = windowTitle();
     cxGridInconsistencia->printPreview(page);
+}
+
+std::unique_ptr<ImportWindow> criaJanelaImportacao(const QString &nome, QWidget *parent)
+{
+    std::unique_ptr<ImportWindow> janela;
+    if (nome == u"F_ImportacaoPathFindRotas")
+        janela = std::make_unique<TF_ImportacaoPathFindRotas>(parent);
+    else if (nome == u"F_ImportacaoRoadnetRotas")
+        janela = std::make_unique<TF_ImportacaoRoadnetRotas>(parent);
+    else if (nome == u"F_ImportacaoVisilogRotas")
+        janela = std::make_unique<TF_ImportacaoVisilogRotas>(parent);
+    return janela;
 }
 
 } // namespace nuvra::importing

@@ -47,6 +47,8 @@ public:
 
     // The list of the last run: the stored rows under key 1, then the run's own.
     void abreInconsistencias(const QList<planners::InconsistencyRow> &daExecucao);
+    // Keeps a run's outcome and, for a result of 0, lists its rows; gives its result.
+    double conclui(const planners::ImportOutcome &outcome);
     const planners::ImportOutcome &ultimaImportacao() const { return m_ultima; }
 
     // The list on a printer (a PDF file in the tests).
@@ -54,8 +56,6 @@ public:
 
 protected:
     planners::ImportRequest request(const QString &caminho, int codigoEmpresa) const;
-    // Keeps the run's outcome and lists its rows; gives its result.
-    double conclui(const planners::ImportOutcome &outcome);
     void btnExportarClick();
     void btnImprimirClick();
 
@@ -66,5 +66,9 @@ private:
     std::unique_ptr<frame::Progress> m_ownProgress;
     planners::ImportOutcome m_ultima;
 };
+
+// The importer's window of that object name (a planner's importWindow());
+// null for a name no importer has.
+std::unique_ptr<ImportWindow> criaJanelaImportacao(const QString &nome, QWidget *parent = nullptr);
 
 } // namespace nuvra::importing

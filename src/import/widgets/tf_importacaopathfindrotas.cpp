@@ -12,14 +12,12 @@ TF_ImportacaoPathFindRotas::TF_ImportacaoPathFindRotas(QWidget *parent)
 
 double TF_ImportacaoPathFindRotas::processaRetorno(const QString &caminho, int codigo_empresa)
 {
-    return conclui(planners::processaRetornoPathFind(request(caminho, codigo_empresa), planners::PathFindLayout::Plain,
-                                                     messages(), progress()));
+    return conclui(planners::processaRetornoPathFind(request(caminho, codigo_empresa), messages(), progress()));
 }
 
 double TF_ImportacaoPathFindRotas::processaRetorno14_6(const QString &caminho, int codigo_empresa)
 {
-    return conclui(planners::processaRetornoPathFind(request(caminho, codigo_empresa),
-                                                     planners::PathFindLayout::Monitoring, messages(), progress()));
+    return conclui(planners::processaRetornoPathFind14_6(request(caminho, codigo_empresa), messages(), progress()));
 }
 
 } // namespace nuvra::importing

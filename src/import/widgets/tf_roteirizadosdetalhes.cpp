@@ -2,6 +2,7 @@
 
 #include "frame/core/rowset.h"
 #include "frame/widgets/datagrid.h"
+#include "planners/planners.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -124,10 +125,7 @@ void TF_RoteirizadosDetalhes::abreDetalhes()
         ligacao,
     };
     QList<frame::GridColumn> shown = romaneios;
-    const bool ravex = parametros && parametros->rowCount() > 0 &&
-                       parametros->fieldIndex(QStringLiteral("LAYOUT_EXPORTACAO_DADOS")) >= 0 &&
-                       parametros->value(0, QStringLiteral("LAYOUT_EXPORTACAO_DADOS")).toInt() == 4;
-    shown[colunaRavex].visible = ravex;
+    shown[colunaRavex].visible = parametros && planners::plannerFor(*parametros).showsIntegrationIds();
     cxGridDetalhes->model()->setDetail(frame::RowSet::fromQuery(qryPedidos), QStringLiteral("SEQUENCIAL_ROMANEIO"),
                                        QStringLiteral("SEQUENCIAL_ROMANEIO"), pedidos);
     cxGridDetalhes->setColumns(shown);

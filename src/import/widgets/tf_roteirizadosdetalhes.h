@@ -23,7 +23,7 @@ public:
 
     // The console's list of returns; its current row is the return shown.
     frame::DataGrid *dsrRetorno = nullptr;
-    // The console's parameters row: "ID Ravex" shows for layout 4 only.
+    // The console's parameters row: "ID Ravex" shows when its planner keeps its own ids.
     const frame::RowSet *parametros = nullptr;
 
     QLabel *lblRetorno = nullptr;

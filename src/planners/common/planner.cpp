@@ -71,6 +71,27 @@ QList<SentClient> sentClients(const TransferLists &lists)
     return out;
 }
 
+ImportRequest fileImportRequest(const ReturnJob &job)
+{
+    ImportRequest request;
+    request.caminho = job.retorno;
+    request.codigoEmpresa = job.codigoEmpresa;
+    request.fretePadrao = job.parametros.value(0, QStringLiteral("FRETE_PADRAO"));
+    const QVariant pedagio = job.parametros.value(0, QStringLiteral("ID_TIPO_DESPESA_PEDAGIO"));
+    request.idTipoDespesaPedagio = pedagio.isNull() ? QVariant(0) : pedagio;
+    return request;
+}
+
+QString Planner::fetchRoutes(const frame::RowSet &, const QDate &, const QDate &) const
+{
+    notAvailable(QStringLiteral("A busca das rotas deste roteirizador"));
+}
+
+ImportOutcome Planner::importReturn(const ReturnJob &, frame::Messages &, frame::Progress &) const
+{
+    notAvailable(QStringLiteral("O retorno deste roteirizador"));
+}
+
 void notAvailable(const QString &what)
 {
     throw frame::Failure(what + QStringLiteral(" ainda não está disponível nesta versão."));

@@ -1,19 +1,24 @@
 #pragma once
 
+#include "planners/common/fileimport.h"
 #include "planners/common/plannerfiles.h"
 #include "planners/common/transferrecords.h"
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
 namespace nuvra::frame {
+class Messages;
+class Progress;
 class RowSet;
-}
+} // namespace nuvra::frame
 
 // One interface over the company's route planners, driven by the console and
 // the command line alike: what the console offers for the planner, which
-// records an export run builds and what it writes.
+// records an export run builds and what it writes, where its return comes
+// from and how it is imported.
 namespace nuvra::planners {
 
 // LAYOUT_EXPORTACAO_DADOS of the company's parameters row.
@@ -81,6 +86,24 @@ struct ExportJob {
     const ExportAnswers *answers = nullptr; // given: the writers ask nothing
 };
 
+// Where a planner's return comes from.
+enum class ReturnSource {
+    None,         // the planner sends no routes back
+    File,         // a text file the user picks (returnFileFilter)
+    RouteService, // the period's routes from the planner's web service (fetchRoutes)
+    Exchange,     // the planner's own REST exchange, run by the import
+};
+
+// The file planners' return files.
+inline const QString filtroArquivosTexto = QStringLiteral("Arquivos de Texto (*.txt)|*.TXT");
+
+// One return to import, for the company of the parameters row.
+struct ReturnJob {
+    const frame::RowSet &parametros;
+    int codigoEmpresa = 0;
+    QString retorno; // the file's full path, or the routes' text; empty for an exchange
+};
+
 class Planner {
 public:
     virtual ~Planner() = default;
@@ -90,7 +113,7 @@ public:
     // The console's caption at showing; empty keeps the window's own.
     virtual QString consoleCaption() const = 0;
     // "&Processar Retorno" and the "Roteirizados" tab.
-    virtual bool hasReturns() const = 0;
+    bool hasReturns() const { return returnSource() != ReturnSource::None; }
     // The "Carga Inicial" page, and its tabs when the console fits them.
     virtual bool offersInitialLoads() const = 0;
     virtual InitialLoads initialLoads() const { return {true, true, true}; }
@@ -112,12 +135,35 @@ public:
     // Shown once the run's orders are recorded, for planners whose writers
     // say nothing themselves.
     virtual QString successMessage() const { return {}; }
+
+    // The return side.
+    virtual ReturnSource returnSource() const { return ReturnSource::None; }
+    // The open dialog's filter for a return file.
+    virtual QString returnFileFilter() const { return {}; }
+    // The routes of the period as the service gives them, "[]" when none.
+    virtual QString fetchRoutes(const frame::RowSet &parametros, const QDate &from, const QDate &to) const;
+    // Imports a return: its id, 0 with the rejected orders (in the outcome,
+    // or stored under key 1 for the importer's window to read), -1 after an
+    // error already shown. Every outcome is told through messages.
+    virtual ImportOutcome importReturn(const ReturnJob &job, frame::Messages &messages,
+                                       frame::Progress &progress) const;
+    // The importer's window that lists the rejected orders, by its object
+    // name ("F_ImportacaoPathFindRotas").
+    virtual QString importWindow() const { return {}; }
+    // Why a processed return may not be undone here; empty when it may.
+    virtual QString undoRefusal() const { return {}; }
+    // Its returns' manifests and orders carry the planner's own ids ("ID Ravex").
+    virtual bool showsIntegrationIds() const { return false; }
 };
 
 // The row's client as a TClienteRoteirizador, unless the list holds its key.
 void addClienteRoteirizador(TransferLists &lists, const frame::RowSet &rows, int row);
 // The row's order as a TPedidoRoteirizador, and its client as above.
 void addPedidoRoteirizador(TransferLists &lists, const frame::RowSet &rows, int row);
+
+// A file importer's request: the job's file and company, FRETE_PADRAO and
+// ID_TIPO_DESPESA_PEDAGIO (0 when null) of its parameters row.
+ImportRequest fileImportRequest(const ReturnJob &job);
 
 // An error for what a planner does not do yet.
 [[noreturn]] void notAvailable(const QString &what);

@@ -12,7 +12,6 @@ class GenericPlanner final : public Planner {
 public:
     Layout layout() const override { return Layout::Generic; }
     QString consoleCaption() const override { return QStringLiteral("Integração Pedidos Roteirizador"); }
-    bool hasReturns() const override { return false; }
     bool offersInitialLoads() const override { return false; }
     QString successMessage() const override { return QStringLiteral("Arquivo gerado com sucesso!"); }
 

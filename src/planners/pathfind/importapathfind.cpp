@@ -245,4 +245,16 @@ ImportOutcome processaRetornoPathFind(const ImportRequest &request, PathFindLayo
     return runFileImport(job, messages, progress);
 }
 
+ImportOutcome processaRetornoPathFind(const ImportRequest &request, frame::Messages &messages,
+                                      frame::Progress &progress)
+{
+    return processaRetornoPathFind(request, PathFindLayout::Plain, messages, progress);
+}
+
+ImportOutcome processaRetornoPathFind14_6(const ImportRequest &request, frame::Messages &messages,
+                                          frame::Progress &progress)
+{
+    return processaRetornoPathFind(request, PathFindLayout::Monitoring, messages, progress);
+}
+
 } // namespace nuvra::planners

@@ -13,6 +13,11 @@ namespace nuvra::planners {
 // coordinates go to the delivery places or clients; all or nothing.
 ImportOutcome processaRetornoPathFind(const ImportRequest &request, PathFindLayout layout, frame::Messages &messages,
                                       frame::Progress &progress);
+// The importer's two entry operations by the host's names.
+ImportOutcome processaRetornoPathFind(const ImportRequest &request, frame::Messages &messages,
+                                      frame::Progress &progress);
+ImportOutcome processaRetornoPathFind14_6(const ImportRequest &request, frame::Messages &messages,
+                                          frame::Progress &progress);
 
 // The toll expense of manifests: what every one of a run shares, read once.
 class DespesaPedagio {

@@ -1,7 +1,9 @@
 #include "planners/pathfind/pathfindplanner.h"
 
 #include "db/query.h"
+#include "frame/core/rowset.h"
 #include "planners/common/planner.h"
+#include "planners/pathfind/importapathfind.h"
 #include "planners/pathfind/remessapathfind.h"
 #include "planners/pathfind/remessaqueries.h"
 
@@ -13,7 +15,6 @@ class PathFindPlanner : public Planner {
 public:
     Layout layout() const override { return Layout::PathFind; }
     QString consoleCaption() const override { return QStringLiteral("Integração Pedidos Pathfind"); }
-    bool hasReturns() const override { return true; }
     bool offersInitialLoads() const override { return true; }
     bool readsStagedOrders() const override { return true; }
 
@@ -43,13 +44,30 @@ public:
             out.falhou = QStringLiteral("REMESSA_PEDIDO");
         return out;
     }
+
+    ReturnSource returnSource() const override { return ReturnSource::File; }
+    QString returnFileFilter() const override { return filtroArquivosTexto; }
+    QString importWindow() const override { return QStringLiteral("F_ImportacaoPathFindRotas"); }
+
+    // PathFind's own trip monitoring answers in the monitoring layout;
+    // another monitoring system leaves the plain one.
+    ImportOutcome importReturn(const ReturnJob &job, frame::Messages &messages,
+                               frame::Progress &progress) const override
+    {
+        const bool monitoramento =
+            job.parametros.value(0, QStringLiteral("UTILIZA_MONITORAMENTO_VIAGEM")).toInt() == 1 &&
+            job.parametros.value(0, QStringLiteral("LAYOUT_INTEGRACAO")).toString() == u"P";
+        const ImportRequest request = fileImportRequest(job);
+        return monitoramento ? processaRetornoPathFind14_6(request, messages, progress)
+                             : processaRetornoPathFind(request, messages, progress);
+    }
 };
 
 class FallbackPlanner final : public PathFindPlanner {
 public:
     Layout layout() const override { return Layout::Other; }
     QString consoleCaption() const override { return {}; }
-    bool hasReturns() const override { return false; }
+    ReturnSource returnSource() const override { return ReturnSource::None; }
     bool offersInitialLoads() const override { return false; }
 };
 

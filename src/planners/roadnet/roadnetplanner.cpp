@@ -3,6 +3,7 @@
 #include "db/query.h"
 #include "planners/common/planner.h"
 #include "planners/pathfind/remessaqueries.h"
+#include "planners/roadnet/importaroadnet.h"
 #include "planners/roadnet/remessaroadnet.h"
 
 namespace nuvra::planners {
@@ -13,7 +14,6 @@ class RoadnetPlanner final : public Planner {
 public:
     Layout layout() const override { return Layout::Roadnet; }
     QString consoleCaption() const override { return QStringLiteral("Integração Pedidos Roadnet"); }
-    bool hasReturns() const override { return true; }
     bool offersInitialLoads() const override { return true; }
     InitialLoads initialLoads() const override { return {true, false, true}; }
     LoadTabsTiming loadTabsTiming() const override { return LoadTabsTiming::OnEnteringPage; }
@@ -42,6 +42,17 @@ public:
         else if ((out.pedidos = geraRemessaPedidoRoadnet(job.context, job.codigoEmpresa, pedidos, itens)).isEmpty())
             out.falhou = QStringLiteral("Pedido e Produto");
         return out;
+    }
+
+    ReturnSource returnSource() const override { return ReturnSource::File; }
+    QString returnFileFilter() const override { return filtroArquivosTexto; }
+    QString importWindow() const override { return QStringLiteral("F_ImportacaoRoadnetRotas"); }
+
+    // The toll type reaches the importer too, which has no use for it.
+    ImportOutcome importReturn(const ReturnJob &job, frame::Messages &messages,
+                               frame::Progress &progress) const override
+    {
+        return processaRetornoRoadnet(fileImportRequest(job), messages, progress);
     }
 };
 

@@ -8,6 +8,8 @@
 #include "frame/core/userio.h"
 #include "planners/common/planner.h"
 #include "planners/visilog/planilhasvisilog.h"
+#include "planners/visilog/retornovisilog.h"
+#include "planners/visilog/rotasvisilog.h"
 
 namespace nuvra::planners {
 
@@ -29,7 +31,6 @@ class VisilogPlanner final : public Planner {
 public:
     Layout layout() const override { return Layout::Visilog; }
     QString consoleCaption() const override { return QStringLiteral("Integração Pedidos - Visilog"); }
-    bool hasReturns() const override { return true; }
     bool offersInitialLoads() const override { return false; }
     QString successMessage() const override { return QStringLiteral("Arquivo gerado com sucesso!"); }
 
@@ -95,6 +96,26 @@ public:
                 .isEmpty())
             out.falhou = nomePlanilha(true, job.context.serverTime);
         return out;
+    }
+
+    ReturnSource returnSource() const override { return ReturnSource::RouteService; }
+    QString importWindow() const override { return QStringLiteral("F_ImportacaoVisilogRotas"); }
+
+    QString fetchRoutes(const frame::RowSet &parametros, const QDate &from, const QDate &to) const override
+    {
+        return consultaRotasVisilog(parametros, from, to);
+    }
+
+    // The job's company, whose credentials fetched the routes, and its
+    // FRETE_PADRAO as it stands (an empty one is written empty).
+    ImportOutcome importReturn(const ReturnJob &job, frame::Messages &messages,
+                               frame::Progress &progress) const override
+    {
+        VisilogImportRequest request;
+        request.arquivoJSon = job.retorno;
+        request.codigoEmpresa = job.codigoEmpresa;
+        request.fretePadrao = job.parametros.value(0, QStringLiteral("FRETE_PADRAO"));
+        return processaRetornoVisilog(request, messages, progress);
     }
 };
 

@@ -1,0 +1,52 @@
+#include "console/core/processaretorno.h"
+
+#include "frame/core/userio.h"
+
+namespace nuvra::console {
+
+RetornoProcessado processaRetorno(const RetornoRequest &request, frame::Messages &messages,
+                                  frame::Progress &progress)
+{
+    using Fim = RetornoProcessado::Fim;
+    RetornoProcessado r;
+    if (!messages.confirm(QStringLiteral("Deseja Confirmar o Processo de Retorno?")))
+        return r;
+    const planners::Planner &planner = request.planner;
+    const planners::ReturnSource source = planner.returnSource();
+    if (source == planners::ReturnSource::None) {
+        r.fim = Fim::SemRetorno;
+        return r;
+    }
+    if (!request.codigoEmpresa.isValid() || request.codigoEmpresa.toInt() == 0) {
+        messages.information(QStringLiteral("Atenção! Selecione a empresa que deseja fazer a importação."));
+        r.fim = Fim::SemEmpresa;
+        return r;
+    }
+    planners::ReturnJob job{request.parametros, request.codigoEmpresa.toInt(), {}};
+    if (source != planners::ReturnSource::Exchange) {
+        if (!request.periodo(r.dataInicial, r.dataFinal)) {
+            r.dataInicial = r.dataFinal = {};
+            r.fim = Fim::SemPeriodo;
+            return r;
+        }
+        if (source == planners::ReturnSource::RouteService) {
+            job.retorno = planner.fetchRoutes(request.parametros, r.dataInicial, r.dataFinal);
+            if (job.retorno == u"[]") {
+                messages.warning(QStringLiteral("Não foi Encontrada rotas Ativas nesse Período!"));
+                r.fim = Fim::SemRotas;
+                return r;
+            }
+        } else {
+            job.retorno = messages.chooseOpenFile(QStringLiteral("Arquivo de retorno"), planner.returnFileFilter());
+            if (job.retorno.isEmpty()) {
+                r.fim = Fim::SemArquivo;
+                return r;
+            }
+        }
+    }
+    r.importacao = planner.importReturn(job, messages, progress);
+    r.fim = Fim::Importado;
+    return r;
+}
+
+} // namespace nuvra::console
