@@ -2,6 +2,7 @@
 // "Processar Retorno" does: the file of the line, or the service's routes of
 // a period.
 #include "cli/cliio.h"
+#include "cli/commandtarget.h"
 #include "console/core/orderlists.h"
 #include "console/core/processaretorno.h"
 #include "db/connection.h"
@@ -76,40 +77,14 @@ int report(const planners::ImportOutcome &outcome)
     return Failed;
 }
 
-// --from and --to, the console's last 30 days by default.
-bool period(const QCommandLineParser &args, QDate &from, QDate &to)
-{
-    to = frame::DataServidor().date();
-    from = to.addDays(-30);
-    for (const auto &[name, date] : {std::pair<const char *, QDate *>{"from", &from}, {"to", &to}}) {
-        if (!args.isSet(QString::fromLatin1(name)))
-            continue;
-        *date = QDate::fromString(args.value(QString::fromLatin1(name)), QStringLiteral("dd/MM/yyyy"));
-        if (!date->isValid()) {
-            err(QStringLiteral("Data inválida em --%1 (dd/mm/aaaa).").arg(QLatin1String(name)));
-            return false;
-        }
-    }
-    return true;
-}
-
 } // namespace
 
 int runImport(const QCommandLineParser &args, TerminalMessages &messages, TerminalProgress &progress)
 {
-    bool ok = false;
-    const int company = args.value(QStringLiteral("company")).toInt(&ok);
-    if (!ok) {
-        err(QStringLiteral("Informe a empresa: --company N."));
-        return Usage;
-    }
-    if (db::Query::scalar(*db::Connection::byAlias(QStringLiteral("Data_Base")),
-                          QStringLiteral("select nuvra.permissao_empresa(:EMPRESA)"),
-                          {{QStringLiteral("EMPRESA"), company}})
-            .toInt() != 1) {
-        err(QStringLiteral("A empresa %1 não está entre as empresas permitidas ao usuário.").arg(company));
-        return Failed;
-    }
+    CommandTarget target;
+    if (const int refused = readTarget(args, target))
+        return refused;
+    const int company = target.company;
     const frame::RowSet parametros = console::readParameters(company);
     if (parametros.rowCount() == 0) {
         err(QStringLiteral("A empresa %1 não tem parâmetros de roteirização.").arg(company));
@@ -125,7 +100,7 @@ int runImport(const QCommandLineParser &args, TerminalMessages &messages, Termin
         return Failed;
     }
     const QStringList positional = args.positionalArguments();
-    QDate from, to;
+    const QDate from = target.from, to = target.to;
     QString caminho;
     if (source == planners::ReturnSource::File) {
         if (positional.size() != 2) {
@@ -141,8 +116,6 @@ int runImport(const QCommandLineParser &args, TerminalMessages &messages, Termin
         caminho = positional[1];
     } else if (positional.size() != 1) {
         err(QStringLiteral("O roteirizador da empresa não usa arquivo: import --company N [--from dd/mm/aaaa --to dd/mm/aaaa]."));
-        return Usage;
-    } else if (!period(args, from, to)) {
         return Usage;
     }
 

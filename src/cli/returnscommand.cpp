@@ -2,6 +2,7 @@
 #include "cli/returnscommand.h"
 
 #include "cli/cliio.h"
+#include "cli/commandtarget.h"
 #include "console/core/orderlists.h"
 #include "console/core/routedreturns.h"
 #include "db/connection.h"
@@ -19,54 +20,14 @@ namespace nuvra::cli {
 
 namespace {
 
-// The company and period of the command, the console's defaults otherwise.
-bool companyAndPeriod(const QCommandLineParser &args, int &company, QDate &from, QDate &to)
-{
-    bool ok = false;
-    company = args.value(QStringLiteral("company")).toInt(&ok);
-    if (!ok) {
-        err(QStringLiteral("Informe a empresa: --company N."));
-        return false;
-    }
-    to = frame::DataServidor().date();
-    from = to.addDays(-30);
-    for (const auto &[name, date] : {std::pair<const char *, QDate *>{"from", &from}, {"to", &to}}) {
-        if (!args.isSet(QString::fromLatin1(name)))
-            continue;
-        *date = QDate::fromString(args.value(QString::fromLatin1(name)), QStringLiteral("dd/MM/yyyy"));
-        if (!date->isValid()) {
-            err(QStringLiteral("Data inválida em --%1 (dd/mm/aaaa).").arg(QLatin1String(name)));
-            return false;
-        }
-    }
-    if (to < from) {
-        err(QStringLiteral("A data final não pode ser anterior à data inicial."));
-        return false;
-    }
-    return true;
-}
-
-bool permitted(int company)
-{
-    if (db::Query::scalar(*db::Connection::byAlias(QStringLiteral("Data_Base")),
-                          QStringLiteral("select nuvra.permissao_empresa(%1)").arg(company))
-            .toInt() == 1)
-        return true;
-    err(QStringLiteral("A empresa %1 não está entre as empresas permitidas ao usuário.").arg(company));
-    return false;
-}
-
 } // namespace
 
 int runReturns(const QCommandLineParser &args)
 {
-    int company = 0;
-    QDate from, to;
-    if (!companyAndPeriod(args, company, from, to))
-        return Usage;
-    if (!permitted(company))
-        return Failed;
-    const frame::RowSet rows = console::readReturns(company, from, to);
+    CommandTarget target;
+    if (const int refused = readTarget(args, target))
+        return refused;
+    const frame::RowSet rows = console::readReturns(target.company, target.from, target.to);
     out(QStringLiteral("id\tdata\tsituação\tarquivo\tinconsistências"));
     for (int r = 0; r < rows.rowCount(); ++r) {
         QString inconsistencias = rows.value(r, QStringLiteral("INCONSISTENCIAS")).toString();
@@ -83,22 +44,22 @@ int runReturns(const QCommandLineParser &args)
 int runUndo(const QCommandLineParser &args, TerminalMessages &messages)
 {
     const QStringList positional = args.positionalArguments();
+    // A return's id is a whole number: "28.9", "1e300" or "nan" are no id.
     bool ok = false;
-    const double id = positional.value(1).toDouble(&ok);
-    if (positional.size() != 2 || !ok) {
-        err(QStringLiteral("Informe o retorno: undo --company N ID."));
+    const qint64 whole = positional.value(1).toLongLong(&ok);
+    if (positional.size() != 2 || !ok || whole <= 0) {
+        err(QStringLiteral("Informe o retorno: undo --company N ID (um número inteiro)."));
         return Usage;
     }
-    int company = 0;
-    QDate from, to;
-    if (!companyAndPeriod(args, company, from, to))
-        return Usage;
-    if (!permitted(company))
-        return Failed;
+    const double id = double(whole);
+    CommandTarget target;
+    if (const int refused = readTarget(args, target))
+        return refused;
+    const int company = target.company;
     const QVariant owner = db::Query::scalar(
         *db::Connection::byAlias(QStringLiteral("Data_Base")),
-        QStringLiteral("select codigo_empresa from nuvra_ven.retorno_roteirizador where id_retorno_roteirizador = %1")
-            .arg(qint64(id)));
+        QStringLiteral("select codigo_empresa from nuvra_ven.retorno_roteirizador where id_retorno_roteirizador = :ID"),
+        {{QStringLiteral("ID"), id}});
     if (owner.isNull() || owner.toInt() != company) {
         err(QStringLiteral("O retorno %1 não é da empresa %2.").arg(qint64(id)).arg(company));
         return Failed;

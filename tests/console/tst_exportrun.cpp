@@ -560,6 +560,10 @@ private Q_SLOTS:
                                  << 0 << "990001\t";
         QTest::newRow("undo, another company's return")
             << QStringList{u"undo"_qs, u"--company"_qs, u"1"_qs, u"990001"_qs, u"--yes"_qs} << 1 << "não é da empresa 1";
+        for (const char *id : {"28.9", "1e300", "nan", "0"})
+            QTest::newRow(qPrintable(u"undo, no whole id "_qs + QLatin1String(id)))
+                << QStringList{u"undo"_qs, u"--company"_qs, u"5"_qs, QString::fromLatin1(id), u"--yes"_qs} << 2
+                << "um número inteiro";
         QTest::newRow("undo") << QStringList{u"undo"_qs, u"--company"_qs, u"5"_qs, u"990001"_qs, u"--yes"_qs} << 0
                               << "Processo desfazer rota concluído.";
         QTest::newRow("Roadnet, all") << QStringList{u"export"_qs, u"--company"_qs, u"5"_qs, u"--all"_qs, u"--yes"_qs,
