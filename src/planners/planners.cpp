@@ -6,24 +6,28 @@
 #include "planners/roadnet/roadnetplanner.h"
 #include "planners/visilog/visilogplanner.h"
 
+#include <QList>
+
 namespace nuvra::planners {
+
+namespace {
+
+// Every planner, one line each.
+const QList<const Planner *> &registered()
+{
+    static const QList<const Planner *> all = {
+        &genericPlanner(), &visilogPlanner(), &pathFindPlanner(), &ravexPlanner(), &roadnetPlanner(),
+    };
+    return all;
+}
+
+} // namespace
 
 const Planner &plannerFor(Layout layout)
 {
-    switch (layout) {
-    case Layout::Generic:
-        return genericPlanner();
-    case Layout::Visilog:
-        return visilogPlanner();
-    case Layout::PathFind:
-        return pathFindPlanner();
-    case Layout::Ravex:
-        return ravexPlanner();
-    case Layout::Roadnet:
-        return roadnetPlanner();
-    case Layout::Other:
-        break;
-    }
+    for (const Planner *planner : registered())
+        if (planner->layout() == layout)
+            return *planner;
     return fallbackPlanner();
 }
 

@@ -109,17 +109,17 @@ private Q_SLOTS:
         QVERIFY(rows.rowCount() >= 3);
 
         const Planner &planner = plannerFor(layout);
-        TransferLists lists;
+        const auto batch = planner.newBatch(false);
         frame::LimpaClausulaIn(1);
         for (int r = 0; r < 3; ++r) {
-            planner.addRecords(lists, rows, r, false);
+            batch->add(rows, r);
             frame::InsereClausulaIn(1, rows.value(r, QStringLiteral("SEQUENCIAL_PEDIDO")).toInt());
         }
         QTemporaryDir dir;
         test::ScriptedMessages messages;
         test::RecordingProgress progress;
         const ExportOutput out = planner.writeExport(
-            {WriterContext{dir.path(), frame::DataServidor(), progress, messages}, 1, false, lists});
+            {WriterContext{dir.path(), frame::DataServidor(), progress, messages}, 1, false, *batch});
 
         QVERIFY2(QFileInfo(out.pedidos).fileName().startsWith(prefix), qPrintable(out.pedidos));
         QVERIFY(out.clientes.isEmpty()); // only Visilog records its clients
@@ -136,8 +136,7 @@ private Q_SLOTS:
     {
         frame::RowSet rows(QStringList{QStringLiteral("SEQUENCIAL_PEDIDO")});
         rows.appendRow({1});
-        TransferLists lists;
-        QVERIFY_THROWS_EXCEPTION(frame::Failure, plannerFor(Layout::Ravex).addRecords(lists, rows, 0, false));
+        QVERIFY_THROWS_EXCEPTION(frame::Failure, plannerFor(Layout::Ravex).newBatch(false));
     }
 };
 

@@ -205,13 +205,13 @@ ExportResult gerarRemessa(const ExportRequest &request, frame::Messages &message
     // The records as the user ticked them; what the writers would ask is
     // asked now, before another workstation can be kept waiting.
     QList<int> ticked = request.ticked;
-    planners::TransferLists lists;
+    std::unique_ptr<planners::ExportBatch> batch;
     QList<double> pedidos;
     const auto build = [&] {
-        lists = {};
+        batch = planner.newBatch(request.reenvio);
         pedidos.clear();
         for (int row : std::as_const(ticked)) {
-            planner.addRecords(lists, request.rows, row, request.reenvio);
+            batch->add(request.rows, row);
             pedidos << orderOf(request.rows, row);
         }
     };
@@ -224,7 +224,7 @@ ExportResult gerarRemessa(const ExportRequest &request, frame::Messages &message
     }
     planners::ExportAnswers answers;
     if (!planner.askBeforeWriting({planners::writerContext(request.parametros, request.serverTime, progress, messages),
-                                   request.codigoEmpresa, request.reenvio, lists},
+                                   request.codigoEmpresa, request.reenvio, *batch},
                                   answers))
         return result;
 
@@ -255,15 +255,15 @@ ExportResult gerarRemessa(const ExportRequest &request, frame::Messages &message
                 // The files carry exactly the orders the run records.
                 if (planner.readsStagedOrders())
                     preparaPedidosSelecionados(pedidos);
-                result.output = planner.writeExport({context, request.codigoEmpresa, request.reenvio, lists, &answers});
+                result.output = planner.writeExport({context, request.codigoEmpresa, request.reenvio, *batch, &answers});
                 if (result.output.falhou.isEmpty()) {
                     // Only what was written is recorded, and all of it or nothing.
                     const QList<planners::SentClient> clientes = result.output.clientes.isEmpty()
                                                                      ? QList<planners::SentClient>()
-                                                                     : planners::sentClients(lists);
+                                                                     : batch->sentClients();
                     const QList<planners::SentOrder> enviados = result.output.pedidos.isEmpty()
                                                                     ? QList<planners::SentOrder>()
-                                                                    : planners::sentOrders(lists);
+                                                                    : batch->sentOrders();
                     try {
                         db::Transaction transaction(*db::Connection::byAlias(QStringLiteral("Data_Base")));
                         gravaClienteIntegracao(clientes, result.output.clientes);

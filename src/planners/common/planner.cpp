@@ -24,50 +24,33 @@ Layout layoutOf(const frame::RowSet &parametros)
     return layoutOf(parametros.value(0, QStringLiteral("LAYOUT_EXPORTACAO_DADOS")));
 }
 
-void addClienteRoteirizador(TransferLists &lists, const frame::RowSet &rows, int row)
+void addClienteRoteirizador(ListaClientesRoteirizador &clientes, const frame::RowSet &rows, int row)
 {
     TClienteRoteirizador cliente = TClienteRoteirizador::fromRow(rows, row);
-    if (!lists.clientes.contains(cliente.id)) {
+    if (!clientes.contains(cliente.id)) {
         const QString key = cliente.id;
-        lists.clientes.append(key, std::move(cliente));
+        clientes.append(key, std::move(cliente));
     }
 }
 
-void addPedidoRoteirizador(TransferLists &lists, const frame::RowSet &rows, int row)
-{
-    TPedidoRoteirizador pedido = TPedidoRoteirizador::fromRow(rows, row);
-    const QString key = pedido.numeroPedido;
-    lists.pedidos.append(key, std::move(pedido));
-    addClienteRoteirizador(lists, rows, row);
-}
-
-namespace {
-
-// The order number of a padded key ("           1234").
 double orderNumber(const QString &key)
 {
     return key.trimmed().toDouble();
 }
 
-} // namespace
-
-QList<SentOrder> sentOrders(const TransferLists &lists)
+void BatchRoteirizador::add(const frame::RowSet &rows, int row)
 {
-    QList<SentOrder> out;
-    for (const auto &e : lists.pedidos)
-        out.push_back({orderNumber(e.registro->numeroPedido), e.registro->situacaoPedido, e.registro->situacaoIntegracao});
-    for (const auto &e : lists.pedidosRoadnet)
-        out.push_back({orderNumber(e.registro->numeroPedido), e.registro->situacaoPedido, e.registro->situacaoIntegracao});
-    for (const auto &e : lists.pedidosRastreador)
-        out.push_back({orderNumber(e.registro->Documento), e.registro->situacaoPedido, e.registro->situacaoIntegracao});
-    return out;
+    TPedidoRoteirizador pedido = TPedidoRoteirizador::fromRow(rows, row);
+    const QString key = pedido.numeroPedido;
+    pedidos.append(key, std::move(pedido));
+    addClienteRoteirizador(clientes, rows, row);
 }
 
-QList<SentClient> sentClients(const TransferLists &lists)
+QList<SentOrder> BatchRoteirizador::sentOrders() const
 {
-    QList<SentClient> out;
-    for (const auto &e : lists.clientesRastreador)
-        out.push_back({e.registro->CNPJ.trimmed(), e.registro->situacaoIntegracao});
+    QList<SentOrder> out;
+    for (const auto &e : pedidos)
+        out.push_back({orderNumber(e.registro->numeroPedido), e.registro->situacaoPedido, e.registro->situacaoIntegracao});
     return out;
 }
 

@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <memory>
+
 namespace nuvra::frame {
 class Messages;
 class Progress;
@@ -38,15 +40,6 @@ struct InitialLoads {
 // When the console fits the "Carga Inicial" tabs to the planner.
 enum class LoadTabsTiming { Never, AtShowing, OnEnteringPage };
 
-// The transfer lists of one export run; each planner fills the ones it writes.
-struct TransferLists {
-    ListaPedidosRoteirizador pedidos;
-    ListaPedidosRoadnet pedidosRoadnet;
-    ListaClientesRoteirizador clientes;
-    ListaPedidosRastreador pedidosRastreador;
-    ListaClientesRastreador clientesRastreador;
-};
-
 // What an export run wrote: the names its integration rows record, empty
 // for an output that was not written.
 struct ExportOutput {
@@ -73,16 +66,35 @@ struct SentClient {
     QString codigoCliente;
     QString situacaoIntegracao;
 };
-// The orders of whichever order list the planner filled, in list order.
-QList<SentOrder> sentOrders(const TransferLists &lists);
-// Visilog's clients, in list order.
-QList<SentClient> sentClients(const TransferLists &lists);
+// The transfer records of one export run, of the planner's own kinds and
+// lists (listaPedidos, listaClientes): the run adds the ticked rows and asks
+// it what to record.
+class ExportBatch {
+public:
+    virtual ~ExportBatch() = default;
+    // The records of one ticked row of the pending (or, re-sending, the sent) list.
+    virtual void add(const frame::RowSet &rows, int row) = 0;
+    // The orders recorded as sent, in list order.
+    virtual QList<SentOrder> sentOrders() const = 0;
+    // The clients recorded as sent (CLIENTE_INTEGRACAO), in list order.
+    virtual QList<SentClient> sentClients() const { return {}; }
+};
+
+// The batch of the generic planner and PathFind: TPedidoRoteirizador and
+// TClienteRoteirizador records.
+class BatchRoteirizador final : public ExportBatch {
+public:
+    void add(const frame::RowSet &rows, int row) override;
+    QList<SentOrder> sentOrders() const override;
+    ListaPedidosRoteirizador pedidos;
+    ListaClientesRoteirizador clientes;
+};
 
 struct ExportJob {
     WriterContext context;
     int codigoEmpresa = 0;
     bool reenvio = false; // a re-send from the sent list
-    const TransferLists &lists;
+    const ExportBatch &batch; // made by the planner's newBatch
     const ExportAnswers *answers = nullptr; // given: the writers ask nothing
 };
 
@@ -123,9 +135,8 @@ public:
 
     // Whether the writers read the ticked orders staged under key 1.
     virtual bool readsStagedOrders() const { return false; }
-    // Adds the records of one ticked row of the pending (or, re-sending, the
-    // sent) list to the run's lists.
-    virtual void addRecords(TransferLists &lists, const frame::RowSet &rows, int row, bool reenvio) const = 0;
+    // An empty batch for a run over the pending (or, re-sending, the sent) list.
+    virtual std::unique_ptr<ExportBatch> newBatch(bool reenvio) const = 0;
     // Asks what the writers would otherwise ask while writing, before the
     // run takes the company's lock. False: the user declined, the run ends.
     virtual bool askBeforeWriting(const ExportJob &, ExportAnswers &) const { return true; }
@@ -157,9 +168,9 @@ public:
 };
 
 // The row's client as a TClienteRoteirizador, unless the list holds its key.
-void addClienteRoteirizador(TransferLists &lists, const frame::RowSet &rows, int row);
-// The row's order as a TPedidoRoteirizador, and its client as above.
-void addPedidoRoteirizador(TransferLists &lists, const frame::RowSet &rows, int row);
+void addClienteRoteirizador(ListaClientesRoteirizador &clientes, const frame::RowSet &rows, int row);
+// The order number of a padded key ("           1234").
+double orderNumber(const QString &key);
 
 // A file importer's request: the job's file and company, FRETE_PADRAO and
 // ID_TIPO_DESPESA_PEDAGIO (0 when null) of its parameters row.

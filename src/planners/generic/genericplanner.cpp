@@ -15,26 +15,24 @@ public:
     bool offersInitialLoads() const override { return false; }
     QString successMessage() const override { return QStringLiteral("Arquivo gerado com sucesso!"); }
 
-    void addRecords(TransferLists &lists, const frame::RowSet &rows, int row, bool) const override
-    {
-        addPedidoRoteirizador(lists, rows, row);
-    }
+    std::unique_ptr<ExportBatch> newBatch(bool) const override { return std::make_unique<BatchRoteirizador>(); }
 
     // Clients first; no integration rows are recorded for them. A file that
     // cannot be written says why and ends the run's output there.
     ExportOutput writeExport(const ExportJob &job) const override
     {
+        const auto &batch = static_cast<const BatchRoteirizador &>(job.batch);
         ExportOutput out;
         const QString heading = QStringLiteral("Não foi possível gerar o arquivo do roteirizador! ");
-        if (!job.lists.clientes.isEmpty() &&
+        if (!batch.clientes.isEmpty() &&
             !frame::reportFailure(job.context.messages, heading,
-                                  [&] { geraArquivoRoteirizador(job.context, job.lists.clientes); })) {
+                                  [&] { geraArquivoRoteirizador(job.context, batch.clientes); })) {
             out.falhou = nomeArquivoRoteirizador(SaidaRoteirizador::ClientesTexto, job.context.serverTime);
             return out;
         }
-        if (!job.lists.pedidos.isEmpty() &&
+        if (!batch.pedidos.isEmpty() &&
             !frame::reportFailure(job.context.messages, heading,
-                                  [&] { out.pedidos = geraArquivoRoteirizador(job.context, job.lists.pedidos); }))
+                                  [&] { out.pedidos = geraArquivoRoteirizador(job.context, batch.pedidos); }))
             out.falhou = nomeArquivoRoteirizador(SaidaRoteirizador::PedidosTexto, job.context.serverTime);
         return out;
     }

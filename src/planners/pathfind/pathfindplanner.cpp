@@ -18,17 +18,14 @@ public:
     bool offersInitialLoads() const override { return true; }
     bool readsStagedOrders() const override { return true; }
 
-    void addRecords(TransferLists &lists, const frame::RowSet &rows, int row, bool) const override
-    {
-        addPedidoRoteirizador(lists, rows, row);
-    }
+    std::unique_ptr<ExportBatch> newBatch(bool) const override { return std::make_unique<BatchRoteirizador>(); }
 
     // Clients, products, then the orders with their items; the order file's
     // full path is what the integration rows record.
     ExportOutput writeExport(const ExportJob &job) const override
     {
         ExportOutput out;
-        if (job.lists.pedidos.isEmpty())
+        if (static_cast<const BatchRoteirizador &>(job.batch).pedidos.isEmpty())
             return out;
         db::Query clientes, produtos, pedidos, itens;
         clientes.setSql(sqlRemessaCliente());

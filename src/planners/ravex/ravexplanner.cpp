@@ -17,10 +17,7 @@ public:
     LoadTabsTiming loadTabsTiming() const override { return LoadTabsTiming::AtShowing; }
     bool sendsByService() const override { return true; }
 
-    void addRecords(TransferLists &, const frame::RowSet &, int, bool) const override
-    {
-        notAvailable(QStringLiteral("A integração com o Ravex"));
-    }
+    std::unique_ptr<ExportBatch> newBatch(bool) const override { notAvailable(QStringLiteral("A integração com o Ravex")); }
     ExportOutput writeExport(const ExportJob &) const override
     {
         notAvailable(QStringLiteral("A integração com o Ravex"));

@@ -10,6 +10,33 @@ namespace nuvra::planners {
 
 namespace {
 
+// TPedidoRoadnet orders (the sent list has no representative) and
+// TClienteRoteirizador clients.
+class BatchRoadnet final : public ExportBatch {
+public:
+    explicit BatchRoadnet(bool reenvio) : m_reenvio(reenvio) {}
+    void add(const frame::RowSet &rows, int row) override
+    {
+        TPedidoRoadnet pedido = TPedidoRoadnet::fromRow(rows, row, m_reenvio);
+        const QString key = pedido.numeroPedido;
+        pedidos.append(key, std::move(pedido));
+        addClienteRoteirizador(clientes, rows, row);
+    }
+    QList<SentOrder> sentOrders() const override
+    {
+        QList<SentOrder> out;
+        for (const auto &e : pedidos)
+            out.push_back({orderNumber(e.registro->numeroPedido), e.registro->situacaoPedido,
+                           e.registro->situacaoIntegracao});
+        return out;
+    }
+    ListaPedidosRoadnet pedidos;
+    ListaClientesRoteirizador clientes;
+
+private:
+    bool m_reenvio;
+};
+
 class RoadnetPlanner final : public Planner {
 public:
     Layout layout() const override { return Layout::Roadnet; }
@@ -19,18 +46,12 @@ public:
     LoadTabsTiming loadTabsTiming() const override { return LoadTabsTiming::OnEnteringPage; }
     bool readsStagedOrders() const override { return true; }
 
-    void addRecords(TransferLists &lists, const frame::RowSet &rows, int row, bool reenvio) const override
-    {
-        TPedidoRoadnet pedido = TPedidoRoadnet::fromRow(rows, row, reenvio);
-        const QString key = pedido.numeroPedido;
-        lists.pedidosRoadnet.append(key, std::move(pedido));
-        addClienteRoteirizador(lists, rows, row);
-    }
+    std::unique_ptr<ExportBatch> newBatch(bool reenvio) const override { return std::make_unique<BatchRoadnet>(reenvio); }
 
     ExportOutput writeExport(const ExportJob &job) const override
     {
         ExportOutput out;
-        if (job.lists.pedidosRoadnet.isEmpty())
+        if (static_cast<const BatchRoadnet &>(job.batch).pedidos.isEmpty())
             return out;
         db::Query clientes, pedidos, itens;
         clientes.setSql(sqlRemessaCliente());

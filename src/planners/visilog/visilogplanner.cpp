@@ -34,34 +34,16 @@ public:
     bool offersInitialLoads() const override { return false; }
     QString successMessage() const override { return QStringLiteral("Arquivo gerado com sucesso!"); }
 
-    // A pending run sends a client new to Visilog ("I") or marked to go
-    // again ("P", sent as a change "A"); a re-send sends every client as "A".
-    void addRecords(TransferLists &lists, const frame::RowSet &rows, int row, bool reenvio) const override
-    {
-        TPedidoRastreador pedido = TPedidoRastreador::fromRow(rows, row, reenvio);
-        const QString chave = pedido.Documento;
-        const QString cliente = pedido.CNPJCliente;
-        lists.pedidosRastreador.append(chave, std::move(pedido));
-        if (lists.clientesRastreador.contains(cliente))
-            return;
-        QString idEntrada = QStringLiteral("A");
-        if (!reenvio) {
-            const QVariant situacao = situacaoClienteIntegrado(rows.value(row, QStringLiteral("CODIGO_CLIENTE")));
-            if (!situacao.isValid())
-                idEntrada = QStringLiteral("I");
-            else if (situacao.toString() != u"P")
-                return;
-        }
-        lists.clientesRastreador.append(cliente, TClienteRastreador::fromRow(rows, row, idEntrada, reenvio));
-    }
+    std::unique_ptr<ExportBatch> newBatch(bool reenvio) const override { return std::make_unique<BatchVisilog>(reenvio); }
 
     // A name taken already is asked about now, before the writing.
     bool askBeforeWriting(const ExportJob &job, ExportAnswers &answers) const override
     {
+        const auto &batch = static_cast<const BatchVisilog &>(job.batch);
         if (job.context.folder.trimmed().isEmpty())
             return true; // the writer says so
         for (const bool pedidos : {false, true}) {
-            if (pedidos ? job.lists.pedidosRastreador.isEmpty() : job.lists.clientesRastreador.isEmpty())
+            if (pedidos ? batch.pedidos.isEmpty() : batch.clientes.isEmpty())
                 continue;
             const QString nome = nomePlanilha(pedidos, job.context.serverTime);
             if (!formats::pathTaken(formats::joinPath(job.context.folder, nome)))
@@ -77,6 +59,7 @@ public:
     // written ends the writing.
     ExportOutput writeExport(const ExportJob &job) const override
     {
+        const auto &batch = static_cast<const BatchVisilog &>(job.batch);
         ExportOutput out;
         const auto substituicao = [&](bool pedidos) {
             if (!job.answers)
@@ -85,14 +68,14 @@ public:
                        ? Substituicao::Substituir
                        : Substituicao::Manter;
         };
-        if (!job.lists.clientesRastreador.isEmpty() &&
-            (out.clientes = geraArquivoRoteirizador(job.context, job.lists.clientesRastreador, substituicao(false)))
+        if (!batch.clientes.isEmpty() &&
+            (out.clientes = geraArquivoRoteirizador(job.context, batch.clientes, substituicao(false)))
                 .isEmpty()) {
             out.falhou = nomePlanilha(false, job.context.serverTime);
             return out;
         }
-        if (!job.lists.pedidosRastreador.isEmpty() &&
-            (out.pedidos = geraArquivoRoteirizador(job.context, job.lists.pedidosRastreador, substituicao(true)))
+        if (!batch.pedidos.isEmpty() &&
+            (out.pedidos = geraArquivoRoteirizador(job.context, batch.pedidos, substituicao(true)))
                 .isEmpty())
             out.falhou = nomePlanilha(true, job.context.serverTime);
         return out;
@@ -120,6 +103,43 @@ public:
 };
 
 } // namespace
+
+// A pending run sends a client new to Visilog ("I") or marked to go again
+// ("P", sent as a change "A"); a re-send sends every client as "A".
+void BatchVisilog::add(const frame::RowSet &rows, int row)
+{
+    TPedidoRastreador pedido = TPedidoRastreador::fromRow(rows, row, m_reenvio);
+    const QString chave = pedido.Documento;
+    const QString cliente = pedido.CNPJCliente;
+    pedidos.append(chave, std::move(pedido));
+    if (clientes.contains(cliente))
+        return;
+    QString idEntrada = QStringLiteral("A");
+    if (!m_reenvio) {
+        const QVariant situacao = situacaoClienteIntegrado(rows.value(row, QStringLiteral("CODIGO_CLIENTE")));
+        if (!situacao.isValid())
+            idEntrada = QStringLiteral("I");
+        else if (situacao.toString() != u"P")
+            return;
+    }
+    clientes.append(cliente, TClienteRastreador::fromRow(rows, row, idEntrada, m_reenvio));
+}
+
+QList<SentOrder> BatchVisilog::sentOrders() const
+{
+    QList<SentOrder> out;
+    for (const auto &e : pedidos)
+        out.push_back({orderNumber(e.registro->Documento), e.registro->situacaoPedido, e.registro->situacaoIntegracao});
+    return out;
+}
+
+QList<SentClient> BatchVisilog::sentClients() const
+{
+    QList<SentClient> out;
+    for (const auto &e : clientes)
+        out.push_back({e.registro->CNPJ.trimmed(), e.registro->situacaoIntegracao});
+    return out;
+}
 
 const Planner &visilogPlanner()
 {

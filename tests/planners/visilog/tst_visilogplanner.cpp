@@ -8,6 +8,7 @@
 #include "formats/text/filenames.h"
 #include "frame/core/rowset.h"
 #include "planners/planners.h"
+#include "planners/visilog/visilogplanner.h"
 #include "scripted.h"
 #include "testdb.h"
 #include "workbookreader.h"
@@ -162,23 +163,24 @@ private Q_SLOTS:
         for (int r : mine)
             rows.setValue(r, rows.requireField(QStringLiteral("NUMERO")), longNumber);
 
-        TransferLists lists;
+        const auto batch = planner().newBatch(reenvio);
         for (int r : mine)
-            planner().addRecords(lists, rows, r, reenvio);
+            batch->add(rows, r);
+        const auto &lists = dynamic_cast<const BatchVisilog &>(*batch);
 
-        QCOMPARE(lists.pedidosRastreador.count(), mine.size()); // one per order, the client's too
+        QCOMPARE(lists.pedidos.count(), mine.size()); // one per order, the client's too
         for (int i = 0; i < mine.size(); ++i) {
-            QCOMPARE(lists.pedidosRastreador.chave(i), rows.value(mine[i], QStringLiteral("SEQUENCIAL_PEDIDO")).toString());
-            QCOMPARE(lists.pedidosRastreador.at(i).Numero, reenvio ? longNumber.left(15) : longNumber);
+            QCOMPARE(lists.pedidos.chave(i), rows.value(mine[i], QStringLiteral("SEQUENCIAL_PEDIDO")).toString());
+            QCOMPARE(lists.pedidos.at(i).Numero, reenvio ? longNumber.left(15) : longNumber);
         }
         const QString key = QString::number(m_client.toLongLong());
         if (idEntrada.isEmpty()) {
-            QCOMPARE(lists.clientesRastreador.count(), 0);
+            QCOMPARE(lists.clientes.count(), 0);
             return;
         }
-        QCOMPARE(lists.clientesRastreador.count(), 1); // a client once, however many orders
-        QCOMPARE(lists.clientesRastreador.chave(0), key);
-        const TClienteRastreador &cliente = lists.clientesRastreador.at(0);
+        QCOMPARE(lists.clientes.count(), 1); // a client once, however many orders
+        QCOMPARE(lists.clientes.chave(0), key);
+        const TClienteRastreador &cliente = lists.clientes.at(0);
         QCOMPARE(cliente.IDEntrada, idEntrada);
         QCOMPARE(cliente.CNPJ, key);
         QCOMPARE(cliente.Numero, reenvio ? longNumber.left(15) : longNumber);
@@ -189,12 +191,12 @@ private Q_SLOTS:
     // order and client in list order, and the names to record.
     void run()
     {
-        TransferLists lists;
+        const auto batch = planner().newBatch(true);
         for (int r = 0; r < m_sent.rowCount(); ++r)
-            planner().addRecords(lists, m_sent, r, true);
+            batch->add(m_sent, r);
         const QString folder = m_dir.filePath(QStringLiteral("run"));
         QVERIFY(QDir().mkpath(folder));
-        const ExportJob job{WriterContext{folder, serverTime, m_progress, m_messages}, 3, true, lists};
+        const ExportJob job{WriterContext{folder, serverTime, m_progress, m_messages}, 3, true, *batch};
         const ExportOutput out = planner().writeExport(job);
         QCOMPARE(out.clientes, QStringLiteral("CLI13122026_101530.xls"));
         QCOMPARE(out.pedidos, QStringLiteral("PED13122026_101530.xls"));
@@ -220,9 +222,9 @@ private Q_SLOTS:
     // and no name comes back for it, so no order is recorded as sent by it.
     void declinedOrderWorkbookGivesNoName()
     {
-        TransferLists lists;
+        const auto batch = planner().newBatch(true);
         for (int r = 0; r < m_sent.rowCount(); ++r)
-            planner().addRecords(lists, m_sent, r, true);
+            batch->add(m_sent, r);
         const QString folder = m_dir.filePath(QStringLiteral("declined"));
         QVERIFY(QDir().mkpath(folder));
         QFile old(formats::joinPath(folder, QStringLiteral("PED13122026_101530.xls")));
@@ -230,7 +232,7 @@ private Q_SLOTS:
         old.write("older");
         old.close();
         m_messages.confirmAnswers = {false};
-        const ExportJob job{WriterContext{folder, serverTime, m_progress, m_messages}, 3, true, lists};
+        const ExportJob job{WriterContext{folder, serverTime, m_progress, m_messages}, 3, true, *batch};
         const ExportOutput out = planner().writeExport(job);
         QCOMPARE(out.clientes, QStringLiteral("CLI13122026_101530.xls"));
         QCOMPARE(out.pedidos, QString());
