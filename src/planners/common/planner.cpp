@@ -7,14 +7,13 @@ namespace nuvra::planners {
 
 Layout layoutOf(const QVariant &value)
 {
+    // Any whole number names a layout; plannerFor gives the fallback planner
+    // to one that no planner registered.
     bool ok = false;
     const double number = value.toDouble(&ok);
-    if (!ok || value.isNull())
+    if (!ok || value.isNull() || !(number >= 1 && number <= 1e9) || number != double(int(number)))
         return Layout::Other;
-    for (Layout known : {Layout::Generic, Layout::Visilog, Layout::PathFind, Layout::Ravex, Layout::Roadnet})
-        if (number == double(known))
-            return known;
-    return Layout::Other;
+    return Layout(int(number));
 }
 
 Layout layoutOf(const frame::RowSet &parametros)

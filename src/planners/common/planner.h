@@ -26,7 +26,9 @@ namespace nuvra::planners {
 // LAYOUT_EXPORTACAO_DADOS of the company's parameters row.
 enum class Layout { Other = 0, Generic = 1, Visilog = 2, PathFind = 3, Ravex = 4, Roadnet = 5 };
 
-// Null, empty and unknown values are Other; so is a missing parameters row.
+// A whole number is its layout (plannerFor gives the fallback planner to one
+// no planner registered); null, empty, text and fractions are Other, and so
+// is a missing parameters row.
 Layout layoutOf(const QVariant &value);
 Layout layoutOf(const frame::RowSet &parametros);
 
