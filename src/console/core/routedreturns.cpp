@@ -6,9 +6,13 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QTemporaryFile>
 #include <QStandardPaths>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace nuvra::console {
@@ -62,21 +66,34 @@ QString writeReturnFileForViewing(const QString &nomeArquivo, const QByteArray &
 {
     const QString path = returnFileViewPath(nomeArquivo);
     const QString folder = QFileInfo(path).absolutePath();
-    const QFileInfo info(folder);
-    // The folder is the user's alone; one that another user made (or a link
-    // planted in its place) is not used.
-    if (!info.exists()) {
-        if (!QDir().mkpath(folder) ||
-            !QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner))
-            throw frame::Failure(QStringLiteral("Não foi possível criar a pasta \"%1\".").arg(folder));
-    } else if (info.isSymLink() || !info.isDir() || info.ownerId() != ::getuid()) {
-        throw frame::Failure(QStringLiteral("A pasta \"%1\" não pertence a este usuário.").arg(folder));
-    }
-    // Written whole under a temporary name, then renamed over the old file:
-    // a link at that name is replaced, never written through.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(contents) != contents.size() || !file.commit())
-        throw frame::Failure(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(path, file.errorString()));
+    const QByteArray dir = QFile::encodeName(folder);
+    // Made private at once; one that was there already must be the user's
+    // own folder (not a link) that nobody else can write into, or a planted
+    // link could take the file elsewhere.
+    if (::mkdir(dir.constData(), 0700) != 0 && errno != EEXIST)
+        throw frame::Failure(QStringLiteral("Não foi possível criar a pasta \"%1\": %2")
+                                 .arg(folder, QString::fromLocal8Bit(std::strerror(errno))));
+    struct stat st {};
+    if (::lstat(dir.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid() ||
+        (st.st_mode & (S_IWGRP | S_IWOTH)) != 0)
+        throw frame::Failure(QStringLiteral("A pasta \"%1\" não é só deste usuário (é de outro usuário, é um atalho "
+                                            "ou outros podem gravar nela); o arquivo não foi gravado. Apague a pasta "
+                                            "e tente de novo.")
+                                 .arg(folder));
+    // Written whole under a fresh name, then renamed over the name: a link
+    // there is replaced, never written through.
+    QTemporaryFile file(QDir(folder).filePath(QStringLiteral(".nuvra-XXXXXX.tmp")));
+    const auto failed = [&](const QString &cause) {
+        return frame::Failure(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(path, cause));
+    };
+    if (!file.open())
+        throw failed(file.errorString());
+    if (file.write(contents) != contents.size() || !file.flush() || ::fsync(file.handle()) != 0)
+        throw failed(file.errorString());
+    file.close();
+    if (::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
+        throw failed(QString::fromLocal8Bit(std::strerror(errno)));
+    file.setAutoRemove(false);
     return path;
 }
 
