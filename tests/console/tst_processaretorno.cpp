@@ -11,14 +11,12 @@
 #include "import/widgets/importwindow.h"
 #include "import/widgets/tf_roteirizadosdetalhes.h"
 #include "children.h"
+#include "fakeservice.h"
 #include "scripted.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QTabWidget>
-#include <QTcpServer>
-#include <QTcpSocket>
-#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QProcess>
 #include <QTest>
@@ -167,33 +165,18 @@ private Q_SLOTS:
         QFETCH(int, added);
         QFETCH(QString, user);
         QFETCH(QString, stored);
-        QTcpServer server;
-        QVERIFY(server.listen(QHostAddress::LocalHost));
-        QByteArrayList requests;
-        connect(&server, &QTcpServer::newConnection, this, [&] {
-            QTcpSocket *socket = server.nextPendingConnection();
-            connect(socket, &QTcpSocket::readyRead, socket, [socket, result, &requests] {
-                const QByteArray request = socket->peek(1 << 20);
-                const int headersEnd = request.indexOf("\r\n\r\n");
-                const int length = QRegularExpression(QStringLiteral("Content-Length: *(\\d+)"),
-                                                      QRegularExpression::CaseInsensitiveOption)
-                                       .match(QString::fromLatin1(request))
-                                       .captured(1)
-                                       .toInt();
-                if (headersEnd < 0 || request.size() < headersEnd + 4 + length)
-                    return;
-                requests << socket->readAll();
-                const QByteArray body =
-                    "<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope "
-                    "xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body><getRotasPerResponse "
-                    "xmlns=\"http://tempuri.org/\"><getRotasPerResult>" +
-                    result.toHtmlEscaped().toUtf8() + "</getRotasPerResult></getRotasPerResponse></soap:Body></soap:Envelope>";
-                socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/xml; charset=utf-8\r\nContent-Length: " +
-                              QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
-                socket->disconnectFromHost();
-            });
+        test::FakeService server;
+        QVERIFY(server.start());
+        server.setFallback([result](const test::FakeRequest &) {
+            test::FakeAnswer a;
+            a.contentType = "text/xml; charset=utf-8";
+            a.body = "<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope "
+                     "xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body><getRotasPerResponse "
+                     "xmlns=\"http://tempuri.org/\"><getRotasPerResult>" +
+                     result.toHtmlEscaped().toUtf8() + "</getRotasPerResult></getRotasPerResponse></soap:Body></soap:Envelope>";
+            return a;
         });
-        qputenv("NUVRA_VISILOG_URL", QStringLiteral("http://127.0.0.1:%1").arg(server.serverPort()).toUtf8());
+        qputenv("NUVRA_VISILOG_URL", server.url().toUtf8());
         qputenv("NUVRA_VISILOG_NAMESPACE", "http://tempuri.org/");
         const auto unset = qScopeGuard([] { qunsetenv("NUVRA_VISILOG_URL"); });
         if (company == 1)
@@ -216,8 +199,9 @@ private Q_SLOTS:
         QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join(u'\n')));
         QVERIFY2(m_messages.shown.contains(said), qPrintable(m_messages.shown.join(u'\n')));
         if (!user.isEmpty()) {
+            const QList<test::FakeRequest> requests = server.requests();
             QCOMPARE(requests.size(), 1);
-            QVERIFY2(requests[0].contains(user.toUtf8()), requests[0].constData());
+            QVERIFY2(requests[0].body.contains(user.toUtf8()), requests[0].body.constData());
         }
         QCOMPARE(returns->rows().rowCount(), before + added);
         if (added) {
