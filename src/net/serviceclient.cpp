@@ -134,6 +134,9 @@ Result ServiceClient::exchange(const Request &request)
         return result;
     };
 
+    // One at a time: a handler run while waiting must not start another.
+    if (m_inFlight)
+        return finish(Outcome::Invalid, QStringLiteral("another exchange is still waiting"));
     if (!request.url.isValid() || request.url.host().isEmpty() ||
         (request.url.scheme() != u"http" && request.url.scheme() != u"https"))
         return finish(Outcome::Invalid, QStringLiteral("Invalid address: ") +

@@ -97,6 +97,7 @@ public:
     void addSecret(const QString &secret);
     const QStringList &secrets() const { return m_secrets; }
 
+    // Not re-entrant: called while another waits, it fails as Invalid.
     Result exchange(const Request &request);
     // Ends the exchange in flight as cancelled; later exchanges still run.
     void cancel();

@@ -106,6 +106,7 @@ private Q_SLOTS:
                                                << "The issuer certificate of a locally looked up certificate could not be found" << 0;
         QTest::newRow("cancelled by a handler") << "cancel" << Outcome::Cancelled << "cancelled" << 1;
         QTest::newRow("stop requested") << "stop" << Outcome::Cancelled << "cancelled" << 1;
+        QTest::newRow("a second exchange while one waits") << "nested" << Outcome::Cancelled << "cancelled" << 1;
         QTest::newRow("line break in a header") << "header" << Outcome::Invalid << "Header \"X-Bad\" holds a line break" << 0;
     }
     void failures()
@@ -117,7 +118,7 @@ private Q_SLOTS:
         std::unique_ptr<FakeService> service = kind == u"untrusted" ? secureService() : std::make_unique<FakeService>();
         QVERIFY(service);
         FakeAnswer a = answerWith(200, "ok");
-        a.never = kind == u"never" || kind == u"cancel" || kind == u"stop";
+        a.never = kind == u"never" || kind == u"cancel" || kind == u"stop" || kind == u"nested";
         a.hangUp = kind == u"hang-up";
         if (kind == u"drip") {
             a.body = QByteArray(200, 'd');
@@ -146,12 +147,28 @@ private Q_SLOTS:
         if (kind == u"cancel") {
             client.timeoutMs = 60000;
             QTimer::singleShot(50, service.get(), [&client] { client.cancel(); });
-        } else if (kind == u"stop") {
+        }
+        int polls = 0, waits = 0;
+        if (kind == u"stop") {
             client.timeoutMs = 60000;
-            int polls = 0;
             client.stopRequested = [&polls] { return ++polls == 3; };
+            client.whileWaiting = [&waits] { ++waits; };
+        }
+        net::Result nested;
+        if (kind == u"nested") {
+            client.timeoutMs = 60000;
+            QTimer::singleShot(50, service.get(), [&] {
+                nested = client.exchange(request);
+                client.cancel();
+            });
         }
         const net::Result r = client.exchange(request);
+        if (kind == u"stop")
+            QCOMPARE(waits, 2); // each poll before the stop
+        if (kind == u"nested") {
+            QCOMPARE(nested.outcome, Outcome::Invalid);
+            QVERIFY2(nested.cause.contains(u"another exchange"), qPrintable(nested.cause));
+        }
         QCOMPARE(r.outcome, outcome);
         QVERIFY2(r.cause.contains(cause, Qt::CaseInsensitive), qPrintable(r.cause));
         QVERIFY2(r.message.startsWith(QStringLiteral("Serviço de teste (%1): ").arg(request.url.toString())),
