@@ -13,14 +13,12 @@
 #include "import/widgets/importwindow.h"
 #include "import/widgets/tf_roteirizadosdetalhes.h"
 #include "children.h"
+#include "fakeservice.h"
 #include "scripted.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QTabWidget>
-#include <QTcpServer>
-#include <QTcpSocket>
-#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QProcess>
 #include <QTest>
@@ -40,40 +38,26 @@ class RouteService {
 public:
     explicit RouteService(const QString &result)
     {
-        if (!m_server.listen(QHostAddress::LocalHost))
+        if (!m_server.start())
             qFatal("cannot listen");
-        QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this, result] {
-            QTcpSocket *socket = m_server.nextPendingConnection();
-            QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, result, this] {
-                const QByteArray request = socket->peek(1 << 20);
-                const int headersEnd = request.indexOf("\r\n\r\n");
-                const int length = QRegularExpression(QStringLiteral("Content-Length: *(\\d+)"),
-                                                      QRegularExpression::CaseInsensitiveOption)
-                                       .match(QString::fromLatin1(request))
-                                       .captured(1)
-                                       .toInt();
-                if (headersEnd < 0 || request.size() < headersEnd + 4 + length)
-                    return;
-                requests << socket->readAll();
-                const QByteArray body =
-                    "<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope "
-                    "xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body><getRotasPerResponse "
-                    "xmlns=\"http://tempuri.org/\"><getRotasPerResult>" +
-                    result.toHtmlEscaped().toUtf8() + "</getRotasPerResult></getRotasPerResponse></soap:Body></soap:Envelope>";
-                socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/xml; charset=utf-8\r\nContent-Length: " +
-                              QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
-                socket->disconnectFromHost();
-            });
+        m_server.setFallback([result](const test::FakeRequest &) {
+            test::FakeAnswer a;
+            a.contentType = "text/xml; charset=utf-8";
+            a.body = "<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope "
+                     "xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body><getRotasPerResponse "
+                     "xmlns=\"http://tempuri.org/\"><getRotasPerResult>" +
+                     result.toHtmlEscaped().toUtf8() + "</getRotasPerResult></getRotasPerResponse></soap:Body></soap:Envelope>";
+            return a;
         });
-        qputenv("NUVRA_VISILOG_URL", QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort()).toUtf8());
+        qputenv("NUVRA_VISILOG_URL", m_server.url().toUtf8());
         qputenv("NUVRA_VISILOG_NAMESPACE", "http://tempuri.org/");
     }
     ~RouteService() { qunsetenv("NUVRA_VISILOG_URL"); }
 
-    QByteArrayList requests;
+    QList<test::FakeRequest> requests() const { return m_server.requests(); }
 
 private:
-    QTcpServer m_server;
+    test::FakeService m_server;
 };
 
 // The scripted answers, with the filter of each file dialog kept.
@@ -289,7 +273,7 @@ private Q_SLOTS:
         QCOMPARE(m_messages.filters,
                  file.isEmpty() ? QStringList() : QStringList{u"Arquivos de Texto (*.txt)|*.TXT"_qs});
         if (service)
-            QCOMPARE(service->requests.size(), 1);
+            QCOMPARE(service->requests().size(), 1);
         QCOMPARE(modals, window.isEmpty() ? QStringList() : QStringList{window});
         if (!check.isEmpty())
             QCOMPARE(m_db->scalar(check).toString(), expected);
@@ -348,8 +332,7 @@ private Q_SLOTS:
         QFETCH(int, added);
         QFETCH(QString, user);
         QFETCH(QString, stored);
-        RouteService service(result);
-        QByteArrayList &requests = service.requests;
+        RouteService server(result);
         if (company == 1)
             m_db->sql(QStringLiteral("update nuvra_ven.parametros set layout_exportacao_dados = 2 where codigo_empresa = 1"));
         const auto back = qScopeGuard([&] {
@@ -370,8 +353,9 @@ private Q_SLOTS:
         QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join(u'\n')));
         QVERIFY2(m_messages.shown.contains(said), qPrintable(m_messages.shown.join(u'\n')));
         if (!user.isEmpty()) {
+            const QList<test::FakeRequest> requests = server.requests();
             QCOMPARE(requests.size(), 1);
-            QVERIFY2(requests[0].contains(user.toUtf8()), requests[0].constData());
+            QVERIFY2(requests[0].body.contains(user.toUtf8()), requests[0].body.constData());
         }
         QCOMPARE(returns->rows().rowCount(), before + added);
         if (added) {

@@ -1,34 +1,18 @@
 #pragma once
 
+#include "fakeservice.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QList>
 #include <QMutex>
 #include <QObject>
-#include <QSslCertificate>
-#include <QSslKey>
 #include <QString>
-#include <atomic>
 #include <functional>
-
-class QTcpServer;
-class QTcpSocket;
 
 namespace nuvra::test {
 
-// One request as the server received it.
-struct EdocRequest {
-    QByteArray method;
-    QByteArray path;
-    QByteArray rawQuery;
-    QList<std::pair<QString, QString>> query; // decoded, in order
-    QHash<QByteArray, QByteArray> headers;    // names in lower case
-    bool basic = false;                       // credentials came with the request
-    QString user;
-    QString password;
-
-    QString queryValue(const QString &name) const;
-};
+using EdocRequest = FakeRequest;
 
 struct EdocAnswer {
     int status = 200;
@@ -52,8 +36,8 @@ struct Registro {
 // The company's electronic-document server: answers the registry consult
 // (GET /ManagerAPIWeb/nfe/conscad) as the real one does, with SEFAZ's
 // retConsCad, after checking the credentials, the headers and every query
-// value. Plain HTTP or TLS; usable from another thread (moveToThread, then
-// start through a queued call).
+// value. A registry layer over FakeService: plain HTTP or TLS; usable from
+// another thread (moveToThread, then start through a queued call).
 class EdocServer : public QObject {
     Q_OBJECT
 public:
@@ -76,39 +60,25 @@ public:
     // Replaces every answer.
     void setHandler(std::function<EdocAnswer(const EdocRequest &)> handler);
 
-    void useTls(const QSslCertificate &certificate, const QSslKey &key);
+    void useTls(const QSslCertificate &certificate, const QSslKey &key) { m_service->useTls(certificate, key); }
     Q_INVOKABLE bool start();
-    quint16 port() const { return m_port; }
+    quint16 port() const { return m_service->port(); }
 
-    int requestCount() const { return m_count.load(); }
-    QList<EdocRequest> requests() const;
-    void clearRequests();
+    int requestCount() const { return m_service->requestCount(); }
+    QList<EdocRequest> requests() const { return m_service->requests(); }
+    void clearRequests() { m_service->clearRequests(); }
 
     static QByteArray retConsCad(const QString &uf, const QString &cnpj, const QList<Registro> &registros);
 
 private:
-    void serve(QTcpSocket *socket);
-    static EdocRequest parse(const QList<QByteArray> &lines);
-    void respond(QTcpSocket *socket, const EdocRequest &request);
     EdocAnswer answer(const EdocRequest &request) const;
     static QString key(const QString &cnpj, const QString &uf);
 
-    QTcpServer *m_server = nullptr;
-    bool m_tls = false;
-    QSslCertificate m_certificate;
-    QSslKey m_key;
-    quint16 m_port = 0;
-    std::atomic<int> m_count = 0;
+    FakeService *m_service;
     mutable QRecursiveMutex m_lock;
-    QList<EdocRequest> m_requests;
     QHash<QString, QList<Registro>> m_registry;
     QHash<QString, EdocAnswer> m_fixed;
     std::function<EdocAnswer(const EdocRequest &)> m_handler;
 };
-
-// Test certificates made with openssl in dir: ca.pem (an authority),
-// server.pem / server.key signed by it for hosts, and other-ca.pem, an
-// authority that signed nothing here. Empty text when all went well.
-QString makeTestCertificates(const QString &dir, const QStringList &subjectAltNames);
 
 } // namespace nuvra::test

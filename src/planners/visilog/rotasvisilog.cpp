@@ -2,18 +2,10 @@
 
 #include "frame/core/errors.h"
 #include "frame/core/rowset.h"
+#include "net/serviceclient.h"
 
-#include <QEventLoop>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QTimer>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
-#if QT_CONFIG(ssl)
-#include <QSslConfiguration>
-#include <QSslSocket>
-#endif
 
 #include <algorithm>
 #include <climits>
@@ -33,14 +25,7 @@ const QString defaultNamespace = QStringLiteral("http://tempuri.org/");
 // Addresses in messages never carry a user or password.
 QString shown(const QUrl &url)
 {
-    return url.toDisplayString(QUrl::RemoveUserInfo);
-}
-
-QString withoutUrlPassword(QString text, const QUrl &url)
-{
-    if (!url.password().isEmpty())
-        text.replace(url.password(), QStringLiteral("***"));
-    return text;
+    return net::shownUrl(url);
 }
 
 QString jsonString(const QString &value)
@@ -68,16 +53,11 @@ QString jsonString(const QString &value)
     return out;
 }
 
-// A service may echo what it was sent: its texts lose the secret in the
-// forms it travelled in.
-QString withoutSecret(QString text, const QString &secret)
+// A service may echo what it was sent: its texts lose the secret in
+// whatever form it travelled in.
+QString withoutSecret(const QString &text, const QString &secret)
 {
-    if (secret.isEmpty())
-        return text;
-    const QString json = jsonString(secret).mid(1).chopped(1);
-    text.replace(json, QStringLiteral("***"));
-    text.replace(secret, QStringLiteral("***"));
-    return text;
+    return net::withoutSecrets(text, {secret});
 }
 
 frame::Failure notConfigured()
@@ -297,56 +277,39 @@ VisilogTransport::Answer VisilogTransport::exchange(const QUrl &to, const QByteA
     if (!to.isValid() || (to.scheme() != u"http" && to.scheme() != u"https") || to.host().isEmpty())
         throw frame::Failure(QStringLiteral("O endereço do serviço de rotas do Visilog (%1) não é um endereço HTTP.")
                                  .arg(shown(to)));
-    if (!m_network)
-        m_network = std::make_unique<QNetworkAccessManager>();
+    if (!m_client)
+        m_client = std::make_unique<net::ServiceClient>(QStringLiteral("Serviço de rotas do Visilog"));
+    m_client->timeoutMs = timeoutMs;
+    m_client->maxAnswerBytes = MaxAnswerBytes;
 
-    QNetworkRequest request(to);
-    // The credentials go nowhere but the address configured.
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-#if QT_CONFIG(ssl)
-    if (to.scheme() == u"https") {
-        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-        tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
-        request.setSslConfiguration(tls);
-    }
-#endif
-    QNetworkReply *reply = nullptr;
+    net::Request request;
+    request.url = to;
     if (envelope) {
-        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("text/xml; charset=utf-8"));
-        request.setRawHeader("SOAPAction", '"' + soapAction + '"');
-        reply = m_network->post(request, *envelope);
-    } else {
-        reply = m_network->get(request);
+        request.method = "POST";
+        request.headers = {{"Content-Type", "text/xml; charset=utf-8"}, {"SOAPAction", '"' + soapAction + '"'}};
+        request.body = *envelope;
     }
-    const std::unique_ptr<QNetworkReply> owned(reply);
-
-    bool timedOut = false;
-    QEventLoop loop;
-    QTimer timer;
-    timer.setSingleShot(true);
-    QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
-        timedOut = true;
-        reply->abort();
-    });
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    timer.start(timeoutMs);
-    if (!reply->isFinished())
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    timer.stop();
-
-    if (timedOut)
+    const net::Result result = m_client->exchange(request);
+    switch (result.outcome) {
+    case net::Outcome::Ok:
+    case net::Outcome::HttpError:
+        break;
+    case net::Outcome::TimedOut:
         throw frame::Failure(QStringLiteral("O serviço de rotas do Visilog em %1 não respondeu em %2 segundos.")
                                  .arg(shown(to), QString::number(timeoutMs / 1000.0)));
-    Answer answer;
-    answer.body = reply->readAll();
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (status == 0 || (reply->error() != QNetworkReply::NoError && answer.body.isEmpty()))
+    case net::Outcome::TooLarge:
+        throw frame::Failure(QStringLiteral("A resposta do serviço de rotas do Visilog em %1 passou de %2 MB.")
+                                 .arg(shown(to))
+                                 .arg(MaxAnswerBytes / (1024 * 1024)));
+    default:
         throw frame::Failure(QStringLiteral("Não foi possível comunicar com o serviço de rotas do Visilog em %1: %2")
-                                 .arg(shown(to), withoutUrlPassword(reply->errorString(), to)));
-    if (status < 200 || status > 299) {
+                                 .arg(shown(to), result.cause));
+    }
+    Answer answer;
+    answer.body = result.body;
+    if (!result.ok()) {
         answer.ok = false;
-        answer.error = QStringLiteral("HTTP %1 %2").arg(status).arg(
-            QString::fromUtf8(reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray()));
+        answer.error = result.cause;
     }
     return answer;
 }

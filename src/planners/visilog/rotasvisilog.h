@@ -5,7 +5,9 @@
 #include <QUrl>
 #include <memory>
 
-class QNetworkAccessManager;
+namespace nuvra::net {
+class ServiceClient;
+}
 
 namespace nuvra::frame {
 class RowSet;
@@ -32,15 +34,17 @@ struct VisilogServiceSettings {
 // "/Visilog_Rotas_PR_G/Service/VisiLog_Rotas_PRO_WS.asmx"
 QString visilogServicePath();
 
-// Carries the calls: an HTTP exchange in a local event loop (the window
-// keeps painting, user input waits), bounded by the time-out. TLS peers are
-// verified; redirects are not followed.
+// Carries the calls through the service client: the window keeps painting,
+// user input waits; one time-out for each whole call; TLS peers verified;
+// redirects not followed; answers past MaxAnswerBytes refused.
 class VisilogTransport {
 public:
     explicit VisilogTransport(const VisilogServiceSettings &settings = VisilogServiceSettings::fromEnvironment());
     ~VisilogTransport();
     VisilogTransport(const VisilogTransport &) = delete;
     VisilogTransport &operator=(const VisilogTransport &) = delete;
+
+    static constexpr qint64 MaxAnswerBytes = 64 * 1024 * 1024;
 
     QUrl url;
     QString targetNamespace;
@@ -59,7 +63,7 @@ public:
 
 private:
     Answer exchange(const QUrl &to, const QByteArray *envelope, const QByteArray &soapAction);
-    std::unique_ptr<QNetworkAccessManager> m_network;
+    std::unique_ptr<net::ServiceClient> m_client;
 };
 
 // The port type. Every parameter and result is a string.

@@ -3,16 +3,8 @@
 #include "frame/core/errors.h"
 
 #include "db/query.h"
+#include "net/serviceclient.h"
 
-#include <QEventLoop>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QScopeGuard>
-#include <QSslConfiguration>
-#include <QSslError>
-#include <QStringDecoder>
-#include <QTimer>
 #include <QUrl>
 
 #include <climits>
@@ -47,28 +39,6 @@ bool respostaCadastral(const QString &answer)
 bool naoContribuinte(const QString &status)
 {
     return status == u"259" || status == u"261" || status == u"264";
-}
-
-// The reply ended without the server having answered: nothing came back in
-// time, the connection was refused or dropped. Later requests would fare the same.
-bool semRespostaDoServidor(QNetworkReply::NetworkError error)
-{
-    switch (error) {
-    case QNetworkReply::ConnectionRefusedError:
-    case QNetworkReply::RemoteHostClosedError:
-    case QNetworkReply::HostNotFoundError:
-    case QNetworkReply::TimeoutError:
-    case QNetworkReply::TemporaryNetworkFailureError:
-    case QNetworkReply::NetworkSessionFailedError:
-    case QNetworkReply::UnknownNetworkError:
-    case QNetworkReply::ProxyConnectionRefusedError:
-    case QNetworkReply::ProxyConnectionClosedError:
-    case QNetworkReply::ProxyNotFoundError:
-    case QNetworkReply::ProxyTimeoutError:
-        return true;
-    default:
-        return false;
-    }
 }
 
 QString digitsOf(const QString &text)
@@ -156,29 +126,14 @@ int situacaoResult(const TXMLCadastro &c)
     return c.SituacaoCadastro == u"1" ? TF_SEFAZ::Habilitado : TF_SEFAZ::NaoHabilitado;
 }
 
-QString bodyText(QNetworkReply *reply, const QByteArray &body)
-{
-    const QString contentType = reply->header(QNetworkRequest::ContentTypeHeader).toString();
-    const qsizetype at = contentType.indexOf(QStringLiteral("charset="), 0, Qt::CaseInsensitive);
-    if (at >= 0) {
-        QString name = contentType.mid(at + 8).section(u';', 0, 0).trimmed();
-        name.remove(u'"');
-        QStringDecoder named(name.toLatin1().constData());
-        if (named.isValid())
-            return named(body);
-    }
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QString text = utf8(body);
-    if (utf8.hasError()) // a server that does not say and is not UTF-8 speaks Latin-1
-        return QString::fromLatin1(body);
-    return text;
-}
-
 } // namespace
 
-TF_SEFAZ::TF_SEFAZ() : m_http(std::make_unique<QNetworkAccessManager>())
+TF_SEFAZ::TF_SEFAZ() : m_client(std::make_unique<net::ServiceClient>(QStringLiteral("Servidor de NF-e")))
 {
-    m_http->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+    // The window's cancel is input: it has to get through while waiting.
+    m_client->letInputThrough = true;
+    // A registration is a few kilobytes.
+    m_client->maxAnswerBytes = 1024 * 1024;
     const QString caFile = qEnvironmentVariable("NUVRA_EDOC_CA_FILE");
     if (!caFile.isEmpty()) {
         const QList<QSslCertificate> cas = QSslCertificate::fromPath(caFile, QSsl::Pem);
@@ -197,8 +152,7 @@ TF_SEFAZ::~TF_SEFAZ() = default;
 void TF_SEFAZ::cancela()
 {
     m_cancelada = true;
-    if (m_emCurso)
-        m_emCurso->abort();
+    m_client->cancel();
 }
 
 void TF_SEFAZ::addCaCertificates(const QList<QSslCertificate> &certificates)
@@ -238,78 +192,35 @@ QString TF_SEFAZ::NomeDocumento() const
     return {};
 }
 
-QString TF_SEFAZ::fetch(const QString &url, const QList<std::pair<QByteArray, QByteArray>> &headers)
+QString TF_SEFAZ::fetch(const QString &url, const QList<std::pair<QByteArray, QByteArray>> &headers,
+                       const QString &user, const QString &password)
 {
     if (!m_caProblem.isEmpty())
         throw frame::Failure(m_caProblem);
+    net::Request request;
     // The query is already percent-encoded: StrictMode keeps it byte for byte.
-    const QUrl target(url, QUrl::StrictMode);
-    if (!target.isValid())
-        throw frame::Failure(QStringLiteral("Invalid address: ") + target.errorString());
-    QNetworkRequest request(target);
-    for (const auto &[name, value] : headers) {
-        // A line break in a setting would start a header of its own.
-        if (value.contains('\r') || value.contains('\n'))
-            throw frame::Failure(QStringLiteral("Header \"%1\" holds a line break").arg(QString::fromLatin1(name)));
-        request.setRawHeader(name, value);
-    }
-    request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
-    if (target.scheme().compare(QStringLiteral("https"), Qt::CaseInsensitive) == 0) {
-        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-        tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
-        if (!m_extraCas.isEmpty())
-            tls.addCaCertificates(m_extraCas);
-        request.setSslConfiguration(tls);
-    }
-
-    std::unique_ptr<QNetworkReply> reply(m_http->get(request));
-    m_emCurso = reply.get();
-    const auto done = qScopeGuard([this] { m_emCurso = nullptr; });
-    QStringList tlsProblems;
-    QObject::connect(reply.get(), &QNetworkReply::sslErrors, reply.get(), [&tlsProblems](const QList<QSslError> &errors) {
-        for (const QSslError &e : errors)
-            tlsProblems << e.errorString();
-    });
-    // One deadline from the connection to the last byte: a server that
-    // trickles its answer gets no more time than a silent one.
-    bool expired = false;
-    QTimer deadline;
-    deadline.setSingleShot(true);
-    QObject::connect(&deadline, &QTimer::timeout, reply.get(), [&expired, &reply] {
-        expired = true;
-        reply->abort();
-    });
-    if (!reply->isFinished()) {
-        QEventLoop loop;
-        QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
-        deadline.start(m_readTimeoutMs);
-        // Input too: the user's way out of a long wait is the window's cancel.
-        loop.exec();
-    }
-    if (m_cancelada)
+    request.url = QUrl(url, QUrl::StrictMode);
+    if (!request.url.isValid())
+        throw frame::Failure(QStringLiteral("Invalid address: ") + request.url.errorString());
+    request.headers = headers;
+    request.basicAuth = true;
+    request.user = user;
+    request.password = password;
+    m_client->timeoutMs = m_readTimeoutMs;
+    m_client->extraCas = m_extraCas;
+    const net::Result answer = m_client->exchange(request);
+    if (m_cancelada || answer.outcome == net::Outcome::Cancelled)
         throw frame::Failure(QStringLiteral("Consult cancelled"));
-    if (expired) {
+    if (answer.silent())
         m_servidorCalado = m_semResposta = true;
+    switch (answer.outcome) {
+    case net::Outcome::Ok:
+        return answer.text();
+    case net::Outcome::TimedOut:
         throw frame::Failure(QStringLiteral("No answer within %1 ms").arg(m_readTimeoutMs));
-    }
-
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const QString reason = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
-    switch (reply->error()) {
-    case QNetworkReply::NoError:
-        break;
     default:
-        if (status >= 400)
-            throw frame::Failure(QStringLiteral("HTTP %1 %2").arg(status).arg(reason).trimmed());
-        if (semRespostaDoServidor(reply->error()))
-            m_servidorCalado = m_semResposta = true;
-        if (!tlsProblems.isEmpty())
-            throw frame::Failure(reply->errorString() + QStringLiteral(": ") + tlsProblems.join(QStringLiteral("; ")));
-        throw frame::Failure(reply->errorString());
+        throw frame::Failure(answer.cause);
     }
-    if (status < 200 || status > 299)
-        throw frame::Failure(QStringLiteral("HTTP %1 %2").arg(status).arg(reason).trimmed());
-    return bodyText(reply.get(), reply->readAll());
 }
 
 bool TF_SEFAZ::ExecutaConsultaCadastro(const QString &CNPJ, const QString &UF, TXMLCadastro &cadastro)
@@ -362,13 +273,12 @@ bool TF_SEFAZ::ExecutaConsultaCadastro(const QString &CNPJ, const QString &UF, T
             const QString url = base + QStringLiteral("/ManagerAPIWeb/nfe/conscad?grupo=") + encoded(grupo) +
                                 QStringLiteral("&cnpj=") + encoded(cnpjEmpresa) + QStringLiteral("&CNPJConsCad=") +
                                 encoded(CNPJ) + QStringLiteral("&UF=") + encoded(UF);
-            // Sent with the first request rather than after a challenge.
-            const QByteArray credentials = (usuario + u':' + senha).toUtf8();
-            answer = fetch(url, {{"encode", "true"},
-                                 {"cnpj", cnpjEmpresa.toUtf8()},
-                                 {"grupo", grupo.toUtf8()},
-                                 {"Authorization", "Basic " + credentials.toBase64()},
-                                 {"Accept", "text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8"}});
+            answer = fetch(url,
+                           {{"encode", "true"},
+                            {"cnpj", cnpjEmpresa.toUtf8()},
+                            {"grupo", grupo.toUtf8()},
+                            {"Accept", "text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8"}},
+                           usuario, senha);
             if (answer.size() <= 4000 && respostaCadastral(answer)) {
                 // One statement, so the clean-up, the replacement and the new row commit together.
                 db::Query store(QStringLiteral("Data_Base"));

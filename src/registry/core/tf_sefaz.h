@@ -5,8 +5,9 @@
 #include <QString>
 #include <memory>
 
-class QNetworkAccessManager;
-class QNetworkReply;
+namespace nuvra::net {
+class ServiceClient;
+}
 
 namespace nuvra::registry {
 
@@ -93,13 +94,13 @@ private:
     // Fills cadastro from the server's answer (or the cache); false when no
     // answer was obtained, with the reason in MotivoRetorno.
     bool ExecutaConsultaCadastro(const QString &CNPJ, const QString &UF, TXMLCadastro &cadastro);
-    QString fetch(const QString &url, const QList<std::pair<QByteArray, QByteArray>> &headers);
+    QString fetch(const QString &url, const QList<std::pair<QByteArray, QByteArray>> &headers, const QString &user,
+                  const QString &password);
 
-    std::unique_ptr<QNetworkAccessManager> m_http;
+    std::unique_ptr<net::ServiceClient> m_client;
     int m_readTimeoutMs = DefaultReadTimeoutMs;
     QList<QSslCertificate> m_extraCas;
     QString m_caProblem;
-    QNetworkReply *m_emCurso = nullptr;
     bool m_cancelada = false;
     bool m_servidorCalado = false; // failed to answer once: not asked again
     bool m_semResposta = false;

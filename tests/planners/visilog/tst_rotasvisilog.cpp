@@ -8,6 +8,7 @@
 
 #include "db/connection.h"
 #include "db/query.h"
+#include "fakeservice.h"
 #include "frame/core/errors.h"
 #include "frame/core/rowset.h"
 #include "planners/visilog/rotasvisilog.h"
@@ -19,18 +20,12 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QSslCertificate>
-#include <QSslConfiguration>
 #include <QSslKey>
-#include <QSslServer>
-#include <QTcpServer>
 #include <QTemporaryDir>
-#include <QTcpSocket>
 #include <QTest>
 #include <QXmlStreamReader>
 
-#include <functional>
 #include <memory>
-#include <optional>
 
 using namespace nuvra;
 using namespace nuvra::planners;
@@ -45,101 +40,15 @@ const QString credentialDocument = QStringLiteral(
     "\"AUT_USUARIO\":\"logística \\\"norte\\\"\"}]");
 const QString ns = QStringLiteral("http://visilog.test/rotas/");
 
-struct Request {
-    QByteArray method;
-    QByteArray target;
-    QHash<QByteArray, QByteArray> headers; // names in lower case
-    QByteArray body;
-};
-
-struct Response {
-    int status = 200;
-    QByteArray reason = "OK";
-    QByteArray contentType = "text/xml; charset=utf-8";
-    QByteArray body;
-    QByteArray extraHeaders;
-    bool silent = false; // never answers
-};
-
-// One HTTP/1.1 server in the test's thread, driven by the client's own
-// event loop: it reads each request whole and answers what the test chose.
-class FakeService : public QObject {
-public:
-    QList<Request> requests;
-    std::function<Response(const Request &)> answer;
-
-    // With a TLS configuration it speaks HTTPS.
-    explicit FakeService(const std::optional<QSslConfiguration> &tls = std::nullopt)
-    {
-        if (tls) {
-            auto server = std::make_unique<QSslServer>();
-            server->setSslConfiguration(*tls);
-            connect(server.get(), &QSslServer::errorOccurred, this, [this] { ++tlsFailures; });
-            m_server = std::move(server);
-        } else {
-            m_server = std::make_unique<QTcpServer>();
-        }
-        QVERIFY(m_server->listen(QHostAddress::LocalHost));
-        connect(m_server.get(), &QTcpServer::pendingConnectionAvailable, this, [this] {
-            while (QTcpSocket *s = m_server->nextPendingConnection()) {
-                s->setParent(this);
-                connect(s, &QTcpSocket::readyRead, this, [this, s] { read(s); });
-                if (s->bytesAvailable())
-                    read(s);
-            }
-        });
-        m_scheme = tls ? QStringLiteral("https") : QStringLiteral("http");
-    }
-    int tlsFailures = 0;
-    quint16 port() const { return m_server->serverPort(); }
-    QString url(const QString &path = {}) const
-    {
-        return QStringLiteral("%1://127.0.0.1:%2%3").arg(m_scheme).arg(port()).arg(path);
-    }
-
-private:
-    void read(QTcpSocket *s)
-    {
-        QByteArray &buffer = m_buffers[s];
-        buffer += s->readAll();
-        for (;;) {
-            const qsizetype end = buffer.indexOf("\r\n\r\n");
-            if (end < 0)
-                return;
-            Request r;
-            const QList<QByteArray> lines = buffer.left(end).split('\n');
-            const QList<QByteArray> first = lines.value(0).trimmed().split(' ');
-            r.method = first.value(0);
-            r.target = first.value(1);
-            for (qsizetype i = 1; i < lines.size(); ++i) {
-                const qsizetype colon = lines[i].indexOf(':');
-                if (colon > 0)
-                    r.headers.insert(lines[i].left(colon).trimmed().toLower(), lines[i].mid(colon + 1).trimmed());
-            }
-            const qsizetype length = r.headers.value("content-length", "0").toLongLong();
-            if (buffer.size() < end + 4 + length)
-                return;
-            r.body = buffer.mid(end + 4, length);
-            buffer.remove(0, end + 4 + length);
-            requests << r;
-            const Response out = answer ? answer(r) : Response{};
-            if (out.silent)
-                continue;
-            s->write("HTTP/1.1 " + QByteArray::number(out.status) + ' ' + out.reason + "\r\nContent-Type: " +
-                     out.contentType + "\r\nContent-Length: " + QByteArray::number(out.body.size()) + "\r\n" +
-                     out.extraHeaders + "\r\n" + out.body);
-        }
-    }
-
-    std::unique_ptr<QTcpServer> m_server;
-    QString m_scheme;
-    QHash<QTcpSocket *, QByteArray> m_buffers;
-};
+using Request = test::FakeRequest;
+using Response = test::FakeAnswer;
+using test::FakeService;
 
 Response xmlAnswer(const QByteArray &body)
 {
     Response r;
     r.body = body;
+    r.contentType = "text/xml; charset=utf-8";
     return r;
 }
 
@@ -251,8 +160,8 @@ class TestRotasVisilog : public QObject {
     static void checkNoPassword(const QString &text)
     {
         for (const QString &form : {password, QStringLiteral("Vis\\\"log\\\\#2024"), QStringLiteral("Vis\"log"),
-                                    QStringLiteral("#2024")})
-            QVERIFY2(!text.contains(form), qPrintable(text));
+                                    QStringLiteral("#2024"), QString::fromLatin1(QUrl::toPercentEncoding(password))})
+            QVERIFY2(!text.contains(form, Qt::CaseInsensitive), qPrintable(text));
     }
 
 private Q_SLOTS:
@@ -304,12 +213,13 @@ private Q_SLOTS:
         QFETCH(QString, answer);
         QFETCH(QString, routes);
         FakeService service;
-        service.answer = [&](const Request &) { return xmlAnswer(resultEnvelope(answer)); };
+        QVERIFY(service.start());
+        service.setFallback([&](const Request &) { return xmlAnswer(resultEnvelope(answer)); });
         // A bare address: the service's path is added.
         setSettings(service.url());
         QCOMPARE(consulta(), routes);
-        QCOMPARE(service.requests.size(), 1);
-        checkRequest(service.requests[0], visilogServicePath().toUtf8());
+        QCOMPARE(service.requestCount(), 1);
+        checkRequest(service.requests()[0], visilogServicePath().toUtf8());
     }
 
     void failures_data()
@@ -325,6 +235,12 @@ private Q_SLOTS:
                                                      QStringLiteral(" senha ") + password)
                                     << QByteArray() << false
                                     << QStringLiteral("recusou a consulta: Servidor indisponível; recebido ");
+        // The same, spelt as a service might when it reports what it got.
+        QTest::newRow("SOAP fault echoing it re-encoded")
+            << 500
+            << faultEnvelope(QStringLiteral("Senha inválida: ") + password.toUpper() + u' ' +
+                             QString::fromLatin1(QUrl::toPercentEncoding(password)) + u' ' + password.toHtmlEscaped())
+            << QByteArray() << false << QStringLiteral("recusou a consulta: Senha inválida: *** *** ***");
         QTest::newRow("HTTP error") << 404 << QByteArray("<html>Not here</html>") << QByteArray() << false
                                     << QStringLiteral("respondeu com HTTP 404");
         QTest::newRow("not the operation's answer") << 200 << QByteArray("ok") << QByteArray() << false
@@ -343,9 +259,13 @@ private Q_SLOTS:
         QFETCH(bool, silent);
         QFETCH(QString, reason);
         FakeService service;
-        service.answer = [&](const Request &) {
-            return Response{status, "Reason", "text/xml; charset=utf-8", body, extraHeaders, silent};
-        };
+        QVERIFY(service.start());
+        Response response = xmlAnswer(body);
+        response.status = status;
+        response.reason = "Reason";
+        response.extraHeaders = extraHeaders;
+        response.never = silent;
+        service.setFallback([&](const Request &) { return response; });
         setSettings(service.url(visilogServicePath()), "0.5");
         QElapsedTimer clock;
         clock.start();
@@ -358,8 +278,8 @@ private Q_SLOTS:
         }
         QVERIFY2(text.contains(reason), qPrintable(text));
         checkNoPassword(text);
-        QCOMPARE(service.requests.size(), 1);
-        checkRequest(service.requests[0], visilogServicePath().toUtf8());
+        QCOMPARE(service.requestCount(), 1);
+        checkRequest(service.requests()[0], visilogServicePath().toUtf8());
         QVERIFY(clock.elapsed() < 4000);
     }
 
@@ -384,13 +304,10 @@ private Q_SLOTS:
         const QSslCertificate certificate(&certFile, QSsl::Pem);
         const QSslKey key(&keyFile, QSsl::Rsa, QSsl::Pem);
         QVERIFY(!certificate.isNull() && !key.isNull());
-        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-        tls.setLocalCertificate(certificate);
-        tls.setPrivateKey(key);
-        tls.setPeerVerifyMode(QSslSocket::VerifyNone);
-
-        FakeService service(tls);
-        service.answer = [&](const Request &) { return xmlAnswer(resultEnvelope(QStringLiteral("T;[]"))); };
+        FakeService service;
+        service.useTls(certificate, key);
+        QVERIFY(service.start());
+        service.setFallback([&](const Request &) { return xmlAnswer(resultEnvelope(QStringLiteral("T;[]"))); });
         setSettings(service.url());
         try {
             consulta();
@@ -399,7 +316,7 @@ private Q_SLOTS:
             QVERIFY2(e.message().startsWith(QStringLiteral("Não foi possível comunicar")), qPrintable(e.message()));
             checkNoPassword(e.message());
         }
-        QCOMPARE(service.requests.size(), 0);
+        QCOMPARE(service.requestCount(), 0);
 
         const QSslConfiguration saved = QSslConfiguration::defaultConfiguration();
         QSslConfiguration trusting = saved;
@@ -414,8 +331,8 @@ private Q_SLOTS:
         }
         QSslConfiguration::setDefaultConfiguration(saved);
         QCOMPARE(routes, QStringLiteral("[]"));
-        QCOMPARE(service.requests.size(), 1);
-        checkRequest(service.requests[0], visilogServicePath().toUtf8());
+        QCOMPARE(service.requestCount(), 1);
+        checkRequest(service.requests()[0], visilogServicePath().toUtf8());
     }
 
     void unreachableService()
@@ -423,6 +340,7 @@ private Q_SLOTS:
         quint16 port = 0;
         {
             FakeService gone;
+            QVERIFY(gone.start());
             port = gone.port();
         }
         setSettings(QStringLiteral("http://127.0.0.1:%1").arg(port));
@@ -452,6 +370,7 @@ private Q_SLOTS:
     void addressFromTheDescription()
     {
         FakeService service;
+        QVERIFY(service.start());
         const QByteArray wsdl =
             "<?xml version=\"1.0\" encoding=\"utf-8\"?>"
             "<wsdl:definitions xmlns:wsdl=\"http://schemas.xmlsoap.org/wsdl/\" "
@@ -465,25 +384,26 @@ private Q_SLOTS:
             "<wsdl:port name=\"VisiLog_Rotas_PRO_WSSoap\" binding=\"z\">"
             "<soap:address location=\"" + service.url(QStringLiteral("/Producao/Rotas.asmx")).toUtf8() + "\"/></wsdl:port>"
             "</wsdl:service></wsdl:definitions>";
-        service.answer = [&](const Request &r) {
+        service.setFallback([&](const Request &r) {
             if (r.method == "GET")
                 return xmlAnswer(wsdl);
             return xmlAnswer(resultEnvelope(QStringLiteral("T []")));
-        };
+        });
         setSettings(service.url(visilogServicePath()), "5", true);
         QCOMPARE(consulta(), QStringLiteral("[]"));
-        QCOMPARE(service.requests.size(), 2);
-        QCOMPARE(service.requests[0].method, QByteArray("GET"));
-        QCOMPARE(service.requests[0].target, visilogServicePath().toUtf8() + "?wsdl");
-        checkRequest(service.requests[1], "/Producao/Rotas.asmx");
+        QCOMPARE(service.requestCount(), 2);
+        QCOMPARE(service.requests()[0].method, QByteArray("GET"));
+        QCOMPARE(service.requests()[0].target, visilogServicePath().toUtf8() + "?wsdl");
+        checkRequest(service.requests()[1], "/Producao/Rotas.asmx");
     }
 
     void descriptionWithoutThePort()
     {
         FakeService service;
-        service.answer = [&](const Request &) {
+        QVERIFY(service.start());
+        service.setFallback([&](const Request &) {
             return xmlAnswer("<wsdl:definitions xmlns:wsdl=\"http://schemas.xmlsoap.org/wsdl/\"/>");
-        };
+        });
         setSettings(service.url(), "5", true);
         try {
             consulta();
@@ -491,7 +411,7 @@ private Q_SLOTS:
         } catch (const frame::Failure &e) {
             QVERIFY2(e.message().contains(QStringLiteral("VisiLog_Rotas_PRO_WSSoap")), qPrintable(e.message()));
         }
-        QCOMPARE(service.requests.size(), 1); // no credentials sent anywhere
+        QCOMPARE(service.requestCount(), 1); // no credentials sent anywhere
     }
 
     // The interface on its own: an address given wins over the setting, and
@@ -499,22 +419,23 @@ private Q_SLOTS:
     void givenAddressAndOtherOperations()
     {
         FakeService service;
-        service.answer = [&](const Request &r) {
+        QVERIFY(service.start());
+        service.setFallback([&](const Request &r) {
             QString operation;
             const auto parameters = operationParameters(r.body, &operation);
             return xmlAnswer("<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body><" +
                                 operation.toUtf8() + "Response xmlns=\"" + ns.toUtf8() + "\"><" + operation.toUtf8() +
                                 "Result>" + QByteArray::number(parameters.size()) + "</" + operation.toUtf8() +
                                 "Result></" + operation.toUtf8() + "Response></soap:Body></soap:Envelope>");
-        };
+        });
         setSettings(QStringLiteral("http://127.0.0.1:9/nada"));
         const auto port = criaServicoRotasVisilog(false, service.url(QStringLiteral("/dado.asmx")));
         QCOMPARE(port->getRotas("a", "b", "c", "d", "e"), QStringLiteral("5"));
         QCOMPARE(port->deletePedidosLote("a", "b", "c"), QStringLiteral("3"));
-        QCOMPARE(service.requests.size(), 2);
-        QCOMPARE(service.requests[0].target, QByteArray("/dado.asmx"));
-        QCOMPARE(service.requests[0].headers.value("soapaction"), "\"" + ns.toUtf8() + "getRotas\"");
-        QCOMPARE(service.requests[1].headers.value("soapaction"), "\"" + ns.toUtf8() + "deletePedidosLote\"");
+        QCOMPARE(service.requestCount(), 2);
+        QCOMPARE(service.requests()[0].target, QByteArray("/dado.asmx"));
+        QCOMPARE(service.requests()[0].headers.value("soapaction"), "\"" + ns.toUtf8() + "getRotas\"");
+        QCOMPARE(service.requests()[1].headers.value("soapaction"), "\"" + ns.toUtf8() + "deletePedidosLote\"");
     }
 };
 
