@@ -6,11 +6,18 @@ namespace nuvra::cli {
 
 namespace {
 
+// Whether standard output was closed by its reader (a pipe into "head").
+bool outputCut = false;
+
 void put(FILE *stream, const QString &text)
 {
-    std::fputs(forTerminal(text).toLocal8Bit().constData(), stream);
-    std::fputc('\n', stream);
-    std::fflush(stream);
+    const QByteArray bytes = forTerminal(text).toLocal8Bit() + '\n';
+    if (std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream) != size_t(bytes.size()) ||
+        std::fflush(stream) != 0) {
+        if (stream == stdout)
+            outputCut = true;
+        std::clearerr(stream);
+    }
 }
 
 } // namespace
@@ -29,7 +36,23 @@ QString forTerminal(QString text)
 {
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(u'\r', u'\n');
-    return text;
+    // Texts from files and peers reach the terminal as text, never as its
+    // commands: other control characters are shown escaped.
+    QString shown;
+    shown.reserve(text.size());
+    for (const QChar c : std::as_const(text)) {
+        const char16_t u = c.unicode();
+        if ((u < 0x20 && u != u'\n' && u != u'\t') || u == 0x7f || (u >= 0x80 && u < 0xa0))
+            shown += QStringLiteral("\\x%1").arg(int(u), 2, 16, QLatin1Char('0'));
+        else
+            shown += c;
+    }
+    return shown;
+}
+
+bool outputWasCut()
+{
+    return outputCut;
 }
 
 void TerminalMessages::information(const QString &text)

@@ -60,4 +60,8 @@ void err(const QString &text);
 // a terminal wants LF.
 QString forTerminal(QString text);
 
+// Whether a line for standard output could not be written (its reader
+// closed it): the work is done all the same, and main says so.
+bool outputWasCut();
+
 } // namespace nuvra::cli

@@ -19,7 +19,10 @@
 #include <QSet>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <libpq-fe.h>
 
 using namespace nuvra;
 using cli::err;
@@ -189,8 +192,38 @@ int runExport(const QCommandLineParser &args, cli::TerminalMessages &messages, c
 
 } // namespace
 
+namespace {
+
+// Any form of a password in the connection string: key=value, URI user
+// info or URI parameter, as libpq reads it. An unreadable string is
+// refused too, without repeating it.
+bool carriesPassword(const QString &conninfo)
+{
+    if (conninfo.isEmpty())
+        return false;
+    char *error = nullptr;
+    PQconninfoOption *options = PQconninfoParse(conninfo.toUtf8().constData(), &error);
+    if (!options) {
+        PQfreemem(error);
+        return conninfo.contains(QStringLiteral("password"), Qt::CaseInsensitive);
+    }
+    bool found = false;
+    for (PQconninfoOption *o = options; o->keyword; ++o)
+        found = found || (std::strcmp(o->keyword, "password") == 0 && o->val && *o->val);
+    PQconninfoFree(options);
+    return found;
+}
+
+int run(const QCommandLineParser &args, const QString &command, const QString &conninfo,
+        cli::TerminalMessages &messages, cli::TerminalProgress &progress);
+
+} // namespace
+
 int main(int argc, char **argv)
 {
+    // A reader that closes the pipe early must not kill a run that has
+    // committed: the write fails instead, and is told.
+    std::signal(SIGPIPE, SIG_IGN);
     QCoreApplication app(argc, argv);
     QCommandLineParser args;
     args.addPositionalArgument(QStringLiteral("command"), QStringLiteral("export | import | returns | undo"));
@@ -215,7 +248,7 @@ int main(int argc, char **argv)
         return Usage;
     }
     const QString conninfo = args.value(QStringLiteral("db"));
-    if (conninfo.contains(QStringLiteral("password"), Qt::CaseInsensitive)) {
+    if (carriesPassword(conninfo)) {
         err(QStringLiteral("A senha não vai na linha de comando: use ~/.pgpass ou PGPASSWORD."));
         return Usage;
     }
@@ -231,6 +264,19 @@ int main(int argc, char **argv)
         }
         progress.setWaitLimit(seconds);
     }
+    const int code = run(args, command, conninfo, messages, progress);
+    // The work is done and recorded whatever the reader of the output did.
+    if (cli::outputWasCut())
+        err(QStringLiteral("A saída foi interrompida: quem a lia fechou a leitura antes do fim. O trabalho foi concluído."));
+    return code;
+}
+
+namespace {
+
+int run(const QCommandLineParser &args, const QString &command, const QString &conninfo,
+        cli::TerminalMessages &messages, cli::TerminalProgress &progress)
+{
+    const bool import = command == u"import";
     try {
         frame::TDataModule_Library dataModule;
         bool ok = false;
@@ -251,3 +297,5 @@ int main(int argc, char **argv)
         return Failed;
     }
 }
+
+} // namespace

@@ -540,6 +540,37 @@ private Q_SLOTS:
         QCOMPARE(scalar(QStringLiteral("select count(*) from nuvra_ven.pedido_integracao")).toInt(), before);
     }
 
+    // What the command line prints from the database or a file is text,
+    // never terminal commands; a reader that closes the output early does
+    // not kill a finished run, which says the output was cut.
+    void commandLineOutputIsSafe()
+    {
+        sql(QStringLiteral("update nuvra_ven.retorno_roteirizador set inconsistencias = E'placa \\x1b[2J\\x1b[31mFAKE'"
+                           " where id_retorno_roteirizador = 990001"));
+        const QStringList args = {u"returns"_qs, u"--company"_qs, u"5"_qs, u"--from"_qs, u"01/01/2000"_qs, u"--to"_qs,
+                                  u"01/01/2100"_qs, u"--db"_qs, m_db->conninfo() + u" user=logistica"_qs};
+        QProcess cli;
+        cli.start(QStringLiteral(NUVRA_BINARY_DIR "/nuvra-roteirizacao"), args);
+        QVERIFY(cli.waitForFinished(60000));
+        const QByteArray out = cli.readAllStandardOutput();
+        QCOMPARE(cli.exitCode(), 0);
+        QVERIFY2(!out.contains('\x1b') && out.contains("placa \\x1b[2J\\x1b[31mFAKE"), out.constData());
+
+        // The reader ends before the program writes; with pipefail the
+        // pipeline's status is the program's (141 when SIGPIPE killed it).
+        QProcess cut;
+        cut.setStandardOutputFile(QProcess::nullDevice());
+        cut.setProgram(QStringLiteral("/bin/bash"));
+        cut.setArguments(QStringList{u"-c"_qs, u"set -o pipefail; \"$0\" \"$@\" | true; echo \"rc=$?\" >&2"_qs,
+                                     QStringLiteral(NUVRA_BINARY_DIR "/nuvra-roteirizacao")} +
+                         args);
+        cut.start();
+        QVERIFY(cut.waitForFinished(60000));
+        const QString err = QString::fromLocal8Bit(cut.readAllStandardError());
+        QVERIFY2(err.contains(u"rc=0"_qs) && err.contains(u"A saída foi interrompida"_qs), qPrintable(err));
+        sql(QStringLiteral("update nuvra_ven.retorno_roteirizador set inconsistencias = null where id_retorno_roteirizador = 990001"));
+    }
+
     void commandLine_data()
     {
         QTest::addColumn<QStringList>("args");
@@ -555,6 +586,12 @@ private Q_SLOTS:
         QTest::newRow("password on the line") << QStringList{u"export"_qs, u"--company"_qs, u"5"_qs, u"--all"_qs,
                                                              u"--db"_qs, u"dbname=x password=y"_qs}
                                               << 2 << "A senha não vai na linha de comando";
+        QTest::newRow("password in a URI") << QStringList{u"returns"_qs, u"--company"_qs, u"5"_qs, u"--db"_qs,
+                                                          u"postgresql://logistica:TopSecret%21@/nuvra"_qs}
+                                           << 2 << "A senha não vai na linha de comando";
+        QTest::newRow("password as a URI parameter") << QStringList{u"returns"_qs, u"--company"_qs, u"5"_qs, u"--db"_qs,
+                                                                    u"postgresql:///nuvra?passw%6Frd=x"_qs}
+                                                     << 2 << "A senha não vai na linha de comando";
         QTest::newRow("returns") << QStringList{u"returns"_qs, u"--company"_qs, u"5"_qs, u"--from"_qs, u"01/01/2000"_qs,
                                                 u"--to"_qs, u"01/01/2100"_qs}
                                  << 0 << "990001\t";
