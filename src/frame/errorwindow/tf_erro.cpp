@@ -201,6 +201,13 @@ void TF_Erro::Translate(QObject *, const std::exception &error)
         mostraInconsistenciasContabeis();
         return;
     }
+    // A Failure's text is meant for the user as it stands (a service's own
+    // words among them): the host's routine would read a refused connection
+    // to a service as a lost database. The host words the rest.
+    if (dynamic_cast<const Failure *>(&error)) {
+        mostraMensagem(texto, tecnica);
+        return;
+    }
     QString mensagem;
     try {
         db::Query q(QStringLiteral("Data_Base"));

@@ -25,6 +25,8 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <stdexcept>
 #include <QTimer>
 #include <QToolButton>
 #include <functional>
@@ -189,6 +191,11 @@ private Q_SLOTS:
         QTest::newRow("the library's own failure") << "" << "Extensão de arquivo não suportada!"
                                                    << "Extensão de arquivo não suportada!"
                                                    << "fechar";
+        // Only the database's errors take the host's wording: a service that
+        // is down is not a lost database connection.
+        const char *service = "Não foi possível comunicar com o serviço de rotas do Visilog em "
+                              "http://127.0.0.1:9/: Connection refused";
+        QTest::newRow("a service's failure") << "" << service << service << "ok";
     }
     void handlerErrorShowsHostWording()
     {
@@ -487,7 +494,11 @@ private Q_SLOTS:
             m->close();
         });
         watch.start(10);
-        runGuarded(nullptr, [&] { throw Failure(failure); });
+        runGuarded(nullptr, [&] {
+            if (dropWording) // an error of no kind the library knows: the host words it
+                throw std::runtime_error(failure.toStdString());
+            throw Failure(failure);
+        });
         watch.stop();
         m_conn->rollback();
         QCOMPARE(modals, QStringList{QStringLiteral("nuvra::frame::TF_Erro")});
