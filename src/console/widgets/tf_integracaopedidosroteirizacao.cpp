@@ -622,9 +622,17 @@ void TF_IntegracaoPedidosRoteirizacao::btnExcluirRotaClick()
     if (cxGridRota->rows().rowCount() == 0)
         return;
     const int row = cxGridRota->currentRow() < 0 ? 0 : cxGridRota->currentRow();
-    if (!m_messages->confirm(QStringLiteral("Deseja desfazer a rota importada pelo sistema?"), windowTitle()))
-        return;
     const double id = cxGridRota->rows().value(row, QStringLiteral("ID_RETORNO_ROTEIRIZADOR")).toDouble();
+    // The question names the return, so that a second "Excluir" cannot
+    // take another one unnoticed.
+    const QString which =
+        QStringLiteral("Retorno %1, importado em %2.")
+            .arg(qint64(id))
+            .arg(cxGridRota->rows().value(row, QStringLiteral("DATA_IMPORTACAO")).toDateTime().toString(
+                QStringLiteral("dd/MM/yyyy hh:mm:ss")));
+    if (!m_messages->confirm(QStringLiteral("Deseja desfazer a rota importada pelo sistema?") + u'\r' + which,
+                             windowTitle()))
+        return;
     if (const QString refusal = planner().undoRefusal(); !refusal.isEmpty()) {
         m_messages->information(refusal);
         return;
@@ -634,16 +642,27 @@ void TF_IntegracaoPedidosRoteirizacao::btnExcluirRotaClick()
         return;
     // A refusal is recorded by the routine in the return's inconsistencies;
     // an error it raises goes to the error window, after the list is read again.
+    // The cursor stays on the return, or on its neighbour once it is gone.
+    bool still = false;
+    const auto reread = [&] {
+        reopenReturns(first, last);
+        int at = -1;
+        for (int r = 0; r < cxGridRota->rows().rowCount() && at < 0; ++r)
+            if (cxGridRota->rows().value(r, QStringLiteral("ID_RETORNO_ROTEIRIZADOR")).toDouble() == id)
+                at = r;
+        still = at >= 0;
+        if (at < 0 && cxGridRota->rows().rowCount() > 0)
+            at = std::min(row, cxGridRota->rows().rowCount() - 1);
+        if (at >= 0)
+            cxGridRota->setCurrentRow(at);
+    };
     try {
         desfazRoteirizados(id);
     } catch (const db::Error &) {
-        frame::runGuarded(this, [&] { reopenReturns(first, last); });
+        frame::runGuarded(this, reread);
         throw;
     }
-    reopenReturns(first, last);
-    bool still = false;
-    for (int r = 0; r < cxGridRota->rows().rowCount(); ++r)
-        still = still || cxGridRota->rows().value(r, QStringLiteral("ID_RETORNO_ROTEIRIZADOR")).toDouble() == id;
+    reread();
     m_messages->information(still ? QStringLiteral("A rota não pode ser desfeita, verifique o motivo no campo inconsistências.")
                                   : QStringLiteral("Processo desfazer rota concluído."));
 }
