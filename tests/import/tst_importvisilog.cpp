@@ -7,6 +7,7 @@
 
 #include "frame/widgets/datagrid.h"
 #include "import/widgets/tf_importacaovisilogrotas.h"
+#include "planners/common/returnfile.h"
 
 #include <QApplication>
 
@@ -43,6 +44,7 @@ class TestImportVisilog : public QObject {
         QStringList shown;
         QStringList listed; // Pedido|Placa|Mensagem as the window shows them
         QList<double> manifests;
+        QStringList outcome; // the run's rows as its outcome carries them, same form
     };
 
     Run import(const QString &json)
@@ -54,6 +56,9 @@ class TestImportVisilog : public QObject {
         run.result = window.processaRetorno(json, 1);
         run.shown = messages.shown;
         run.manifests = window.ultimaImportacao().romaneios;
+        for (const planners::InconsistencyRow &r : window.ultimaImportacao().inconsistencias)
+            run.outcome << QStringList{planners::numberText(r.sequencialPedido), r.placa, r.descricaoInconsistencia}
+                               .join(u'|');
         const frame::DataGrid *grid = window.cxGridInconsistencia;
         for (int r = 0; r < grid->model()->rowCount(); ++r)
             run.listed << QStringList{grid->model()->displayText(r, 0), grid->model()->displayText(r, 1),
@@ -184,6 +189,10 @@ private Q_SLOTS:
         for (QString l : listed)
             expectedListed << l.replace(u"%M1"_qs, run.manifests.isEmpty() ? QString() : QString::number(qint64(run.manifests[0])));
         QCOMPARE(run.listed, expectedListed);
+        // The outcome carries the stored rows as the window lists them.
+        QCOMPARE(run.outcome.size(), storedRows);
+        if (!success)
+            QCOMPARE(run.outcome, expectedListed);
         // Stored rows of this run, under key 1 of the session.
         QCOMPARE(text(u"select count(*) from nuvra_ven.retorno_roteirizador_inconsis i"
                       " join nuvra.clausula_in c on c.chave = 1 and c.numero = i.id_inconsistencia"
