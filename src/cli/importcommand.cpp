@@ -6,7 +6,6 @@
 #include "console/core/orderlists.h"
 #include "console/core/processaretorno.h"
 #include "db/connection.h"
-#include "db/query.h"
 #include "frame/core/rowset.h"
 #include "planners/common/planner.h"
 #include "planners/common/returnfile.h"
@@ -59,19 +58,7 @@ int report(const planners::ImportOutcome &outcome)
     }
     if (outcome.resultado == 0) {
         out(QStringLiteral("Pedido\tPlaca\tMensagem"));
-        QList<planners::InconsistencyRow> rows = outcome.inconsistencias;
-        if (rows.isEmpty()) {
-            // The Visilog import keeps its rows in the table, staged under key 1.
-            db::Query q;
-            q.setSql(QStringLiteral("select sequencial_pedido, placa, descricao_inconsistencia"
-                                    "  from nuvra_ven.retorno_roteirizador_inconsis"
-                                    " where id_inconsistencia in (select numero from nuvra.clausula_in where chave = 1)"
-                                    " order by sequencial_pedido"));
-            q.exec();
-            for (int r = 0; r < q.rowCount(); ++r)
-                out(q.text(r, 0) + u'\t' + q.text(r, 1) + u'\t' + q.text(r, 2));
-        }
-        for (const planners::InconsistencyRow &r : std::as_const(rows))
+        for (const planners::InconsistencyRow &r : std::as_const(outcome.inconsistencias))
             out(planners::numberText(r.sequencialPedido) + u'\t' + r.placa + u'\t' + r.descricaoInconsistencia);
     }
     return Failed;

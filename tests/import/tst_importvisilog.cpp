@@ -7,6 +7,7 @@
 
 #include "frame/widgets/datagrid.h"
 #include "import/widgets/tf_importacaovisilogrotas.h"
+#include "planners/common/returnfile.h"
 
 #include <QApplication>
 
@@ -43,6 +44,7 @@ class TestImportVisilog : public QObject {
         QStringList shown;
         QStringList listed; // Pedido|Placa|Mensagem as the window shows them
         QList<double> manifests;
+        QStringList outcome; // the run's rows as its outcome carries them, same form
     };
 
     Run import(const QString &json)
@@ -54,6 +56,9 @@ class TestImportVisilog : public QObject {
         run.result = window.processaRetorno(json, 1);
         run.shown = messages.shown;
         run.manifests = window.ultimaImportacao().romaneios;
+        for (const planners::InconsistencyRow &r : window.ultimaImportacao().inconsistencias)
+            run.outcome << QStringList{planners::numberText(r.sequencialPedido), r.placa, r.descricaoInconsistencia}
+                               .join(u'|');
         const frame::DataGrid *grid = window.cxGridInconsistencia;
         for (int r = 0; r < grid->model()->rowCount(); ++r)
             run.listed << QStringList{grid->model()->displayText(r, 0), grid->model()->displayText(r, 1),
@@ -68,6 +73,8 @@ class TestImportVisilog : public QObject {
         m_db->sql(u"update nuvra_ven.pedido set sequencial_romaneio = null, ordem_carregamento = null,"
                   " usuario_inclusao_romaneio = null, data_inclusao_romaneio = null"
                   " where sequencial_pedido between 880001 and 880009;"
+                  " update nuvra_ven.pedido set sequencial_romaneio = 999999, ordem_carregamento = null,"
+                  " usuario_inclusao_romaneio = null, data_inclusao_romaneio = null where sequencial_pedido = 880041;"
                   " delete from nuvra_ven.retorno_roteirizador_inconsis"_qs);
     }
 
@@ -117,6 +124,19 @@ private Q_SLOTS:
                            u"880040|DEF-5678|O pedido já está vinculado ao romaneio 88001."_qs}
             // The one placed order keeps the loading order of five listed.
             << QStringList{u"DEF-5678|8802||880006:5:51"_qs} << 4;
+        // The order checks' edge cases; a second rejection of an order in
+        // the run removes its first row, as it does an earlier run's.
+        QTest::newRow("missing, fractional, twice rejected, on a missing manifest, on a manifest and cancelled")
+            << u"["_qs + rota(u"\"DEF-5678\""_qs, u"\"R-1\""_qs,
+                             {pedido(123456789, 1), u"{\"PED_DOC\":880001.5,\"PED_ROTA_SEQ\":2,\"PED_ROTA\":51}"_qs,
+                              pedido(880030, 3), pedido(880041, 4), pedido(880030, 5), pedido(880050, 6)}) +
+                   u"]"_qs
+            // The row's order number as its column holds it.
+            << QStringList{u"880002|DEF-5678|O pedido não é da empresa selecionada."_qs,
+                           u"880030|DEF-5678|O pedido não é da empresa selecionada."_qs,
+                           u"880050|DEF-5678|O pedido já está vinculado ao romaneio 88001."_qs,
+                           u"123456789|DEF-5678|O pedido não é da empresa selecionada."_qs}
+            << QStringList{u"DEF-5678|8802||880041:3:51"_qs} << 4;
         QTest::newRow("every order rejected: no manifest")
             << u"["_qs + rota(u"\"ABC 1234\""_qs, u"\"R-2\""_qs, {pedido(880030, 1), pedido(880021, 2)}) + u"]"_qs
             << QStringList{u"880021|ABC 1234|O pedido está cancelado ou reprovado."_qs,
@@ -169,6 +189,10 @@ private Q_SLOTS:
         for (QString l : listed)
             expectedListed << l.replace(u"%M1"_qs, run.manifests.isEmpty() ? QString() : QString::number(qint64(run.manifests[0])));
         QCOMPARE(run.listed, expectedListed);
+        // The outcome carries the stored rows as the window lists them.
+        QCOMPARE(run.outcome.size(), storedRows);
+        if (!success)
+            QCOMPARE(run.outcome, expectedListed);
         // Stored rows of this run, under key 1 of the session.
         QCOMPARE(text(u"select count(*) from nuvra_ven.retorno_roteirizador_inconsis i"
                       " join nuvra.clausula_in c on c.chave = 1 and c.numero = i.id_inconsistencia"

@@ -1,7 +1,6 @@
-// What the importers share: the order checks and the vehicle lookup (one
-// statement each, and the file importers' batched run giving the same
-// answers), the key lists, the re-sequencing, and the inconsistency window
-// with its spreadsheet export and printing.
+// What the importers share: the order checks and the vehicle lookup in
+// their batched form, the key lists, the re-sequencing, and the
+// inconsistency window with its spreadsheet export and printing.
 #include "importfixture.h"
 #include "scripted.h"
 #include "workbookreader.h"
@@ -41,15 +40,6 @@ class TestRetornos : public QObject {
 
     QVariant scalar(const QString &sql) { return m_db->scalar(sql); }
 
-    // Runs work in a transaction of the shared session that is then undone.
-    template <typename F>
-    void undone(F work)
-    {
-        m_db->conn->startTransaction();
-        const auto rollback = qScopeGuard([&] { m_db->conn->rollback(); });
-        work();
-    }
-
     // What the Roadnet run lists for a one-line file of that order on a
     // registered vehicle ("" when it places the order).
     QString fileRunMessage(double pedido)
@@ -88,58 +78,20 @@ private Q_SLOTS:
         QTest::newRow("status R") << 880021.0 << u"O pedido está cancelado ou reprovado."_qs;
         QTest::newRow("on a manifest and cancelled") << 880050.0 << u"O pedido já está vinculado ao romaneio 88001."_qs;
     }
-    // Every importer's form, one statement per check, and the file run's
-    // batched form agree.
+    // The placement run's checks, through a one-line file.
     void orderChecks()
     {
         QFETCH(double, pedido);
         QFETCH(QString, message);
-        for (const planners::Importador importador :
-             {planners::Importador::Roadnet, planners::Importador::PathFind, planners::Importador::Visilog}) {
-            undone([&] {
-                planners::Inconsistencias rows(importador);
-                planners::VerificacoesRetorno checks(rows);
-                const bool rejected = checks.pedidoRejeitado(u"ABC-1234"_qs, 1, pedido, 77777);
-                QCOMPARE(rejected, !message.isEmpty());
-                QCOMPARE(rows.rows().size(), rejected ? 1 : 0);
-                if (!rejected)
-                    return;
-                const planners::InconsistencyRow &r = rows.rows()[0];
-                QCOMPARE(r.descricaoInconsistencia, message);
-                QCOMPARE(r.sequencialPedido, pedido);
-                QCOMPARE(r.sequencialRomaneio, 77777.0);
-                QCOMPARE(r.placa, u"ABC-1234"_qs);
-                // Its id stands under key 1; only Visilog's copy stores the row.
-                QCOMPARE(scalar(u"select count(*) from nuvra.clausula_in where chave = 1 and numero = %1"_qs.arg(
-                                    qint64(r.idInconsistencia)))
-                             .toInt(),
-                         1);
-                const bool visilog = importador == planners::Importador::Visilog;
-                QCOMPARE(scalar(u"select count(*) from nuvra_ven.retorno_roteirizador_inconsis"
-                                " where id_inconsistencia = %1"_qs.arg(qint64(r.idInconsistencia)))
-                             .toInt(),
-                         visilog ? 1 : 0);
-                QCOMPARE(r.dataImportacao.typeId(), visilog ? QMetaType::QDate : QMetaType::QDateTime);
-            });
-        }
         QCOMPARE(fileRunMessage(pedido), message);
     }
 
-    // A rejecting check first removes the order's stored rows of earlier
-    // runs; in a file import that removal goes with the rolled-back run.
+    // A file import's rejection leaves the order's stored rows of earlier
+    // runs as they were.
     void earlierRowsOfAnOrder()
     {
         m_db->sql(u"insert into nuvra_ven.retorno_roteirizador_inconsis (id_inconsistencia, sequencial_pedido,"
                   " descricao_inconsistencia, codigo_empresa) values (990990, 880020, 'de antes', 1)"_qs);
-        undone([&] {
-            planners::Inconsistencias rows(planners::Importador::Visilog);
-            planners::VerificacoesRetorno checks(rows);
-            QVERIFY(checks.pedidoCancelado(u"P"_qs, 1, 880020, 1));
-            QCOMPARE(scalar(u"select string_agg(descricao_inconsistencia, ',') from nuvra_ven.retorno_roteirizador_inconsis"
-                            " where sequencial_pedido = 880020"_qs)
-                         .toString(),
-                     u"O pedido está cancelado ou reprovado."_qs);
-        });
         QCOMPARE(fileRunMessage(880020), u"O pedido está cancelado ou reprovado."_qs);
         QCOMPARE(scalar(u"select string_agg(descricao_inconsistencia, ',') from nuvra_ven.retorno_roteirizador_inconsis"
                         " where sequencial_pedido = 880020"_qs)
@@ -167,20 +119,6 @@ private Q_SLOTS:
     {
         QFETCH(QString, placa);
         QFETCH(int, codigo);
-        for (const planners::Importador importador :
-             {planners::Importador::Roadnet, planners::Importador::PathFind, planners::Importador::Visilog}) {
-            undone([&] {
-                planners::Inconsistencias rows(importador);
-                planners::VerificacoesRetorno checks(rows);
-                QCOMPARE(checks.codigoVeiculo(placa, 1, 4242), codigo);
-                QCOMPARE(rows.rows().size(), codigo == 0 ? 1 : 0);
-                if (codigo == 0) {
-                    QCOMPARE(rows.rows()[0].descricaoInconsistencia, u"Veículo não cadastrado."_qs);
-                    QCOMPARE(rows.rows()[0].sequencialPedido, 0.0);
-                    QCOMPARE(rows.rows()[0].sequencialRomaneio, 4242.0);
-                }
-            });
-        }
         QCOMPARE(planners::vehicleCodes({placa}).value(placa), codigo);
     }
 

@@ -123,7 +123,9 @@ double ImportWindow::conclui(const planners::ImportOutcome &outcome)
 {
     m_ultima = outcome;
     if (outcome.resultado == 0) {
-        abreInconsistencias(outcome.inconsistencias);
+        // Rows stored already are the table's, listed from there.
+        abreInconsistencias(outcome.inconsistenciasGravadas ? QList<planners::InconsistencyRow>()
+                                                            : outcome.inconsistencias);
     } else {
         // Not shown; after an error the session may be gone.
         frame::RowSet rows(cxGridInconsistencia->rows().fieldNames());

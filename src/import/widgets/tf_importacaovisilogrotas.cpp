@@ -21,7 +21,7 @@ double TF_ImportacaoVisilogRotas::processaRetorno(const QString &arquivoJSon, in
     visilog.arquivoJSon = arquivoJSon;
     visilog.codigoEmpresa = codigoEmpresa;
     visilog.fretePadrao = request(QString(), codigoEmpresa).fretePadrao;
-    // No run rows appended: the list is the table's.
+    // The list is the table's: the run's rows are stored there.
     return conclui(planners::processaRetornoVisilog(visilog, messages(), progress()));
 }
 

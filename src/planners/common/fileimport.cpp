@@ -15,6 +15,9 @@
 #include <QJsonObject>
 #include <QSet>
 
+#include <algorithm>
+#include <cmath>
+
 #include <libpq-fe.h>
 
 namespace nuvra::planners {
@@ -174,279 +177,513 @@ QHash<QString, int> vehicleCodes(const QStringList &placas)
     return out;
 }
 
-ImportOutcome runFileImport(const FileImportJob &job, frame::Messages &messages, frame::Progress &progress)
+namespace {
+
+struct Accepted {
+    const ReturnStop *stop;
+    double romaneio;
+    double localEntrega;
+};
+
+// One run's steps over its routes, in the order they are taken.
+class PlacementRun {
+public:
+    PlacementRun(const PlacementPolicy &policy, const ImportRequest &request, const ParsedReturn &parsed,
+                 ImportOutcome &outcome)
+        : m_policy(policy), m_parsed(parsed), m_outcome(outcome),
+          m_run{request, {}, 0, frame::DataServidor(), frame::UsuarioAtual()}
+    {
+    }
+
+    void gravaRetorno();
+    void preparaRotas();
+    void gravaRomaneios();
+    void etapaPlanejador()
+    {
+        if (m_policy.etapaPlanejador)
+            m_policy.etapaPlanejador(m_run);
+    }
+    void aceitaPedidos();
+    void vinculaPedidos(frame::Progress &progress);
+    void apagaRomaneiosVazios();
+    void marcaUltimoRomaneio();
+    void atualizaCoordenadas();
+    void registraInconsistencias();
+    // Commits or rolls back as the policy says; the result.
+    double conclui(RunTransaction &transaction);
+
+private:
+    QJsonObject romaneioJson(const RunRoute &rr) const;
+
+    const PlacementPolicy &m_policy;
+    const ParsedReturn &m_parsed;
+    ImportOutcome &m_outcome;
+    RunContext m_run;
+    double m_idRetorno = 0;
+    std::vector<Accepted> m_aceitas;
+    QList<double> m_mantidos; // manifests with orders, in route order
+    QList<InconsistencyRow> m_gravadas;
+};
+
+void PlacementRun::gravaRetorno()
 {
-    const ImportRequest &request = job.request;
+    m_idRetorno = frame::ProximoSequencial(QStringLiteral("NUVRA_VEN.SQ_RETORNO_ROTEIRIZADOR"));
+    db::Query q(shared(), QStringLiteral(
+                              "INSERT INTO NUVRA_VEN.RETORNO_ROTEIRIZADOR\n"
+                              "  (ID_RETORNO_ROTEIRIZADOR, CODIGO_EMPRESA, DATA_IMPORTACAO, NOME_ARQUIVO, SITUACAO)\n"
+                              "VALUES (:ID_RETORNO_ROTEIRIZADOR, :CODIGO_EMPRESA, :DATA_IMPORTACAO, :NOME_ARQUIVO, 'F')"));
+    q.bind(QStringLiteral("ID_RETORNO_ROTEIRIZADOR"), m_idRetorno)
+        .bind(QStringLiteral("CODIGO_EMPRESA"), m_run.request.codigoEmpresa)
+        .bind(QStringLiteral("DATA_IMPORTACAO"), m_run.agora)
+        .bind(QStringLiteral("NOME_ARQUIVO"), m_policy.nomeArquivo)
+        .exec();
+}
+
+// A manifest number for every route, in route order; the vehicles of the
+// plates in one statement.
+void PlacementRun::preparaRotas()
+{
+    const auto semPlaca = [&](const ReturnRoute &route) {
+        return !m_policy.semPlaca.isEmpty() && route.placa.isEmpty();
+    };
+    QStringList placas;
+    QSet<QString> placasVistas;
+    for (const ReturnRoute &route : m_parsed.routes) {
+        if (!semPlaca(route) && !placasVistas.contains(route.placa)) {
+            placasVistas.insert(route.placa);
+            placas << route.placa;
+        }
+    }
+    const QList<double> numeros =
+        proximosSequenciais(QStringLiteral("NUVRA_VEN.SQ_ROMANEIO"), int(m_parsed.routes.size()));
+    const QHash<QString, int> veiculos = vehicleCodes(placas);
+    m_run.routes.reserve(m_parsed.routes.size());
+    qsizetype next = 0;
+    for (const ReturnRoute &route : m_parsed.routes) {
+        RunRoute rr;
+        rr.route = &route;
+        rr.romaneio = numeros[next++];
+        if (semPlaca(route)) {
+            rr.semRomaneio = true;
+            rr.linhasVeiculo << PendingRow{route.placa, rr.romaneio, 0, m_policy.semPlaca + route.codigo};
+            ++m_run.rejeitadas;
+        } else {
+            rr.veiculo = veiculos.value(route.placa);
+            if (rr.veiculo == 0)
+                rr.linhasVeiculo << PendingRow{route.placa, rr.romaneio, 0, textos::veiculoNaoCadastrado};
+            if (!m_policy.apagaRomaneioVazio)
+                m_outcome.romaneios << rr.romaneio;
+        }
+        m_run.routes << rr;
+    }
+}
+
+QJsonObject PlacementRun::romaneioJson(const RunRoute &rr) const
+{
+    if (m_policy.romaneio == PlacementPolicy::Romaneio::Terceiro)
+        return {{QStringLiteral("romaneio"), rr.romaneio},
+                {QStringLiteral("veiculo"), rr.veiculo},
+                {QStringLiteral("placa"), rr.route->placa}};
+    return {{QStringLiteral("romaneio"), rr.romaneio},
+            {QStringLiteral("km"), rr.route->kmFinal},
+            {QStringLiteral("veiculo"), rr.veiculo > 0 ? QJsonValue(rr.veiculo) : QJsonValue()},
+            {QStringLiteral("pedagio"), rr.route->valorPedagio},
+            {QStringLiteral("polyline"), rr.route->polyline ? QJsonValue(*rr.route->polyline) : QJsonValue()}};
+}
+
+void PlacementRun::gravaRomaneios()
+{
+    QJsonArray romaneios;
+    for (const RunRoute &rr : std::as_const(m_run.routes))
+        if (!rr.semRomaneio)
+            romaneios.append(romaneioJson(rr));
+    if (romaneios.isEmpty())
+        return;
+    const QVariant &padrao = m_run.request.fretePadrao;
+    const QVariant fretePadrao = !m_policy.fretePadraoComoEsta ? QVariant(frete(padrao))
+                                 : padrao.isNull()              ? QVariant()
+                                                                : QVariant(padrao.toString());
+    const QString colunas = QStringLiteral(
+        "INSERT INTO NUVRA_VEN.ROMANEIO\n"
+        "  (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA, DATA, DATA_SAIDA, EXPORTACAO, TIPO_TRANSPORTE,\n"
+        "   EXPEDIDO, LIBERADO, VALOR_FRETE, LOCAL_EXPEDICAO, POSSUI_ROMANEIO_TRANSBORDO,\n");
+    const QString comuns = QStringLiteral("   IMPRESSO_FATURAMENTO, IMPRESSO_ESTOQUE, NAO_POSSUI_BO, NAO_POSSUI_CHEQUE,\n"
+                                          "   PAGAR_DESCARGA, PAGAR_ENTREGA, DESPESA_ADICIONAL_FRETE, EXPEDICAO_PALM,\n");
+    db::Query q(shared());
+    if (m_policy.romaneio == PlacementPolicy::Romaneio::Terceiro) {
+        // The carrier whose entity shares the taxpayer number of the
+        // vehicle's owner; the first of several.
+        q.setSql(colunas +
+                 QStringLiteral("   CODIGO_MODALIDADE_FRETE, KM_INICIAL, KM_FINAL, VALE, SOBRA, EM_EXPEDICAO,\n") +
+                 comuns +
+                 QStringLiteral("   USUARIO_VISTO, CODIGO_VEICULO, SEQUENCIAL_TRANSPORTADORA, PLACA_VEICULO)\n"
+                                "SELECT X.ROMANEIO, :CODIGO_EMPRESA, LOCALTIMESTAMP(0), LOCALTIMESTAMP(0), 0, 'TE',\n"
+                                "       0, 1, 0, 'L', 0,\n"
+                                "       :FRETE_PADRAO, 0, 0, 0, 0, 0,\n"
+                                "       0, 0, 0, 0,\n"
+                                "       0, 0, 0, 0,\n"
+                                "       :USUARIO, X.VEICULO,\n"
+                                "       (SELECT T.SEQUENCIAL_TRANSPORTADORA\n"
+                                "          FROM NUVRA_FRO.EQUIPAMENTO Q\n"
+                                "          JOIN NUVRA_FRO.PROPRIETARIO O ON O.CODIGO_PROPRIETARIO = Q.CODIGO_PROPRIETARIO\n"
+                                "          JOIN NUVRA_VEN.ENTIDADE E ON E.CPF_CNPJ = O.CNPJ_CPF\n"
+                                "          JOIN NUVRA_VEN.TRANSPORTADORA T ON T.ID_ENTIDADE = E.ID_ENTIDADE\n"
+                                "         WHERE Q.CODIGO_EQUIPAMENTO = X.VEICULO\n"
+                                "         ORDER BY T.SEQUENCIAL_TRANSPORTADORA\n"
+                                "         LIMIT 1),\n"
+                                "       X.PLACA\n"
+                                "  FROM JSONB_TO_RECORDSET(CAST(:ROMANEIOS AS JSONB))\n"
+                                "       AS X(ROMANEIO NUMERIC, VEICULO NUMERIC, PLACA TEXT)"));
+    } else {
+        q.setSql(colunas +
+                 QStringLiteral("   CODIGO_MODALIDADE_FRETE, FRETE, KM_INICIAL, KM_FINAL, VALE, SOBRA, EM_EXPEDICAO,\n") +
+                 comuns +
+                 QStringLiteral("   USUARIO_VISTO, CODIGO_VEICULO, VALOR_PEDAGIO, POLYLINE_ROTEIRIZADOR)\n"
+                                "SELECT X.ROMANEIO, :CODIGO_EMPRESA, LOCALTIMESTAMP(0), LOCALTIMESTAMP(0), 0, 'PR',\n"
+                                "       0, 1, 0, 'L', 0,\n"
+                                "       :FRETE_PADRAO, 'E', 0, X.KM, 0, 0, 0,\n"
+                                "       0, 0, 0, 0,\n"
+                                "       0, 0, 0, 0,\n"
+                                "       :USUARIO, X.VEICULO, X.PEDAGIO, X.POLYLINE\n"
+                                "  FROM JSONB_TO_RECORDSET(CAST(:ROMANEIOS AS JSONB))\n"
+                                "       AS X(ROMANEIO NUMERIC, KM NUMERIC, VEICULO NUMERIC, PEDAGIO NUMERIC, POLYLINE TEXT)"));
+    }
+    q.bind(QStringLiteral("CODIGO_EMPRESA"), m_run.request.codigoEmpresa)
+        .bind(QStringLiteral("FRETE_PADRAO"), fretePadrao)
+        .bind(QStringLiteral("USUARIO"), m_run.usuario)
+        .bind(QStringLiteral("ROMANEIOS"), json(romaneios))
+        .exec();
+    if (m_policy.reordena)
+        frame::InsereClausulaIn(ChaveRomaneios, m_outcome.romaneios);
+}
+
+// Stop by stop in route order: an order placed earlier in the run is on that
+// run's manifest for the later stops.
+void PlacementRun::aceitaPedidos()
+{
+    QList<double> pedidos;
+    pedidos.reserve(m_parsed.stopCount());
+    for (const ReturnRoute &route : m_parsed.routes)
+        for (const ReturnStop &stop : route.stops)
+            pedidos << stop.pedido;
+    const QHash<double, OrderFacts> facts = orderFacts(pedidos, m_run.request.codigoEmpresa);
+    QHash<double, double> colocados;
+    m_aceitas.reserve(size_t(pedidos.size()));
+    for (RunRoute &rr : m_run.routes) {
+        if (rr.semRomaneio)
+            continue;
+        for (const ReturnStop &stop : rr.route->stops) {
+            const OrderFacts f = facts.value(stop.pedido);
+            const auto recusa = [&](const QString &mensagem) {
+                rr.linhasParadas << PendingRow{stop.placaVerificacao, rr.romaneio, stop.pedido, mensagem};
+                ++m_run.rejeitadas;
+            };
+            std::optional<double> vinculado = f.romaneio;
+            if (const auto it = colocados.constFind(stop.pedido); it != colocados.cend())
+                vinculado = *it;
+            if (!f.daEmpresa) {
+                recusa(textos::pedidoOutraEmpresa);
+            } else if (vinculado) {
+                recusa(textos::pedidoVinculado + numberText(*vinculado) + u'.');
+            } else if (f.cancelado) {
+                recusa(textos::pedidoCancelado);
+            } else if (stop.rotaDiferente) {
+                recusa(QStringLiteral("O pedido é do idRoute %1; todos os pedidos devem ter o mesmo idRoute (%2).")
+                           .arg(stop.rotaId, m_parsed.primeiraRotaId));
+            } else if (rr.veiculo == 0 && m_policy.semVeiculoRecusaPedidos) {
+                ++m_run.rejeitadas; // the route's "Veículo não cadastrado." row says why
+            } else {
+                // The stop sequence is read only for a placed order.
+                if (!stop.ordem)
+                    throw ReturnFileError(stop.ordemErro);
+                colocados.insert(stop.pedido, rr.romaneio);
+                m_aceitas.push_back({&stop, rr.romaneio, f.localEntrega});
+            }
+        }
+    }
+}
+
+void PlacementRun::vinculaPedidos(frame::Progress &progress)
+{
+    if (!m_policy.rotuloVinculos.isEmpty()) {
+        progress.setLabel(m_policy.rotuloVinculos);
+        progress.paint();
+    }
+    if (m_aceitas.empty())
+        return;
+    QJsonArray registros, vinculos;
+    for (const Accepted &a : m_aceitas) {
+        QJsonObject r{{QStringLiteral("placa"), a.stop->placaRegistro},
+                      {QStringLiteral("ordem"), *a.stop->ordem},
+                      {QStringLiteral("pedido"), a.stop->pedido}};
+        if (m_policy.codigoRotaVisilog)
+            r.insert(QStringLiteral("rota"), a.stop->rotaVisilog);
+        registros.append(r);
+        QJsonObject v{{QStringLiteral("pedido"), a.stop->pedido}, {QStringLiteral("romaneio"), a.romaneio}};
+        if (m_policy.gravaOrdemNoPedido)
+            v.insert(QStringLiteral("ordem"), *a.stop->ordem);
+        if (m_policy.monitoramento) {
+            v.insert(QStringLiteral("rota_id"), a.stop->rotaId);
+            v.insert(QStringLiteral("rota_codigo"), a.stop->rotaCodigo);
+            v.insert(QStringLiteral("poi"), a.stop->poi);
+        }
+        vinculos.append(v);
+    }
+    const bool rota = m_policy.codigoRotaVisilog;
+    db::Query q(shared(), QStringLiteral("INSERT INTO NUVRA_VEN.RETORNO_ROTEIRIZADOR_PEDIDO\n"
+                                         "  (ID_RETORNO_ROTEIRIZADOR_PEDIDO, ID_RETORNO_ROTEIRIZADOR, CODIGO_EMPRESA, PLACA,\n"
+                                         "   ORDEM_CARREGAMENTO, SEQUENCIAL_PEDIDO") +
+                              (rota ? QStringLiteral(", CODIGO_ROTA_VISILOG)\n") : QStringLiteral(")\n")) +
+                              QStringLiteral("SELECT NEXTVAL('NUVRA_VEN.SQ_RETORNO_ROTEIRIZADOR_PEDIDO'), "
+                                             ":ID_RETORNO_ROTEIRIZADOR,\n"
+                                             "       :CODIGO_EMPRESA, X.PLACA, X.ORDEM, X.PEDIDO") +
+                              (rota ? QStringLiteral(", X.ROTA\n") : QStringLiteral("\n")) +
+                              QStringLiteral("  FROM JSONB_TO_RECORDSET(CAST(:REGISTROS AS JSONB))\n"
+                                             "       AS X(PLACA TEXT, ORDEM NUMERIC, PEDIDO NUMERIC, ROTA NUMERIC)"));
+    q.bind(QStringLiteral("ID_RETORNO_ROTEIRIZADOR"), m_idRetorno)
+        .bind(QStringLiteral("CODIGO_EMPRESA"), m_run.request.codigoEmpresa)
+        .bind(QStringLiteral("REGISTROS"), json(registros))
+        .exec();
+
+    QString set = QStringLiteral("SEQUENCIAL_ROMANEIO = X.ROMANEIO, USUARIO_INCLUSAO_ROMANEIO = :USUARIO,\n"
+                                 "       DATA_INCLUSAO_ROMANEIO = :DATA");
+    if (m_policy.gravaOrdemNoPedido)
+        set += QStringLiteral(",\n       ORDEM_CARREGAMENTO = X.ORDEM");
+    if (m_policy.monitoramento)
+        set += QStringLiteral(",\n       ROTA_MONITORAMENTO_ID = X.ROTA_ID, ROTA_MONITORAMENTO_CODIGO = X.ROTA_CODIGO,"
+                              "\n       ROTA_MONITORAMENTO_POI = X.POI");
+    q.setSql(QStringLiteral("UPDATE NUVRA_VEN.PEDIDO P\n   SET ") + set +
+             QStringLiteral("\n  FROM JSONB_TO_RECORDSET(CAST(:VINCULOS AS JSONB))\n"
+                            "       AS X(PEDIDO NUMERIC, ROMANEIO NUMERIC, ORDEM NUMERIC, ROTA_ID TEXT,\n"
+                            "            ROTA_CODIGO TEXT, POI TEXT)\n"
+                            " WHERE P.SEQUENCIAL_PEDIDO = X.PEDIDO"));
+    q.bind(QStringLiteral("USUARIO"), m_run.usuario)
+        .bind(QStringLiteral("DATA"), m_run.agora)
+        .bind(QStringLiteral("VINCULOS"), json(vinculos))
+        .exec();
+}
+
+void PlacementRun::apagaRomaneiosVazios()
+{
+    if (!m_policy.apagaRomaneioVazio)
+        return;
+    QSet<double> comPedidos;
+    for (const Accepted &a : m_aceitas)
+        comPedidos.insert(a.romaneio);
+    QJsonArray vazios;
+    for (const RunRoute &rr : std::as_const(m_run.routes)) {
+        if (rr.semRomaneio)
+            continue;
+        if (comPedidos.contains(rr.romaneio))
+            m_mantidos << rr.romaneio;
+        else
+            vazios.append(rr.romaneio);
+    }
+    if (vazios.isEmpty())
+        return;
+    db::Query q(shared(), QStringLiteral("DELETE FROM NUVRA_VEN.ROMANEIO\n"
+                                         " WHERE SEQUENCIAL_ROMANEIO IN (SELECT CAST(V AS NUMERIC)\n"
+                                         "   FROM JSONB_ARRAY_ELEMENTS_TEXT(CAST(:ROMANEIOS AS JSONB)) AS J(V))"));
+    q.bind(QStringLiteral("ROMANEIOS"), json(vazios)).exec();
+}
+
+// Key 3 holds the orders of the manifest started last.
+void PlacementRun::marcaUltimoRomaneio()
+{
+    if (!m_policy.reordena || m_outcome.romaneios.isEmpty())
+        return;
+    frame::LimpaClausulaIn(ChavePedidosRomaneio);
+    QList<double> ultimos;
+    for (const Accepted &a : m_aceitas)
+        if (a.romaneio == m_outcome.romaneios.constLast())
+            ultimos << a.stop->pedido;
+    frame::InsereClausulaIn(ChavePedidosRomaneio, ultimos);
+}
+
+void PlacementRun::atualizaCoordenadas()
+{
+    if (!m_policy.atualizaCoordenadas || m_aceitas.empty() ||
+        db::Query::scalar(shared(),
+                          QStringLiteral("SELECT ATUALIZAR_COORDENADAS_CLIENTE FROM NUVRA_VEN.PARAMETROS\n"
+                                         " WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA"),
+                          {{QStringLiteral("CODIGO_EMPRESA"), m_run.request.codigoEmpresa}})
+                .toInt() != 1)
+        return;
+    // The last stop of a place or client sets its coordinates.
+    QHash<double, qsizetype> porLocal, porCliente;
+    QJsonArray locais, clientes;
+    for (const Accepted &a : m_aceitas) {
+        const QJsonObject o{{QStringLiteral("chave"), a.localEntrega > 0 ? a.localEntrega : a.stop->codigoCliente},
+                            {QStringLiteral("latitude"), a.stop->latitude},
+                            {QStringLiteral("longitude"), a.stop->longitude}};
+        QHash<double, qsizetype> &seen = a.localEntrega > 0 ? porLocal : porCliente;
+        QJsonArray &list = a.localEntrega > 0 ? locais : clientes;
+        const double key = o.value(QStringLiteral("chave")).toDouble();
+        if (const auto it = seen.constFind(key); it != seen.cend()) {
+            list[*it] = o;
+        } else {
+            seen.insert(key, list.size());
+            list.append(o);
+        }
+    }
+    db::Query q(shared());
+    if (!locais.isEmpty()) {
+        q.setSql(QStringLiteral("UPDATE NUVRA_FIN.LOCAL_ENTREGA L\n"
+                                "   SET LATITUDE = X.LATITUDE, LONGITUDE = X.LONGITUDE\n"
+                                "  FROM JSONB_TO_RECORDSET(CAST(:LOCAIS AS JSONB))\n"
+                                "       AS X(CHAVE NUMERIC, LATITUDE TEXT, LONGITUDE TEXT)\n"
+                                " WHERE L.SEQUENCIAL_LOCAL_ENTREGA = X.CHAVE"));
+        q.bind(QStringLiteral("LOCAIS"), json(locais)).exec();
+    }
+    if (!clientes.isEmpty()) {
+        q.setSql(QStringLiteral("UPDATE NUVRA_FIN.CLIENTE C\n"
+                                "   SET LATITUDE = X.LATITUDE, LONGITUDE = X.LONGITUDE\n"
+                                "  FROM JSONB_TO_RECORDSET(CAST(:CLIENTES AS JSONB))\n"
+                                "       AS X(CHAVE NUMERIC, LATITUDE TEXT, LONGITUDE TEXT)\n"
+                                " WHERE C.CODIGO_CLIENTE = X.CHAVE"));
+        q.bind(QStringLiteral("CLIENTES"), json(clientes)).exec();
+    }
+}
+
+// The rows in the order the host's run recorded them, then their ids, all
+// under key 1. Stored, an order's rejection first removes that order's
+// earlier rows, of earlier runs and of this one.
+void PlacementRun::registraInconsistencias()
+{
+    QList<PendingRow> pendentes;
+    QList<bool> recusas;
+    for (const RunRoute &rr : std::as_const(m_run.routes)) {
+        for (const QList<PendingRow> *linhas : {&rr.linhasVeiculo, &rr.linhasPedagio, &rr.linhasParadas}) {
+            pendentes << *linhas;
+            recusas.insert(recusas.size(), linhas->size(), linhas == &rr.linhasParadas);
+        }
+    }
+    const QList<double> ids =
+        proximosSequenciais(QStringLiteral("NUVRA_VEN.SQ_RETORNO_ROTEIRIZADOR_INCON"), int(pendentes.size()));
+    const double empresa = m_run.request.codigoEmpresa;
+    if (!m_policy.tudoOuNada) {
+        QList<bool> vale(pendentes.size(), true);
+        QHash<double, QList<qsizetype>> porPedido; // by the number as its column holds it
+        QJsonArray limpos, linhas;
+        QSet<double> jaLimpos;
+        for (qsizetype i = 0; i < pendentes.size(); ++i) {
+            const double pedido = pendentes[i].pedido;
+            if (recusas[i]) {
+                for (qsizetype j : porPedido.take(pedido))
+                    vale[j] = false;
+                if (!jaLimpos.contains(pedido)) {
+                    jaLimpos.insert(pedido);
+                    limpos.append(pedido);
+                }
+            }
+            porPedido[std::round(pedido)] << i;
+        }
+        for (qsizetype i = 0; i < pendentes.size(); ++i) {
+            if (!vale[i])
+                continue;
+            const PendingRow &p = pendentes[i];
+            linhas.append(QJsonObject{{QStringLiteral("id"), ids[i]},
+                                      {QStringLiteral("romaneio"), p.romaneio},
+                                      {QStringLiteral("pedido"), p.pedido},
+                                      {QStringLiteral("mensagem"), p.mensagem},
+                                      {QStringLiteral("placa"), p.placa.isEmpty() ? QJsonValue() : QJsonValue(p.placa)}});
+        }
+        db::Query q(shared());
+        if (!limpos.isEmpty()) {
+            q.setSql(QStringLiteral("DELETE FROM NUVRA_VEN.RETORNO_ROTEIRIZADOR_INCONSIS\n"
+                                    " WHERE SEQUENCIAL_PEDIDO IN (SELECT CAST(V AS NUMERIC)\n"
+                                    "   FROM JSONB_ARRAY_ELEMENTS_TEXT(CAST(:PEDIDOS AS JSONB)) AS J(V))"));
+            q.bind(QStringLiteral("PEDIDOS"), json(limpos)).exec();
+        }
+        if (!linhas.isEmpty()) {
+            // Read back as stored: the columns round the numbers.
+            q.setSql(QStringLiteral(
+                "INSERT INTO NUVRA_VEN.RETORNO_ROTEIRIZADOR_INCONSIS\n"
+                "  (ID_INCONSISTENCIA, SEQUENCIAL_ROMANEIO, SEQUENCIAL_PEDIDO, DESCRICAO_INCONSISTENCIA,\n"
+                "   CODIGO_EMPRESA, DATA_IMPORTACAO, PLACA)\n"
+                "SELECT X.ID, X.ROMANEIO, X.PEDIDO, X.MENSAGEM, :CODIGO_EMPRESA, :DATA_IMPORTACAO, X.PLACA\n"
+                "  FROM JSONB_TO_RECORDSET(CAST(:LINHAS AS JSONB))\n"
+                "       AS X(ID NUMERIC, ROMANEIO NUMERIC, PEDIDO NUMERIC, MENSAGEM TEXT, PLACA TEXT)\n"
+                "RETURNING ID_INCONSISTENCIA, SEQUENCIAL_ROMANEIO, SEQUENCIAL_PEDIDO, DESCRICAO_INCONSISTENCIA, PLACA"));
+            q.bind(QStringLiteral("CODIGO_EMPRESA"), empresa)
+                .bind(QStringLiteral("DATA_IMPORTACAO"), m_run.agora.date())
+                .bind(QStringLiteral("LINHAS"), json(linhas))
+                .exec();
+            for (int r = 0; r < q.rowCount(); ++r)
+                m_gravadas << InconsistencyRow{q.value(r, 0).toDouble(), q.value(r, 1).toDouble(),
+                                               q.value(r, 2).toDouble(), q.text(r, 3), empresa, m_run.agora.date(),
+                                               q.text(r, 4)};
+            std::sort(m_gravadas.begin(), m_gravadas.end(), [](const InconsistencyRow &a, const InconsistencyRow &b) {
+                return a.sequencialPedido != b.sequencialPedido ? a.sequencialPedido < b.sequencialPedido
+                                                                : a.idInconsistencia < b.idInconsistencia;
+            });
+        }
+    } else {
+        for (qsizetype i = 0; i < pendentes.size(); ++i) {
+            const PendingRow &p = pendentes[i];
+            m_outcome.inconsistencias << InconsistencyRow{ids[i], p.romaneio, p.pedido, p.mensagem, empresa,
+                                                          m_run.agora, p.placa};
+        }
+    }
+    frame::InsereClausulaIn(ChaveInconsistencias, ids);
+}
+
+double PlacementRun::conclui(RunTransaction &transaction)
+{
+    if (m_policy.tudoOuNada && m_run.rejeitadas > 0) {
+        transaction.rollback();
+        return 0;
+    }
+    if (m_policy.arquivo && m_run.rejeitadas == 0) {
+        // The file and the new order of the manifests go with the run: -1
+        // then always means that nothing of it remains.
+        db::Query q(shared(), QStringLiteral("UPDATE NUVRA_VEN.RETORNO_ROTEIRIZADOR SET ARQUIVO = :ARQUIVO\n"
+                                             " WHERE ID_RETORNO_ROTEIRIZADOR = :ID_RETORNO_ROTEIRIZADOR"));
+        q.bind(QStringLiteral("ARQUIVO"), *m_policy.arquivo)
+            .bind(QStringLiteral("ID_RETORNO_ROTEIRIZADOR"), m_idRetorno)
+            .exec();
+    }
+    if (m_policy.reordena)
+        AjustaOrdemPedidos();
+    transaction.commit();
+    if (m_policy.apagaRomaneioVazio)
+        m_outcome.romaneios = m_mantidos;
+    if (!m_policy.tudoOuNada) {
+        m_outcome.inconsistencias = m_gravadas;
+        m_outcome.inconsistenciasGravadas = true;
+    }
+    return m_run.rejeitadas > 0 ? 0 : m_idRetorno;
+}
+
+} // namespace
+
+ImportOutcome placeRoutes(const PlacementPolicy &policy, const ImportRequest &request,
+                          const std::function<ParsedReturn()> &le, frame::Messages &messages, frame::Progress &progress)
+{
     ImportOutcome outcome;
-    db::Connection &conn = shared();
-
-    // A file that cannot be read fails here, before anything is written.
-    const ReturnFile file = readReturnFile(request.caminho);
-    frame::LimpaClausulaIn(ChaveInconsistencias);
-    frame::LimpaClausulaIn(ChaveRomaneios);
-
     bool ultimaRotaDiferente = false;
     try {
-        progress.setLabel(QStringLiteral("Lendo o arquivo de retorno..."));
-        progress.paint();
-        const ParsedReturn parsed = job.parse(returnLines(file));
+        const ParsedReturn parsed = le();
 
-        RunTransaction transaction(conn);
+        RunTransaction transaction(shared());
         lockCompanyImports(request.codigoEmpresa, progress);
         progress.setLabel(QStringLiteral("Gravando os romaneios..."));
         progress.paint();
 
-        RunContext run{request, {}, 0, frame::DataServidor(), frame::UsuarioAtual()};
-        const double idRetorno = frame::ProximoSequencial(QStringLiteral("NUVRA_VEN.SQ_RETORNO_ROTEIRIZADOR"));
-        {
-            db::Query q(conn, QStringLiteral(
-                                  "INSERT INTO NUVRA_VEN.RETORNO_ROTEIRIZADOR\n"
-                                  "  (ID_RETORNO_ROTEIRIZADOR, CODIGO_EMPRESA, DATA_IMPORTACAO, NOME_ARQUIVO, SITUACAO)\n"
-                                  "VALUES (:ID_RETORNO_ROTEIRIZADOR, :CODIGO_EMPRESA, :DATA_IMPORTACAO, :NOME_ARQUIVO, 'F')"));
-            q.bind(QStringLiteral("ID_RETORNO_ROTEIRIZADOR"), idRetorno)
-                .bind(QStringLiteral("CODIGO_EMPRESA"), request.codigoEmpresa)
-                .bind(QStringLiteral("DATA_IMPORTACAO"), run.agora)
-                .bind(QStringLiteral("NOME_ARQUIVO"), file.fileName)
-                .exec();
-        }
-
-        // Manifest numbers in file order, one per route.
-        const int manifests = int(parsed.routes.size());
-        QStringList placas;
-        QSet<QString> placasVistas;
-        for (const ReturnRoute &route : parsed.routes) {
-            if (!placasVistas.contains(route.placa)) {
-                placasVistas.insert(route.placa);
-                placas << route.placa;
-            }
-        }
-        const QList<double> numeros = proximosSequenciais(QStringLiteral("NUVRA_VEN.SQ_ROMANEIO"), manifests);
-        const QHash<QString, int> veiculos = vehicleCodes(placas);
-
-        QJsonArray romaneiosJson;
-        int next = 0;
-        for (const ReturnRoute &route : parsed.routes) {
-            RunRoute rr;
-            rr.route = &route;
-            rr.romaneio = numeros[next++];
-            rr.veiculo = veiculos.value(route.placa);
-            if (rr.veiculo == 0)
-                rr.linhasVeiculo << PendingRow{route.placa, rr.romaneio, 0, textos::veiculoNaoCadastrado};
-            outcome.romaneios << rr.romaneio;
-            romaneiosJson.append(QJsonObject{
-                {QStringLiteral("romaneio"), rr.romaneio},
-                {QStringLiteral("km"), route.kmFinal},
-                {QStringLiteral("veiculo"), rr.veiculo > 0 ? QJsonValue(rr.veiculo) : QJsonValue()},
-                {QStringLiteral("pedagio"), route.valorPedagio},
-                {QStringLiteral("polyline"), route.polyline ? QJsonValue(*route.polyline) : QJsonValue()},
-            });
-            run.routes << rr;
-        }
-        if (!romaneiosJson.isEmpty()) {
-            db::Query q(conn, QStringLiteral(
-                                  "INSERT INTO NUVRA_VEN.ROMANEIO\n"
-                                  "  (SEQUENCIAL_ROMANEIO, CODIGO_EMPRESA, DATA, DATA_SAIDA, EXPORTACAO, TIPO_TRANSPORTE,\n"
-                                  "   EXPEDIDO, LIBERADO, VALOR_FRETE, LOCAL_EXPEDICAO, POSSUI_ROMANEIO_TRANSBORDO,\n"
-                                  "   CODIGO_MODALIDADE_FRETE, FRETE, KM_INICIAL, KM_FINAL, VALE, SOBRA, EM_EXPEDICAO,\n"
-                                  "   IMPRESSO_FATURAMENTO, IMPRESSO_ESTOQUE, NAO_POSSUI_BO, NAO_POSSUI_CHEQUE,\n"
-                                  "   PAGAR_DESCARGA, PAGAR_ENTREGA, DESPESA_ADICIONAL_FRETE, EXPEDICAO_PALM,\n"
-                                  "   USUARIO_VISTO, CODIGO_VEICULO, VALOR_PEDAGIO, POLYLINE_ROTEIRIZADOR)\n"
-                                  "SELECT X.ROMANEIO, :CODIGO_EMPRESA, LOCALTIMESTAMP(0), LOCALTIMESTAMP(0), 0, 'PR',\n"
-                                  "       0, 1, 0, 'L', 0,\n"
-                                  "       :FRETE_PADRAO, 'E', 0, X.KM, 0, 0, 0,\n"
-                                  "       0, 0, 0, 0,\n"
-                                  "       0, 0, 0, 0,\n"
-                                  "       :USUARIO, X.VEICULO, X.PEDAGIO, X.POLYLINE\n"
-                                  "  FROM JSONB_TO_RECORDSET(CAST(:ROMANEIOS AS JSONB))\n"
-                                  "       AS X(ROMANEIO NUMERIC, KM NUMERIC, VEICULO NUMERIC, PEDAGIO NUMERIC, POLYLINE TEXT)"));
-            q.bind(QStringLiteral("CODIGO_EMPRESA"), request.codigoEmpresa)
-                .bind(QStringLiteral("FRETE_PADRAO"), frete(request.fretePadrao))
-                .bind(QStringLiteral("USUARIO"), run.usuario)
-                .bind(QStringLiteral("ROMANEIOS"), json(romaneiosJson))
-                .exec();
-            frame::InsereClausulaIn(ChaveRomaneios, outcome.romaneios);
-        }
-
-        if (job.etapaPlanejador)
-            job.etapaPlanejador(run);
-
-        // The order acceptance, stop by stop in file order: an order placed
-        // earlier in the run is on that run's manifest for the later lines.
-        QList<double> pedidos;
-        pedidos.reserve(parsed.stopCount());
-        for (const ReturnRoute &route : parsed.routes)
-            for (const ReturnStop &stop : route.stops)
-                pedidos << stop.pedido;
-        const QHash<double, OrderFacts> facts = orderFacts(pedidos, request.codigoEmpresa);
-        QHash<double, double> colocados;
-        struct Accepted {
-            const ReturnStop *stop;
-            double romaneio;
-            double localEntrega;
-        };
-        std::vector<Accepted> aceitas;
-        aceitas.reserve(size_t(pedidos.size()));
-        for (RunRoute &rr : run.routes) {
-            for (const ReturnStop &stop : rr.route->stops) {
-                const OrderFacts f = facts.value(stop.pedido);
-                const auto recusa = [&](const QString &mensagem) {
-                    rr.linhasParadas << PendingRow{stop.placaVerificacao, rr.romaneio, stop.pedido, mensagem};
-                    ++run.rejeitadas;
-                };
-                std::optional<double> vinculado = f.romaneio;
-                if (const auto it = colocados.constFind(stop.pedido); it != colocados.cend())
-                    vinculado = *it;
-                if (!f.daEmpresa) {
-                    recusa(textos::pedidoOutraEmpresa);
-                } else if (vinculado) {
-                    recusa(textos::pedidoVinculado + numberText(*vinculado) + u'.');
-                } else if (f.cancelado) {
-                    recusa(textos::pedidoCancelado);
-                } else if (stop.rotaDiferente) {
-                    recusa(QStringLiteral("O pedido é do idRoute %1; todos os pedidos devem ter o mesmo idRoute (%2).")
-                               .arg(stop.rotaId, parsed.primeiraRotaId));
-                } else if (rr.veiculo == 0) {
-                    ++run.rejeitadas; // the route's "Veículo não cadastrado." row says why
-                } else {
-                    // The stop sequence is read only for a placed order.
-                    if (!stop.ordem)
-                        throw ReturnFileError(stop.ordemErro);
-                    colocados.insert(stop.pedido, rr.romaneio);
-                    aceitas.push_back({&stop, rr.romaneio, f.localEntrega});
-                }
-            }
-        }
-
-        progress.setLabel(QStringLiteral("Vinculando os pedidos aos romaneios..."));
-        progress.paint();
-        if (!aceitas.empty()) {
-            QJsonArray registros, vinculos;
-            for (const Accepted &a : aceitas) {
-                registros.append(QJsonObject{{QStringLiteral("placa"), a.stop->placaRegistro},
-                                             {QStringLiteral("ordem"), *a.stop->ordem},
-                                             {QStringLiteral("pedido"), a.stop->pedido}});
-                QJsonObject v{{QStringLiteral("pedido"), a.stop->pedido}, {QStringLiteral("romaneio"), a.romaneio}};
-                if (job.gravaOrdemNoPedido)
-                    v.insert(QStringLiteral("ordem"), *a.stop->ordem);
-                if (job.monitoramento) {
-                    v.insert(QStringLiteral("rota_id"), a.stop->rotaId);
-                    v.insert(QStringLiteral("rota_codigo"), a.stop->rotaCodigo);
-                    v.insert(QStringLiteral("poi"), a.stop->poi);
-                }
-                vinculos.append(v);
-            }
-            db::Query q(conn, QStringLiteral(
-                                  "INSERT INTO NUVRA_VEN.RETORNO_ROTEIRIZADOR_PEDIDO\n"
-                                  "  (ID_RETORNO_ROTEIRIZADOR_PEDIDO, ID_RETORNO_ROTEIRIZADOR, CODIGO_EMPRESA, PLACA,\n"
-                                  "   ORDEM_CARREGAMENTO, SEQUENCIAL_PEDIDO)\n"
-                                  "SELECT NEXTVAL('NUVRA_VEN.SQ_RETORNO_ROTEIRIZADOR_PEDIDO'), :ID_RETORNO_ROTEIRIZADOR,\n"
-                                  "       :CODIGO_EMPRESA, X.PLACA, X.ORDEM, X.PEDIDO\n"
-                                  "  FROM JSONB_TO_RECORDSET(CAST(:REGISTROS AS JSONB))\n"
-                                  "       AS X(PLACA TEXT, ORDEM NUMERIC, PEDIDO NUMERIC)"));
-            q.bind(QStringLiteral("ID_RETORNO_ROTEIRIZADOR"), idRetorno)
-                .bind(QStringLiteral("CODIGO_EMPRESA"), request.codigoEmpresa)
-                .bind(QStringLiteral("REGISTROS"), json(registros))
-                .exec();
-
-            QString set = QStringLiteral("SEQUENCIAL_ROMANEIO = X.ROMANEIO, USUARIO_INCLUSAO_ROMANEIO = :USUARIO,\n"
-                                         "       DATA_INCLUSAO_ROMANEIO = :DATA");
-            if (job.gravaOrdemNoPedido)
-                set += QStringLiteral(",\n       ORDEM_CARREGAMENTO = X.ORDEM");
-            if (job.monitoramento)
-                set += QStringLiteral(",\n       ROTA_MONITORAMENTO_ID = X.ROTA_ID, ROTA_MONITORAMENTO_CODIGO = X.ROTA_CODIGO,"
-                                      "\n       ROTA_MONITORAMENTO_POI = X.POI");
-            q.setSql(QStringLiteral("UPDATE NUVRA_VEN.PEDIDO P\n   SET ") + set +
-                     QStringLiteral("\n  FROM JSONB_TO_RECORDSET(CAST(:VINCULOS AS JSONB))\n"
-                                    "       AS X(PEDIDO NUMERIC, ROMANEIO NUMERIC, ORDEM NUMERIC, ROTA_ID TEXT,\n"
-                                    "            ROTA_CODIGO TEXT, POI TEXT)\n"
-                                    " WHERE P.SEQUENCIAL_PEDIDO = X.PEDIDO"));
-            q.bind(QStringLiteral("USUARIO"), run.usuario)
-                .bind(QStringLiteral("DATA"), run.agora)
-                .bind(QStringLiteral("VINCULOS"), json(vinculos))
-                .exec();
-        }
-
-        // Key 3 holds the orders of the manifest started last.
-        if (!outcome.romaneios.isEmpty()) {
-            frame::LimpaClausulaIn(ChavePedidosRomaneio);
-            QList<double> ultimos;
-            for (const Accepted &a : aceitas)
-                if (a.romaneio == outcome.romaneios.constLast())
-                    ultimos << a.stop->pedido;
-            frame::InsereClausulaIn(ChavePedidosRomaneio, ultimos);
-        }
-
-        if (job.atualizaCoordenadas && !aceitas.empty() &&
-            db::Query::scalar(conn,
-                              QStringLiteral("SELECT ATUALIZAR_COORDENADAS_CLIENTE FROM NUVRA_VEN.PARAMETROS\n"
-                                             " WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA"),
-                              {{QStringLiteral("CODIGO_EMPRESA"), request.codigoEmpresa}})
-                    .toInt() == 1) {
-            // The last stop of a place or client sets its coordinates.
-            QHash<double, qsizetype> porLocal, porCliente;
-            QJsonArray locais, clientes;
-            for (const Accepted &a : aceitas) {
-                const QJsonObject o{{QStringLiteral("chave"), a.localEntrega > 0 ? a.localEntrega : a.stop->codigoCliente},
-                                    {QStringLiteral("latitude"), a.stop->latitude},
-                                    {QStringLiteral("longitude"), a.stop->longitude}};
-                QHash<double, qsizetype> &seen = a.localEntrega > 0 ? porLocal : porCliente;
-                QJsonArray &list = a.localEntrega > 0 ? locais : clientes;
-                const double key = o.value(QStringLiteral("chave")).toDouble();
-                if (const auto it = seen.constFind(key); it != seen.cend()) {
-                    list[*it] = o;
-                } else {
-                    seen.insert(key, list.size());
-                    list.append(o);
-                }
-            }
-            db::Query q(conn);
-            if (!locais.isEmpty()) {
-                q.setSql(QStringLiteral("UPDATE NUVRA_FIN.LOCAL_ENTREGA L\n"
-                                        "   SET LATITUDE = X.LATITUDE, LONGITUDE = X.LONGITUDE\n"
-                                        "  FROM JSONB_TO_RECORDSET(CAST(:LOCAIS AS JSONB))\n"
-                                        "       AS X(CHAVE NUMERIC, LATITUDE TEXT, LONGITUDE TEXT)\n"
-                                        " WHERE L.SEQUENCIAL_LOCAL_ENTREGA = X.CHAVE"));
-                q.bind(QStringLiteral("LOCAIS"), json(locais)).exec();
-            }
-            if (!clientes.isEmpty()) {
-                q.setSql(QStringLiteral("UPDATE NUVRA_FIN.CLIENTE C\n"
-                                        "   SET LATITUDE = X.LATITUDE, LONGITUDE = X.LONGITUDE\n"
-                                        "  FROM JSONB_TO_RECORDSET(CAST(:CLIENTES AS JSONB))\n"
-                                        "       AS X(CHAVE NUMERIC, LATITUDE TEXT, LONGITUDE TEXT)\n"
-                                        " WHERE C.CODIGO_CLIENTE = X.CHAVE"));
-                q.bind(QStringLiteral("CLIENTES"), json(clientes)).exec();
-            }
-        }
-
-        // The rows in the order the host's run recorded them, then their ids.
-        QList<PendingRow> pendentes;
-        for (const RunRoute &rr : std::as_const(run.routes))
-            pendentes << rr.linhasVeiculo << rr.linhasPedagio << rr.linhasParadas;
-        const QList<double> ids =
-            proximosSequenciais(QStringLiteral("NUVRA_VEN.SQ_RETORNO_ROTEIRIZADOR_INCON"), int(pendentes.size()));
-        for (qsizetype i = 0; i < pendentes.size(); ++i) {
-            const PendingRow &p = pendentes[i];
-            outcome.inconsistencias << InconsistencyRow{ids[i], p.romaneio, p.pedido, p.mensagem,
-                                                        double(request.codigoEmpresa), run.agora, p.placa};
-        }
-        frame::InsereClausulaIn(ChaveInconsistencias, ids);
-
-        if (run.rejeitadas > 0) {
-            transaction.rollback();
+        PlacementRun run(policy, request, parsed, outcome);
+        run.gravaRetorno();
+        run.preparaRotas();
+        run.gravaRomaneios();
+        run.etapaPlanejador();
+        run.aceitaPedidos();
+        run.vinculaPedidos(progress);
+        run.apagaRomaneiosVazios();
+        run.marcaUltimoRomaneio();
+        run.atualizaCoordenadas();
+        run.registraInconsistencias();
+        outcome.resultado = run.conclui(transaction);
+        if (outcome.resultado == 0)
             ultimaRotaDiferente = parsed.ultimaRotaDiferente;
-            outcome.resultado = 0;
-        } else {
-            // The file and the new order of the manifests go with the run:
-            // -1 then always means that nothing of it remains.
-            db::Query q(conn, QStringLiteral("UPDATE NUVRA_VEN.RETORNO_ROTEIRIZADOR SET ARQUIVO = :ARQUIVO\n"
-                                             " WHERE ID_RETORNO_ROTEIRIZADOR = :ID_RETORNO_ROTEIRIZADOR"));
-            q.bind(QStringLiteral("ARQUIVO"), file.bytes)
-                .bind(QStringLiteral("ID_RETORNO_ROTEIRIZADOR"), idRetorno)
-                .exec();
-            AjustaOrdemPedidos();
-            transaction.commit();
-            outcome.resultado = idRetorno;
-        }
     } catch (const std::exception &e) {
         progress.hide();
         if (const auto *abandoned = dynamic_cast<const AbandonedRunError *>(&e)) {
@@ -469,6 +706,31 @@ ImportOutcome runFileImport(const FileImportJob &job, frame::Messages &messages,
         messages.error(textos::pedidosNaoImportados);
     }
     return outcome;
+}
+
+ImportOutcome runFileImport(const FileImportJob &job, frame::Messages &messages, frame::Progress &progress)
+{
+    // A file that cannot be read fails here, before anything is written.
+    const ReturnFile file = readReturnFile(job.request.caminho);
+    frame::LimpaClausulaIn(ChaveInconsistencias);
+    frame::LimpaClausulaIn(ChaveRomaneios);
+
+    PlacementPolicy policy;
+    policy.nomeArquivo = file.fileName;
+    policy.arquivo = file.bytes;
+    policy.gravaOrdemNoPedido = job.gravaOrdemNoPedido;
+    policy.monitoramento = job.monitoramento;
+    policy.atualizaCoordenadas = job.atualizaCoordenadas;
+    policy.rotuloVinculos = QStringLiteral("Vinculando os pedidos aos romaneios...");
+    policy.etapaPlanejador = job.etapaPlanejador;
+    return placeRoutes(
+        policy, job.request,
+        [&] {
+            progress.setLabel(QStringLiteral("Lendo o arquivo de retorno..."));
+            progress.paint();
+            return job.parse(returnLines(file));
+        },
+        messages, progress);
 }
 
 } // namespace nuvra::planners

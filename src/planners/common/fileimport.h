@@ -18,10 +18,11 @@ class Messages;
 class Progress;
 } // namespace nuvra::frame
 
-// The file importers' run (Roadnet and PathFind): the file becomes one
-// manifest per route with its accepted orders, all in one transaction that
-// commits only when no line was rejected. UI-free: the importer windows and
-// the command line drive it.
+// The route importers' placement run: a planner's routes become one manifest
+// per route with its accepted orders, in one transaction, each planner's
+// differences given as a policy. The file importers (Roadnet, PathFind) run
+// it all-or-nothing; Visilog keeps what it placed. UI-free: the importer
+// windows and the command line drive it.
 namespace nuvra::planners {
 
 // Imports of the same company wait for each other, saying why, so an order
@@ -38,8 +39,14 @@ struct ImportRequest {
 struct ImportOutcome {
     // The new return's id; 0 when lines were rejected; -1 after an error.
     double resultado = -1;
+    // The file importers': every row, in recording order. Visilog's: the rows
+    // it stored, as its list shows them (by order, then id).
     QList<InconsistencyRow> inconsistencias;
-    QList<double> romaneios; // the run's manifests, in file order (stored only with an id)
+    // The rows are in the table already, under key 1 (Visilog).
+    bool inconsistenciasGravadas = false;
+    // The file importers': every manifest of the run in file order (stored
+    // only with an id). Visilog's: the manifests it kept.
+    QList<double> romaneios;
 };
 
 // An inconsistency found during the run, before its id is drawn.
@@ -52,8 +59,9 @@ struct PendingRow {
 
 struct RunRoute {
     const ReturnRoute *route = nullptr;
-    double romaneio = 0;
+    double romaneio = 0; // drawn for every route, also one that gets no manifest
     int veiculo = 0;
+    bool semRomaneio = false; // a route without plate, for a policy that refuses it
     // In the order the host's run recorded them.
     QList<PendingRow> linhasVeiculo;
     QList<PendingRow> linhasPedagio;
@@ -85,6 +93,46 @@ struct FileImportJob {
 // other failure is shown and gives -1 with nothing of the run left; rejected
 // lines are shown and give 0 with nothing left; otherwise the return's id.
 ImportOutcome runFileImport(const FileImportJob &job, frame::Messages &messages, frame::Progress &progress);
+
+// What sets one planner's placement apart.
+struct PlacementPolicy {
+    QString nomeArquivo;                // NOME_ARQUIVO of the return
+    std::optional<QByteArray> arquivo;  // ARQUIVO, written with a run that placed everything
+    // A rejection takes the whole run back (file importers); otherwise what
+    // was placed is committed and the rows are stored (Visilog).
+    bool tudoOuNada = true;
+    // The text, followed by the route's code, of the row of a route without
+    // plate, which then gets no manifest and counts; empty: such a route is
+    // looked up as any other.
+    QString semPlaca;
+    // The orders of a route whose plate has no vehicle count as rejected
+    // (the route's row says why); otherwise they are placed with vehicle 0.
+    bool semVeiculoRecusaPedidos = true;
+    enum class Romaneio {
+        Roteirizado, // 'PR': distance, toll and path of the planner, FRETE 'E'
+        Terceiro,    // 'TE': the plate and the carrier of the vehicle's owner
+    } romaneio = Romaneio::Roteirizado;
+    // FRETE_PADRAO as it stands; otherwise "0" when null or empty.
+    bool fretePadraoComoEsta = false;
+    bool apagaRomaneioVazio = false; // a manifest left without orders is deleted
+    // Keys 2 and 3 and the manifests' re-sequencing at commit.
+    bool reordena = true;
+    bool gravaOrdemNoPedido = false;  // the order's ORDEM_CARREGAMENTO
+    bool monitoramento = false;       // the order's monitoring fields
+    bool atualizaCoordenadas = false; // per ATUALIZAR_COORDENADAS_CLIENTE
+    bool codigoRotaVisilog = false;   // CODIGO_ROTA_VISILOG of the return-order record
+    QString rotuloVinculos;           // the progress label while linking; empty: none
+    std::function<void(RunContext &)> etapaPlanejador;
+};
+
+// The placement run: reads the routes (le throws; its failure is told like
+// any other), writes the return, its manifests and links, checks the orders
+// in one statement, records the rows and ends as the policy says. Every
+// failure is shown and gives -1 with nothing of the run left; rejections are
+// shown and give 0; otherwise the return's id.
+ImportOutcome placeRoutes(const PlacementPolicy &policy, const ImportRequest &request,
+                          const std::function<ParsedReturn()> &le, frame::Messages &messages,
+                          frame::Progress &progress);
 
 // A transaction of one run: its own, or a savepoint inside the caller's so
 // that a rejected run leaves nothing there either.

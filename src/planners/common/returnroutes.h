@@ -4,9 +4,10 @@
 #include <QString>
 #include <optional>
 
-// A planner's return once its lines are read: routes in file order, each
+// A planner's return once it is read: routes in the planner's order, each
 // the manifest it becomes, with its stops. The parsers of the Roadnet and
-// PathFind files fill it; the import run places it. QtCore only.
+// PathFind files and of Visilog's answer fill it; the placement run places
+// it. QtCore only.
 namespace nuvra::planners {
 
 struct ReturnStop {
@@ -27,11 +28,13 @@ struct ReturnStop {
     QString rotaId;
     QString poi;
     bool rotaDiferente = false; // its route identifier is not the first one's
+    double rotaVisilog = 0;     // CODIGO_ROTA_VISILOG of the return-order record (Visilog)
 };
 
 struct ReturnRoute {
     int line = 0;              // the line that starts it
     QString placa;             // vehicle lookup
+    QString codigo;            // Visilog's route code, named by the row of a route without plate
     double kmFinal = 0;
     double valorPedagio = 0;
     double quantidadeEntrega = 0;
