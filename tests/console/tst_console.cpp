@@ -982,14 +982,21 @@ private Q_SLOTS:
             child<QToolButton>(form, "btnExcluirRota")->click();
         };
         undo(900003, false);
-        QCOMPARE(m_messages.shown.size(), 1); // the question only
+        QCOMPARE(m_messages.shown.size(), 1); // the question only, naming the return
+        QVERIFY2(m_messages.shown[0].startsWith(u"confirm: Deseja desfazer a rota importada pelo sistema?\rRetorno 900003, importado em "_qs),
+                 qPrintable(m_messages.shown[0]));
         undo(900003, true);
         QCOMPARE(m_messages.shown.constLast(),
                  QStringLiteral("information: A rota não pode ser desfeita, verifique o motivo no campo inconsistências."));
         QVERIFY(grid->rows().value(rowOf(900003), QStringLiteral("INCONSISTENCIAS")).toString().contains(u"já foi expedido"));
+        // The cursor stays on the return the routine refused to undo.
+        QCOMPARE(grid->currentRow(), rowOf(900003));
+        const int at = rowOf(900002);
         undo(900002, true);
         QCOMPARE(m_messages.shown.constLast(), QStringLiteral("information: Processo desfazer rota concluído."));
         QCOMPARE(rowOf(900002), -1);
+        // Then on its neighbour, not back on the first row.
+        QCOMPARE(grid->currentRow(), std::min(at, int(grid->rows().rowCount()) - 1));
 
         // An error raised by the routine reaches the error window.
         sql(QStringLiteral("create function pg_temp.falha() returns trigger language plpgsql as"
