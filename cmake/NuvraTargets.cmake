@@ -12,6 +12,14 @@ function(nuvra_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPENDS} PRIVATE ${ARG_PRIVATE_DEPENDS})
 endfunction()
 
+# nuvra_planner(<name> SOURCES <files...> [DEPENDS <targets...>])
+# A route planner's library, nuvra_planner_<name>; nuvra_planners links every
+# one declared so, so a new planner is its folder and this one call.
+function(nuvra_planner name)
+  nuvra_library(nuvra_planner_${name} ${ARGN})
+  set_property(GLOBAL APPEND PROPERTY NUVRA_PLANNERS nuvra_planner_${name})
+endfunction()
+
 # nuvra_test(<name> SOURCES <files...> DEPENDS <targets...>)
 # A Qt Test executable run by CTest, offscreen, against the test cluster.
 function(nuvra_test name)

@@ -1,23 +1,31 @@
 #include "planners/planners.h"
 
-#include "planners/generic/genericplanner.h"
-#include "planners/pathfind/pathfindplanner.h"
-#include "planners/ravex/ravexplanner.h"
-#include "planners/roadnet/roadnetplanner.h"
-#include "planners/visilog/visilogplanner.h"
-
 #include <QList>
+
+// Every planner, one line each: the accessor its folder defines.
+#define NUVRA_PLANNERS(X) \
+    X(genericPlanner)     \
+    X(visilogPlanner)     \
+    X(pathFindPlanner)    \
+    X(ravexPlanner)       \
+    X(roadnetPlanner)
 
 namespace nuvra::planners {
 
+#define NUVRA_DECLARE_PLANNER(accessor) const Planner &accessor();
+NUVRA_PLANNERS(NUVRA_DECLARE_PLANNER)
+#undef NUVRA_DECLARE_PLANNER
+
+// PathFind's files for any other value.
+const Planner &fallbackPlanner();
+
 namespace {
 
-// Every planner, one line each.
 const QList<const Planner *> &registered()
 {
-    static const QList<const Planner *> all = {
-        &genericPlanner(), &visilogPlanner(), &pathFindPlanner(), &ravexPlanner(), &roadnetPlanner(),
-    };
+#define NUVRA_PLANNER_ADDRESS(accessor) &accessor(),
+    static const QList<const Planner *> all = {NUVRA_PLANNERS(NUVRA_PLANNER_ADDRESS)};
+#undef NUVRA_PLANNER_ADDRESS
     return all;
 }
 
