@@ -176,6 +176,14 @@ private:
     {
         const VisilogTransport::Answer answer =
             m_transport->post((m_transport->targetNamespace + operation).toUtf8(), envelope(operation, parameters));
+        // An answer nested without end would cost far more memory than its
+        // size (the reader keeps every open element): a SOAP answer is a
+        // few levels deep.
+        if (nesting(answer.body) > maxNesting)
+            throw frame::Failure(QStringLiteral("O serviço de rotas do Visilog em %1 deu uma resposta que não é um "
+                                                "envelope SOAP (elementos aninhados em mais de %2 níveis).")
+                                     .arg(shown(m_transport->url))
+                                     .arg(maxNesting));
         QXmlStreamReader xml(answer.body);
         bool inFault = false;
         bool inResponse = false;
@@ -208,6 +216,32 @@ private:
             throw frame::Failure(QStringLiteral("O serviço de rotas do Visilog em %1 não deu a resposta de %2.")
                                      .arg(shown(m_transport->url), operation));
         return result;
+    }
+
+    static constexpr int maxNesting = 64;
+
+    // How deep the elements of an XML text go, by a plain scan: comments,
+    // declarations and self-closed elements open nothing.
+    static int nesting(const QByteArray &text)
+    {
+        int depth = 0, deepest = 0;
+        for (qsizetype i = text.indexOf('<'); i >= 0; i = text.indexOf('<', i + 1)) {
+            const char next = i + 1 < text.size() ? text[i + 1] : '\0';
+            if (next == '/') {
+                --depth;
+                continue;
+            }
+            if (next == '?' || next == '!')
+                continue;
+            const qsizetype end = text.indexOf('>', i);
+            if (end < 0)
+                break;
+            if (text[end - 1] != '/')
+                deepest = std::max(deepest, ++depth);
+            if (deepest > maxNesting)
+                break;
+        }
+        return deepest;
     }
 
     static QString withoutSecrets(QString text, const Parameters &parameters)

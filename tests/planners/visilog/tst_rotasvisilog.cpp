@@ -248,6 +248,8 @@ private Q_SLOTS:
         QTest::newRow("redirect not followed") << 302 << QByteArray()
                                                << QByteArray("Location: http://127.0.0.1:9/elsewhere\r\n") << false
                                                << QStringLiteral("HTTP 302");
+        QTest::newRow("nested without end") << 200 << QByteArray("<a>").repeated(200000) << QByteArray() << false
+                                            << QStringLiteral("aninhados em mais de 64 níveis");
         QTest::newRow("no answer") << 200 << QByteArray() << QByteArray() << true
                                    << QStringLiteral("não respondeu em 0.5 segundos");
     }
