@@ -11,6 +11,7 @@
 #include "testdb.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QUrl>
 #include <QScopeGuard>
@@ -213,8 +214,11 @@ private Q_SLOTS:
     void changingCompanyChangesTitleAndButtons()
     {
         auto form = open(4);
+        // A filter typed for one company does not hide the next one's orders.
+        child<frame::DataGrid>(form, "cxGridPendentes")->setFilterText(QStringLiteral("nenhum pedido tem isto"));
         form->setCodigoEmpresa(1);
         form->cmbEmpresaCloseUp();
+        QVERIFY(child<frame::DataGrid>(form, "cxGridPendentes")->shownRows().size() > 0);
         QCOMPARE(form->windowTitle(), QStringLiteral("Integração Pedidos Pathfind"));
         QCOMPARE(child<QToolButton>(form, "B_Gerar")->text(), QStringLiteral("&Gerar"));
         QCOMPARE(child<QToolButton>(form, "btnCargaVeiculos")->text(), QStringLiteral("Gerar"));
@@ -726,6 +730,9 @@ private Q_SLOTS:
                 ticked << grid->rows().value(r, QStringLiteral("SEQUENCIAL_PEDIDO")).toString();
         }
         QCOMPARE(ticked, QStringList{hidden});
+        // The sent list shows it as soon as its page is shown, no search needed.
+        child<QTabWidget>(form, "pgPedidos")->setCurrentWidget(child<QWidget>(form, "tabPedidoEnviado"));
+        QVERIFY(listed(child<frame::DataGrid>(form, "cxGridEnviados")).contains(sent.toDouble()));
         sql(QStringLiteral("update nuvra_ven.parametros set caminho_gravacao_arquivo_exp = '/tmp/nuvra/exporta'"
                            " where codigo_empresa = 1"));
     }
@@ -973,6 +980,15 @@ private Q_SLOTS:
         QFile viewed(opened[0]);
         QVERIFY(viewed.open(QIODevice::ReadOnly));
         QCOMPARE(viewed.readAll(), QByteArray("linha 1\r\n"));
+        // No program to open it: where it is, and its path for the clipboard.
+        QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+        m_messages.shown.clear();
+        m_messages.confirmAnswers = {true};
+        QApplication::clipboard()->clear();
+        child<QToolButton>(form, "btnVisualizarArq")->click();
+        QCOMPARE(m_messages.shown.size(), 1);
+        QVERIFY2(m_messages.shown[0].contains(opened[0]), qPrintable(m_messages.shown[0]));
+        QCOMPARE(QApplication::clipboard()->text(), opened[0]);
 
         // Undo: refused by the routine (a shipped manifest), then done.
         const auto undo = [&](int id, bool answer) {

@@ -19,6 +19,8 @@
 #include "registry/widgets/tf_consultaclientesefazmultiselecao.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QScopeGuard>
@@ -158,6 +160,12 @@ void TF_IntegracaoPedidosRoteirizacao::wireHandlers()
     onSignal(cxGridRota, &DataGrid::rowActivated, this, [this](int row) { showInconsistencias(row); });
     onSignal(cmbEmpresa, &QComboBox::activated, this, [this] { cmbEmpresaCloseUp(); });
     onSignal(pgPrincipal, &QTabWidget::currentChanged, this, [this] { pgPrincipalChange(); });
+    // A list a run changed while another page was shown is read when shown.
+    onSignal(pgPedidos, &QTabWidget::currentChanged, this, [this] {
+        for (OrderList list : {OrderList::Pendentes, OrderList::Enviados, OrderList::Inconsistentes})
+            if (m_stale.contains(list) && pgPedidos->currentWidget() == grid(list).parentWidget() && !m_busy)
+                B_LocalizarClick();
+    });
     onSignal(b_SelecionarTodos, &QToolButton::clicked, this, [this] { MarcarPendentes(1); });
     onSignal(b_DesmarcarTodos, &QToolButton::clicked, this, [this] { MarcarPendentes(0); });
     onSignal(b_InverterSelecao, &QToolButton::clicked, this, [this] { InverterPendentes(); });
@@ -502,9 +510,12 @@ void TF_IntegracaoPedidosRoteirizacao::cmbEmpresaCloseUp()
     openParametros();
     // The lists on screen were the former company's: an export must not take
     // them, not even when the period is refused or the refresh fails.
-    for (OrderList list : {OrderList::Pendentes, OrderList::Enviados, OrderList::Inconsistentes})
+    for (OrderList list : {OrderList::Pendentes, OrderList::Enviados, OrderList::Inconsistentes}) {
         grid(list).clear();
+        grid(list).setFilterText(QString()); // a filter for the former company would hide the new one's orders
+    }
     m_inconsistentesDe.clear();
+    m_stale = {OrderList::Pendentes, OrderList::Enviados, OrderList::Inconsistentes};
     B_LocalizarClick();
 }
 
@@ -548,6 +559,7 @@ void TF_IntegracaoPedidosRoteirizacao::B_LocalizarClick()
                 return;
             }
             g.setRows(std::move(rows));
+            m_stale.remove(list);
             if (list == OrderList::Inconsistentes) {
                 const QString day = QStringLiteral("dd/MM/yyyy");
                 m_inconsistentesDe = QStringLiteral("Empresa: %1 — Período: %2 a %3")
@@ -580,7 +592,13 @@ void TF_IntegracaoPedidosRoteirizacao::btnVisualizarArqClick()
         return;
     const QString path =
         writeReturnFileForViewing(cxGridRota->rows().value(row, QStringLiteral("NOME_ARQUIVO")).toString(), contents);
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    // Without a program for text files nothing would happen at all: say
+    // where the file is, and offer its path.
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)) &&
+        m_messages->confirm(QStringLiteral("Nenhum programa está configurado para abrir o arquivo de retorno. Ele foi "
+                                           "gravado em:\r%1\rCopiar o caminho para a área de transferência?")
+                                .arg(path)))
+        QGuiApplication::clipboard()->setText(path);
 }
 
 void TF_IntegracaoPedidosRoteirizacao::btnDetalhesRotaClick()
@@ -805,6 +823,8 @@ void TF_IntegracaoPedidosRoteirizacao::B_GerarClick()
     };
     // The lists read again; the orders in keep stay ticked where they still are.
     const auto refresh = [this, &g](const QSet<QString> &keep) {
+        // Every list may show the run's orders: the others are read when shown.
+        m_stale = {OrderList::Pendentes, OrderList::Enviados, OrderList::Inconsistentes};
         B_LocalizarClick();
         const int order = g.rows().fieldIndex(QStringLiteral("SEQUENCIAL_PEDIDO"));
         QList<int> again;

@@ -8,6 +8,7 @@
 
 #include <QDate>
 #include <QPointer>
+#include <QSet>
 #include <functional>
 #include <memory>
 
@@ -140,6 +141,7 @@ private:
     bool m_busy = false;
     std::function<void()> m_stop;
     QPointer<QWidget> m_focusBeforeBusy;
+    QSet<OrderList> m_stale; // lists that no longer show the database's state
     frame::RowSet m_parametros;
     frame::RowSet m_empresas;
     std::unique_ptr<frame::Messages> m_ownMessages;
