@@ -71,7 +71,7 @@ const char *const usage =
     "                  PGHOST, PGDATABASE, PGUSER... A senha nunca vai na linha de comando:\n"
     "                  use ~/.pgpass ou PGPASSWORD.\n"
     "  --wait S        espera até S segundos (padrão 60) enquanto outro usuário gera os pedidos\n"
-    "                  ou importa um retorno da mesma empresa\n"
+    "                  ou importa um retorno da mesma empresa, ou enquanto um serviço responde\n"
     "  --verbose       mostra o andamento em standard error\n"
     "  --help          esta ajuda\n"
     "\n"

@@ -18,6 +18,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
+#include <QLabel>
 #include <QTabWidget>
 #include <QScopeGuard>
 #include <QProcess>
@@ -402,6 +404,50 @@ private Q_SLOTS:
                      company);
             m_db->sql(u"select pkg_romaneio.desfazer_roteirizados(%1)"_qs.arg(id));
         }
+    }
+
+    // Waiting for Visilog shows why, and Esc stops the call: the window
+    // stays, nothing is imported, and the message says the call was stopped.
+    void visilogWaitStoppedWithEsc()
+    {
+        test::FakeService silent;
+        QVERIFY(silent.start());
+        silent.setFallback([](const test::FakeRequest &) {
+            test::FakeAnswer a;
+            a.never = true;
+            return a;
+        });
+        qputenv("NUVRA_VISILOG_URL", silent.url().toUtf8());
+        qputenv("NUVRA_VISILOG_TIMEOUT_S", "30");
+        const auto unset = qScopeGuard([] {
+            qunsetenv("NUVRA_VISILOG_URL");
+            qunsetenv("NUVRA_VISILOG_TIMEOUT_S");
+        });
+        m_db->sql(QStringLiteral("update nuvra_ven.parametros set layout_exportacao_dados = 2 where codigo_empresa = 1"));
+        const auto back = qScopeGuard([&] {
+            m_db->sql(QStringLiteral("update nuvra_ven.parametros set layout_exportacao_dados = 3 where codigo_empresa = 1"));
+        });
+        auto form = open(1);
+        const int returns = m_db->scalar(u"select count(*) from nuvra_ven.retorno_roteirizador"_qs).toInt();
+        QString label;
+        bool cancelShown = false;
+        QTimer::singleShot(500, form.get(), [&] {
+            label = child<QLabel>(form, "cxLblProgressBar")->text();
+            cancelShown = child<QWidget>(form, "btnCancelarProgresso")->isVisible();
+            QTest::keyClick(form.get(), Qt::Key_Escape);
+        });
+        QElapsedTimer clock;
+        clock.start();
+        m_messages.confirmAnswers = {true};
+        child<QToolButton>(form, "B_ProcessarRetorno")->click();
+        QVERIFY(clock.elapsed() < 10000);
+        QCOMPARE(label, QStringLiteral("Consultando as rotas do Visilog..."));
+        QVERIFY(cancelShown);
+        QCOMPARE(m_errors.size(), 1);
+        QVERIFY2(m_errors[0].contains(u"foi interrompida"_qs), qPrintable(m_errors[0]));
+        m_errors.clear();
+        QVERIFY(form->isVisible());
+        QCOMPARE(m_db->scalar(u"select count(*) from nuvra_ven.retorno_roteirizador"_qs).toInt(), returns);
     }
 
     void stopsEarly_data()

@@ -30,7 +30,7 @@ RetornoProcessado processaRetorno(const RetornoRequest &request, frame::Messages
             return r;
         }
         if (source == planners::ReturnSource::RouteService) {
-            job.retorno = planner.fetchRoutes(request.parametros, r.dataInicial, r.dataFinal);
+            job.retorno = planner.fetchRoutes(request.parametros, r.dataInicial, r.dataFinal, progress);
             if (job.retorno == u"[]") {
                 messages.warning(QStringLiteral("Não foi Encontrada rotas Ativas nesse Período!"));
                 r.fim = Fim::SemRotas;

@@ -64,7 +64,7 @@ ImportRequest fileImportRequest(const ReturnJob &job)
     return request;
 }
 
-QString Planner::fetchRoutes(const frame::RowSet &, const QDate &, const QDate &) const
+QString Planner::fetchRoutes(const frame::RowSet &, const QDate &, const QDate &, frame::Progress &) const
 {
     notAvailable(QStringLiteral("A busca das rotas deste roteirizador"));
 }

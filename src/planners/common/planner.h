@@ -154,7 +154,8 @@ public:
     // The open dialog's filter for a return file.
     virtual QString returnFileFilter() const { return {}; }
     // The routes of the period as the service gives them, "[]" when none.
-    virtual QString fetchRoutes(const frame::RowSet &parametros, const QDate &from, const QDate &to) const;
+    virtual QString fetchRoutes(const frame::RowSet &parametros, const QDate &from, const QDate &to,
+                                frame::Progress &progress) const;
     // Imports a return: its id, 0 with the rejected orders (in the outcome,
     // or stored under key 1 for the importer's window to read), -1 after an
     // error already shown. Every outcome is told through messages.

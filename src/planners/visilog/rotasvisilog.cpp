@@ -1,9 +1,12 @@
 #include "planners/visilog/rotasvisilog.h"
 
+#include "frame/core/userio.h"
+
 #include "frame/core/errors.h"
 #include "frame/core/rowset.h"
 #include "net/serviceclient.h"
 
+#include <QScopeGuard>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -323,8 +326,24 @@ VisilogTransport::Answer VisilogTransport::exchange(const QUrl &to, const QByteA
         request.headers = {{"Content-Type", "text/xml; charset=utf-8"}, {"SOAPAction", '"' + soapAction + '"'}};
         request.body = *envelope;
     }
-    const net::Result result = m_client->exchange(request);
+    net::Result result;
+    if (progress) {
+        progress->setLabel(QStringLiteral("Consultando as rotas do Visilog..."));
+        progress->paint();
+        m_client->whileWaiting = [this] { progress->paint(); };
+        m_client->stopRequested = [this] { return !progress->keepWaiting(); };
+        const auto over = qScopeGuard([this] {
+            progress->waitOver();
+            m_client->whileWaiting = nullptr;
+            m_client->stopRequested = nullptr;
+        });
+        result = m_client->exchange(request);
+    } else {
+        result = m_client->exchange(request);
+    }
     switch (result.outcome) {
+    case net::Outcome::Cancelled:
+        throw frame::Failure(QStringLiteral("A consulta ao serviço de rotas do Visilog foi interrompida; nada foi importado."));
     case net::Outcome::Ok:
     case net::Outcome::HttpError:
         break;
@@ -373,7 +392,8 @@ QString documentoCredencialVisilog(const QString &usuario, const QString &senha)
            QStringLiteral(",\"AUT_USUARIO\":") + jsonString(usuario) + QStringLiteral("}]");
 }
 
-QString consultaRotasVisilog(const frame::RowSet &parametros, const QDate &dataInicial, const QDate &dataFinal)
+QString consultaRotasVisilog(const frame::RowSet &parametros, const QDate &dataInicial, const QDate &dataFinal,
+                             frame::Progress *progress)
 {
     const auto field = [&parametros](const char *name) {
         return parametros.rowCount() == 0 ? QString() : parametros.value(0, QLatin1String(name)).toString();
@@ -384,7 +404,10 @@ QString consultaRotasVisilog(const frame::RowSet &parametros, const QDate &dataI
     const QString formato = QStringLiteral("dd/MM/yyyy");
     QString resposta;
     try {
-        const auto servico = criaServicoRotasVisilog(VisilogServiceSettings::fromEnvironment().useDescription);
+        auto transporte = std::make_unique<VisilogTransport>();
+        transporte->progress = progress;
+        const auto servico = criaServicoRotasVisilog(VisilogServiceSettings::fromEnvironment().useDescription, {},
+                                                     std::move(transporte));
         resposta = servico->getRotasPer(documentoCredencialVisilog(usuario, senha), QString(), QString(), QString(),
                                         dataInicial.toString(formato), dataFinal.toString(formato));
     } catch (const frame::Failure &e) {

@@ -14,6 +14,10 @@ class RowSet;
 }
 
 // Visilog's route web service: SOAP 1.1, document-literal, UTF-8.
+namespace nuvra::frame {
+class Progress;
+}
+
 namespace nuvra::planners {
 
 // Settings of the deployment, read from the environment at each use:
@@ -49,6 +53,9 @@ public:
     QUrl url;
     QString targetNamespace;
     int timeoutMs;
+    // Given: the call says so on it, and the user can stop the call there
+    // (its keepWaiting, as for any wait on something outside).
+    frame::Progress *progress = nullptr;
 
     // The body of the answer; frame::Failure on a transport error or a
     // time-out, except that an answer carrying a body (a SOAP fault comes
@@ -95,6 +102,9 @@ QString documentoCredencialVisilog(const QString &usuario, const QString &senha)
 // An answer starting with "T" loses its first two characters; any other is
 // returned as it came. A SOAP fault or a transport failure throws
 // frame::Failure with its reason, never with the password.
-QString consultaRotasVisilog(const frame::RowSet &parametros, const QDate &dataInicial, const QDate &dataFinal);
+// With a progress the wait shows "Consultando as rotas do Visilog..." and
+// can be stopped (frame::Failure saying so).
+QString consultaRotasVisilog(const frame::RowSet &parametros, const QDate &dataInicial, const QDate &dataFinal,
+                             frame::Progress *progress = nullptr);
 
 } // namespace nuvra::planners

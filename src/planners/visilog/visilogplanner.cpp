@@ -84,9 +84,10 @@ public:
     ReturnSource returnSource() const override { return ReturnSource::RouteService; }
     QString importWindow() const override { return QStringLiteral("F_ImportacaoVisilogRotas"); }
 
-    QString fetchRoutes(const frame::RowSet &parametros, const QDate &from, const QDate &to) const override
+    QString fetchRoutes(const frame::RowSet &parametros, const QDate &from, const QDate &to,
+                        frame::Progress &progress) const override
     {
-        return consultaRotasVisilog(parametros, from, to);
+        return consultaRotasVisilog(parametros, from, to, &progress);
     }
 
     // The job's company, whose credentials fetched the routes, and its
