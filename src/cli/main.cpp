@@ -116,6 +116,11 @@ int runExport(const QCommandLineParser &args, cli::TerminalMessages &messages, c
         if (all || wanted.remove(order))
             ticked << r;
     }
+    // A scheduled run with nothing to send is no error.
+    if (all && ticked.isEmpty()) {
+        out(QStringLiteral("Nenhum pedido a enviar."));
+        return Ok;
+    }
     if (!wanted.isEmpty()) {
         QStringList missing;
         for (qint64 n : std::as_const(wanted))
@@ -232,7 +237,10 @@ int main(int argc, char **argv)
     for (const char *name : {"all", "resend", "yes", "verbose", "help"})
         args.addOption({QString::fromLatin1(name), QString()});
     if (!args.parse(app.arguments())) {
-        err(args.errorText() + QStringLiteral("\n\n") + QString::fromUtf8(usage));
+        const QStringList unknown = args.unknownOptionNames();
+        err((unknown.isEmpty() ? QStringLiteral("Opção sem o seu valor: %1").arg(args.errorText())
+                               : QStringLiteral("Opção desconhecida: --%1").arg(unknown.join(QStringLiteral(", --")))) +
+            QStringLiteral("\n\n") + QString::fromUtf8(usage));
         return Usage;
     }
     const QStringList positional = args.positionalArguments();

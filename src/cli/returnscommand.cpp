@@ -60,7 +60,11 @@ int runUndo(const QCommandLineParser &args, TerminalMessages &messages)
         *db::Connection::byAlias(QStringLiteral("Data_Base")),
         QStringLiteral("select codigo_empresa from nuvra_ven.retorno_roteirizador where id_retorno_roteirizador = :ID"),
         {{QStringLiteral("ID"), id}});
-    if (owner.isNull() || owner.toInt() != company) {
+    if (owner.isNull()) {
+        err(QStringLiteral("O retorno %1 não existe (já foi desfeito?).").arg(qint64(id)));
+        return Failed;
+    }
+    if (owner.toInt() != company) {
         err(QStringLiteral("O retorno %1 não é da empresa %2.").arg(qint64(id)).arg(company));
         return Failed;
     }

@@ -577,6 +577,14 @@ private Q_SLOTS:
         QTest::addColumn<int>("exit");
         QTest::addColumn<QString>("output"); // on stdout, or on stderr for a refusal
         QTest::newRow("help") << QStringList{u"--help"_qs} << 0 << "export --company 1 --all --yes";
+        QTest::newRow("unknown option") << QStringList{u"export"_qs, u"--orderz"_qs, u"1"_qs} << 2
+                                        << "Opção desconhecida: --orderz";
+        QTest::newRow("nothing pending is no error")
+            << QStringList{u"export"_qs, u"--company"_qs, u"5"_qs, u"--all"_qs, u"--yes"_qs, u"--from"_qs,
+                           u"01/01/1990"_qs, u"--to"_qs, u"02/01/1990"_qs}
+            << 0 << "Nenhum pedido a enviar.";
+        QTest::newRow("undo, a return that does not exist")
+            << QStringList{u"undo"_qs, u"--company"_qs, u"5"_qs, u"987654"_qs, u"--yes"_qs} << 1 << "não existe";
         QTest::newRow("no --yes") << QStringList{u"export"_qs, u"--company"_qs, u"5"_qs, u"--all"_qs} << 3
                                   << "use --yes";
         QTest::newRow("company not permitted") << QStringList{u"export"_qs, u"--company"_qs, u"8"_qs, u"--all"_qs, u"--yes"_qs}
