@@ -687,6 +687,30 @@ private Q_SLOTS:
         QCOMPARE(ticked(grid, m_pool[0]), marcado);
     }
 
+    // A list read before another workstation blocked one of its orders: that
+    // order is left out without a consult or a second block-history row.
+    void blockedSinceTheListWasRead()
+    {
+        const QList<Pedido> pedidos = {{0, Bloqueado, 2, true}, {1, Habilitado, 2, true}};
+        prepare(pedidos);
+        auto form = openConsole();
+        frame::DataGrid &grid = form->grid(OrderList::Pendentes);
+        tick(grid, pedidos);
+        sql(QStringLiteral("update nuvra_ven.pedido set situacao_sintegra = 'B' where sequencial_pedido = :p"),
+            {{QStringLiteral("p"), m_pool[0]}});
+        sql(QStringLiteral("delete from public.t_escritas"));
+        TF_ConsultaClienteSefazMultiSelecao check(grid, form.get());
+        QVERIFY(run(check));
+        QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join(u'\n')));
+        QCOMPARE(m_server.requestCount(), 1); // the enabled client's only
+        QVERIFY(!ticked(grid, m_pool[0]));
+        QVERIFY(ticked(grid, m_pool[1]));
+        for (const QString &w : escritas())
+            QVERIFY2(!w.contains(QString::number(Bloqueado.codigo)) && !w.contains(QString::number(qint64(m_pool[0]))),
+                     qPrintable(w));
+        QCOMPARE(linhas(check).value(0).situacao, QStringLiteral("BLOQUEADO"));
+    }
+
     // "&Gerar" with a blocked client's order ticked: the check unticks it and
     // the totals under the question say so; answering No reads the lists
     // again, so the blocked order leaves the pending list for the

@@ -129,6 +129,26 @@ ResumoConsulta consultaClientesSefaz(TF_SEFAZ &sefaz, const frame::RowSet &pedid
     const int fCliente = pedidos.requireField(QStringLiteral("CODIGO_CLIENTE"));
     const int fRepresentante = pedidos.requireField(QStringLiteral("REPRESENTANTE"));
 
+    // The list may be older than the orders: one blocked since it was read
+    // is not consulted (nor blocked) again, only left out.
+    QSet<double> jaBloqueados;
+    {
+        QStringList candidatos;
+        for (int row : ordem)
+            if (pedidos.value(row, fConsulta).toDouble() > 0 && pedidos.value(row, fSelecionado).toInt() == 1)
+                candidatos << QString::number(qint64(pedidos.value(row, fPedido).toDouble()));
+        if (!candidatos.isEmpty()) {
+            db::Query q(QStringLiteral("Data_Base"));
+            q.setSql(QStringLiteral("select sequencial_pedido from nuvra_ven.pedido"
+                                    " where sequencial_pedido = any (cast(:PEDIDOS as numeric[]))"
+                                    "   and situacao_sintegra = 'B'"));
+            q.bind(QStringLiteral("PEDIDOS"), QString(u'{' + candidatos.join(u',') + u'}'));
+            q.exec();
+            for (int r = 0; r < q.rowCount(); ++r)
+                jaBloqueados.insert(q.value(r, 0).toDouble());
+        }
+    }
+
     ResumoConsulta resumo;
     QSet<double> semResposta;
     progress.setMaximum(int(ordem.size()));
@@ -150,6 +170,11 @@ ResumoConsulta consultaClientesSefaz(TF_SEFAZ &sefaz, const frame::RowSet &pedid
         };
         progress.setLabel(QStringLiteral("Consultando o Pedido... ") + QString::number(pedido, 'f', 0));
         progress.paint();
+        if (jaBloqueados.contains(pedido)) {
+            lista(QStringLiteral("BLOQUEADO"), QStringLiteral("Red"), QStringLiteral("SIM"));
+            desmarca(row);
+            continue;
+        }
         try {
             if (pedidos.value(row, fTipoPessoa).toString() != u"J") {
                 gravaSituacaoPedido(pedido, QStringLiteral("H"));
