@@ -70,6 +70,9 @@ private Q_SLOTS:
         QTest::newRow("a file that does not exist")
             << QStringList{u"import"_qs, u"--company"_qs, u"5"_qs, u"/nao/existe.txt"_qs, u"--yes"_qs} << QByteArray()
             << 1 << QStringList{} << u"Não foi possível abrir o arquivo \"/nao/existe.txt\"."_qs;
+        QTest::newRow("--force for the service's routes")
+            << QStringList{u"import"_qs, u"--company"_qs, u"3"_qs, u"--force"_qs, u"--yes"_qs} << QByteArray() << 2
+            << QStringList{} << u"--force só se aplica ao import de um arquivo."_qs;
         QTest::newRow("a company without returns")
             << QStringList{u"import"_qs, u"--company"_qs, u"2"_qs, u"FILE"_qs, u"--yes"_qs} << roadnet << 1
             << QStringList{} << u"A empresa 2 não recebe retorno (LAYOUT_EXPORTACAO_DADOS 1)"_qs;

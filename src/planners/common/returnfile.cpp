@@ -64,6 +64,9 @@ ReturnFile readReturnFile(const QString &path)
         file.recusa = refusal(path, st.st_mode);
         return file;
     }
+    file.size = st.st_size;
+    if (file.size > maxReturnFileBytes)
+        return file;
     // At most one byte past the limit, whatever the size says: a file that
     // grows meanwhile is judged by what was read.
     constexpr qint64 limit = maxReturnFileBytes + 1;
@@ -87,7 +90,7 @@ ReturnFile readReturnFile(const QString &path)
         got += n;
     }
     bytes.truncate(qsizetype(got));
-    file.size = qMax<qint64>(qint64(st.st_size), got);
+    file.size = qMax(file.size, got);
     if (got <= maxReturnFileBytes)
         file.bytes = std::move(bytes);
     return file;
