@@ -104,6 +104,9 @@ int runImport(const QCommandLineParser &args, TerminalMessages &messages, Termin
     } else if (positional.size() != 1) {
         err(QStringLiteral("O roteirizador da empresa não usa arquivo: import --company N [--from dd/mm/aaaa --to dd/mm/aaaa]."));
         return Usage;
+    } else if (args.isSet(QStringLiteral("force"))) {
+        err(QStringLiteral("--force só se aplica ao import de um arquivo."));
+        return Usage;
     }
 
     // The company and its row given, never the session's company.
@@ -114,7 +117,8 @@ int runImport(const QCommandLineParser &args, TerminalMessages &messages, Termin
              first = from;
              last = to;
              return true;
-         }},
+         },
+         args.isSet(QStringLiteral("force"))},
         lineMessages, progress);
     switch (r.fim) {
     case console::RetornoProcessado::Fim::Importado:

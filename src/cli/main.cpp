@@ -56,6 +56,8 @@ const char *const usage =
     "           --company N [--from dd/mm/aaaa --to dd/mm/aaaa]\n"
     "                                        layout 2 (Visilog): as rotas do período, pelo serviço\n"
     "           --yes                        responde Sim à confirmação\n"
+    "           --force                      importa o arquivo mesmo que um retorno não desfeito da\n"
+    "                                        empresa já o tenha (sem ela, o arquivo é recusado)\n"
     "           Mostra o retorno e os romaneios criados, ou a lista de inconsistências (saída 1).\n"
     "           Exemplo: nuvra-roteirizacao import --company 5 RetornoRoadnet.txt --yes\n"
     "  returns  lista os retornos processados da empresa no período (id, data, situação, arquivo,\n"
@@ -234,7 +236,7 @@ int main(int argc, char **argv)
     args.addPositionalArgument(QStringLiteral("command"), QStringLiteral("export | import | returns | undo"));
     for (const char *name : {"company", "from", "to", "orders", "wait", "db"})
         args.addOption({QString::fromLatin1(name), QString(), QStringLiteral("value")});
-    for (const char *name : {"all", "resend", "yes", "verbose", "help"})
+    for (const char *name : {"all", "resend", "yes", "force", "verbose", "help"})
         args.addOption({QString::fromLatin1(name), QString()});
     if (!args.parse(app.arguments())) {
         const QStringList unknown = args.unknownOptionNames();

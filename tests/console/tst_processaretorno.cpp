@@ -159,6 +159,9 @@ private Q_SLOTS:
         const QString imported = u"information: Arquivo importado com sucesso!"_qs;
         const QString rejected = u"error: Os pedidos listados não foram importados, existe(m) inconsistência(s) nos "
                                  "dados! Favor verique."_qs;
+        // The file importers place all or nothing, and say so.
+        const QString rejectedFile =
+            rejected + u"\nNenhum romaneio foi gerado; corrija o arquivo e importe novamente."_qs;
         const QString placedOn = u"select coalesce(e.numero_placa, r.placa_veiculo, 'none') || '|' ||"
                                  " coalesce(p.ordem_carregamento::text, '-') || '|' || coalesce(p.rota_monitoramento_id, '-')"
                                  " || '|' || coalesce(p.rota_monitoramento_codigo, '-') || '|' ||"
@@ -215,7 +218,7 @@ private Q_SLOTS:
             << 1 << QStringList() << plain << QString() << QStringList{confirm, open, imported} << QString() << 1
             << placedOn.arg(880001) << u"ABC 1234|1|-|-|-"_qs;
         QTest::newRow("3 PathFind, a cancelled order: nothing placed")
-            << 1 << QStringList() << plainCancelled << QString() << QStringList{confirm, open, rejected}
+            << 1 << QStringList() << plainCancelled << QString() << QStringList{confirm, open, rejectedFile}
             << u"Importação Pathfind Inconsistências: 880020|ABC1234|O pedido está cancelado ou reprovado."_qs << 0
             << placedOn.arg(880002) << u"none|-|-|-|-"_qs;
         QTest::newRow("3 PathFind with its own trip monitoring: processaRetorno14_6")
@@ -235,7 +238,7 @@ private Q_SLOTS:
             << 5 << QStringList() << roadnet << QString() << QStringList{confirm, open, imported} << QString() << 1
             << placedOn.arg(885001) << u"ABC 1234|1|-|-|-"_qs;
         QTest::newRow("5 Roadnet, an order of another company: nothing placed")
-            << 5 << QStringList() << roadnetOther << QString() << QStringList{confirm, open, rejected}
+            << 5 << QStringList() << roadnetOther << QString() << QStringList{confirm, open, rejectedFile}
             << u"Importação Roadnet Inconsistências: 880030|ABC-1234|O pedido não é da empresa selecionada."_qs << 0
             << placedOn.arg(880030) << u"none|-|-|-|-"_qs;
     }

@@ -4,6 +4,7 @@
 #include "importfixture.h"
 
 #include <QProcess>
+#include <QScopeGuard>
 
 using namespace nuvra;
 
@@ -59,7 +60,8 @@ private Q_SLOTS:
         QTest::newRow("inconsistencies")
             << QStringList{u"import"_qs, u"--company"_qs, u"1"_qs, u"FILE"_qs, u"--yes"_qs} << rejected << 1
             << QStringList{u"Pedido\tPlaca\tMensagem"_qs, u"880020\tABC1234\tO pedido está cancelado ou reprovado."_qs}
-            << u"Os pedidos listados não foram importados"_qs;
+            << u"Os pedidos listados não foram importados, existe(m) inconsistência(s) nos dados! Favor verique.\n"
+                "Nenhum romaneio foi gerado; corrija o arquivo e importe novamente."_qs;
         QTest::newRow("no --yes") << QStringList{u"import"_qs, u"--company"_qs, u"5"_qs, u"FILE"_qs} << roadnet << 3
                                   << QStringList{}
                                   << u"Deseja Confirmar o Processo de Retorno? Não (use --yes para confirmar)."_qs;
@@ -68,6 +70,9 @@ private Q_SLOTS:
         QTest::newRow("a file that does not exist")
             << QStringList{u"import"_qs, u"--company"_qs, u"5"_qs, u"/nao/existe.txt"_qs, u"--yes"_qs} << QByteArray()
             << 1 << QStringList{} << u"Não foi possível abrir o arquivo \"/nao/existe.txt\"."_qs;
+        QTest::newRow("--force for the service's routes")
+            << QStringList{u"import"_qs, u"--company"_qs, u"3"_qs, u"--force"_qs, u"--yes"_qs} << QByteArray() << 2
+            << QStringList{} << u"--force só se aplica ao import de um arquivo."_qs;
         QTest::newRow("a company without returns")
             << QStringList{u"import"_qs, u"--company"_qs, u"2"_qs, u"FILE"_qs, u"--yes"_qs} << roadnet << 1
             << QStringList{} << u"A empresa 2 não recebe retorno (LAYOUT_EXPORTACAO_DADOS 1)"_qs;
@@ -120,6 +125,44 @@ private Q_SLOTS:
                                   romaneios.section(u',', 0, 0)))
                      .toString(),
                  u"logistica"_qs);
+        m_db->sql(u"select pkg_romaneio.desfazer_roteirizados(%1)"_qs.arg(id));
+    }
+
+    // A file a kept return holds already is refused, naming that return;
+    // --force imports it all the same.
+    void force()
+    {
+        const QByteArray bytes =
+            test::crlf({test::pathfindHeader(u"ABC1234"_qs, 1, u"10"_qs, u"0"_qs),
+                        test::pathfindStop(u"ABC1234"_qs, u"1"_qs, u"880001"_qs, u"880001"_qs, u"-1"_qs, u"-2"_qs)});
+        m_db->sql(QStringLiteral("insert into nuvra_ven.retorno_roteirizador (id_retorno_roteirizador, codigo_empresa,"
+                                 " data_importacao, situacao, arquivo) values (990101, 1, localtimestamp(0), 'F',"
+                                 " '\\x%1'::bytea)")
+                      .arg(QString::fromLatin1(bytes.toHex())));
+        const auto restore = qScopeGuard([&] { m_db->sql(u"select pkg_romaneio.desfazer_roteirizados(990101)"_qs); });
+        const QString path = m_db->file(u"repetido.txt"_qs, bytes);
+        const auto run = [&](const QStringList &extra) {
+            QProcess cli;
+            cli.start(QStringLiteral(NUVRA_BINARY_DIR "/nuvra-roteirizacao"),
+                      QStringList{u"import"_qs, u"--company"_qs, u"1"_qs, path, u"--yes"_qs, u"--db"_qs,
+                                  m_db->db->conninfo() + u" user=logistica"_qs} +
+                          extra);
+            cli.waitForFinished(60000);
+            return std::pair{cli.exitCode(), QString::fromUtf8(cli.readAllStandardOutput() + cli.readAllStandardError())};
+        };
+
+        const test::Traces before = m_db->traces();
+        const auto [refusedExit, refused] = run({});
+        QVERIFY2(refusedExit == 1, qPrintable(refused));
+        QVERIFY2(refused.contains(u"Não foi possível importar o arquivo. Ocorreu o seguinte erro: Este arquivo já foi "
+                                  "processado no retorno 990101."_qs),
+                 qPrintable(refused));
+        QCOMPARE(m_db->traces(), before);
+
+        const auto [forcedExit, forced] = run({u"--force"_qs});
+        QVERIFY2(forcedExit == 0, qPrintable(forced));
+        const QString id = forced.section(u"Retorno: "_qs, 1).section(u'\n', 0, 0);
+        QVERIFY2(id.toLongLong() > 0 && id != u"990101", qPrintable(forced));
         m_db->sql(u"select pkg_romaneio.desfazer_roteirizados(%1)"_qs.arg(id));
     }
 

@@ -10,6 +10,9 @@
 
 #include <QDir>
 #include <QScopeGuard>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
 
 using namespace nuvra;
 
@@ -51,6 +54,7 @@ class TestImportFaults : public QObject {
     Q_OBJECT
     std::unique_ptr<test::ImportDatabase> m_db;
     QString m_ajusta; // the host's routine, put back after each case
+    QTemporaryDir m_especiais; // a FIFO, a folder, links to a device
 
 private Q_SLOTS:
     void initTestCase()
@@ -59,6 +63,12 @@ private Q_SLOTS:
         m_ajusta = m_db->scalar(u"select pg_get_functiondef('pkg_romaneio.ajusta_sequencia_pedidos(numeric)'::regprocedure)"_qs)
                        .toString();
         QVERIFY(!m_ajusta.isEmpty());
+        const QDir dir(m_especiais.path());
+        QVERIFY(::mkfifo(QFile::encodeName(dir.filePath(u"fila.txt"_qs)).constData(), 0600) == 0);
+        QVERIFY(dir.mkdir(u"pasta.txt"_qs));
+        QVERIFY(QFile::link(u"/dev/zero"_qs, dir.filePath(u"zero.txt"_qs)));
+        // A link to a link: what counts is what the last one points to.
+        QVERIFY(QFile::link(dir.filePath(u"zero.txt"_qs), dir.filePath(u"zero2.txt"_qs)));
     }
     void cleanupTestCase() { m_db.reset(); }
 
@@ -168,7 +178,8 @@ private Q_SLOTS:
                 QVERIFY2(messages.shown[0].contains(u"falha injetada"_qs), qPrintable(messages.shown[0]));
         } else {
             QCOMPARE(messages.shown[0], u"error: Os pedidos listados não foram importados, existe(m) "
-                                        "inconsistência(s) nos dados! Favor verique."_qs);
+                                        "inconsistência(s) nos dados! Favor verique.\n"
+                                        "Nenhum romaneio foi gerado; corrija o arquivo e importe novamente."_qs);
             QVERIFY2(listed.size() == 1 && listed[0].contains(u"falha injetada"_qs), qPrintable(listed.join(u'\n')));
         }
         QCOMPARE(m_db->traces(), before);
@@ -181,18 +192,39 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("path");
         QTest::addColumn<int>("importer"); // 0 Roadnet, 1 PathFind plain, 2 PathFind monitoring
+        QTest::addColumn<QString>("refused"); // the whole error, when it is known
         for (const char *planner : {"roadnet", "pathfind"}) {
             const QDir dir(QStringLiteral(NUVRA_SOURCE_DIR "/tests/planners/%1/fuzz_corpus").arg(QString::fromLatin1(planner)));
             for (const QString &file : dir.entryList(QDir::Files, QDir::Name))
                 for (int importer = 0; importer < 3; ++importer)
                     QTest::addRow("%s/%s, importer %d", planner, qPrintable(file), importer)
-                        << dir.filePath(file) << importer;
+                        << dir.filePath(file) << importer << QString();
         }
+        // Not a file at all: read, they would never end (or never start).
+        const QDir dir(m_especiais.path());
+        const struct {
+            const char *tag;
+            QString path;
+            const char *what;
+        } especiais[] = {
+            {"/dev/zero", u"/dev/zero"_qs, "um dispositivo"},
+            {"a .txt link to /dev/zero", dir.filePath(u"zero.txt"_qs), "um dispositivo"},
+            {"a link to that link", dir.filePath(u"zero2.txt"_qs), "um dispositivo"},
+            {"a FIFO", dir.filePath(u"fila.txt"_qs), "um pipe (FIFO)"},
+            {"a folder", dir.filePath(u"pasta.txt"_qs), "uma pasta"},
+        };
+        for (const auto &e : especiais)
+            for (int importer = 0; importer < 3; ++importer)
+                QTest::addRow("%s, importer %d", e.tag, importer)
+                    << e.path << importer
+                    << u"error: Não foi possível importar o arquivo. Ocorreu o seguinte erro: \"%1\" não é um "
+                       "arquivo comum, e sim %2."_qs.arg(e.path, QString::fromUtf8(e.what));
     }
     void anyFileThroughTheImporters()
     {
         QFETCH(QString, path);
         QFETCH(int, importer);
+        QFETCH(QString, refused);
         const test::Traces before = m_db->traces();
         test::ScriptedMessages messages;
         double result = 0;
@@ -208,6 +240,12 @@ private Q_SLOTS:
         }
         QVERIFY(!messages.shown.isEmpty() && messages.shown.size() <= 2);
         const QString last = messages.shown.last();
+        if (!refused.isEmpty()) {
+            QCOMPARE(result, -1.0);
+            QCOMPARE(messages.shown, QStringList{refused});
+            QCOMPARE(m_db->traces(), before);
+            return;
+        }
         if (result > 0) {
             QCOMPARE(last, u"information: Arquivo importado com sucesso!"_qs);
             QFile f(path);
@@ -221,7 +259,8 @@ private Q_SLOTS:
         }
         if (result == 0)
             QCOMPARE(last, u"error: Os pedidos listados não foram importados, existe(m) inconsistência(s) nos dados! "
-                           "Favor verique."_qs);
+                           "Favor verique.\n"
+                           "Nenhum romaneio foi gerado; corrija o arquivo e importe novamente."_qs);
         else
             QVERIFY2(last.startsWith(u"error: Não foi possível importar o arquivo. Ocorreu o seguinte erro: "_qs) ||
                          last == u"error: Atenção, todos os pedidos devem ter o mesmo idRoute."_qs,

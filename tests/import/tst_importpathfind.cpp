@@ -18,7 +18,8 @@ using test::pathfindStop;
 namespace {
 
 const QString naoImportados =
-    u"error: Os pedidos listados não foram importados, existe(m) inconsistência(s) nos dados! Favor verique."_qs;
+    u"error: Os pedidos listados não foram importados, existe(m) inconsistência(s) nos dados! Favor verique.\n"
+     "Nenhum romaneio foi gerado; corrija o arquivo e importe novamente."_qs;
 const QString erroGeral = u"error: Não foi possível importar o arquivo. Ocorreu o seguinte erro: "_qs;
 
 } // namespace
@@ -190,6 +191,46 @@ private Q_SLOTS:
                  u"887001|t|ROUTE-0001|000123456|POI880001|1 / 887003|t|ROUTE-0001|000123457|POI880002|2"_qs);
         // Company 7 does not update coordinates.
         QCOMPARE(m_db->traces().coordinates, coordenadasAntes);
+    }
+
+    // A scheduled retry of the same bytes must not add a return: a file with
+    // headers and no stop passes every check, so only its bytes tell.
+    void sameFileTwice()
+    {
+        const QByteArray bytes = test::crlf({pathfindHeader(u"ABC1234"_qs, 0, u"10"_qs, u"0"_qs),
+                                             pathfindHeader(u"DEF-5678"_qs, 0, u"20"_qs, u"0"_qs)});
+        const QString path = m_db->file(u"SEM_PARADAS.txt"_qs, bytes);
+        // Another company's return holding these very bytes does not count.
+        m_db->sql(QStringLiteral("insert into nuvra_ven.retorno_roteirizador (id_retorno_roteirizador, codigo_empresa,"
+                                 " data_importacao, situacao, arquivo) values (990300, 7, localtimestamp(0), 'F',"
+                                 " '\\x%1'::bytea)")
+                      .arg(QString::fromLatin1(bytes.toHex())));
+        QList<double> kept;
+        const auto restore = qScopeGuard([&] {
+            for (double id : std::as_const(kept))
+                undo(id);
+            undo(990300);
+        });
+        const QString sucesso = u"information: Arquivo importado com sucesso!"_qs;
+
+        const Run first = import(path, 1, false, 0);
+        QCOMPARE(first.shown, QStringList{sucesso});
+        QVERIFY(first.result > 0);
+        kept << first.result;
+
+        const test::Traces before = m_db->traces();
+        const Run again = import(path, 1, false, 0);
+        QCOMPARE(again.result, -1.0);
+        QCOMPARE(again.shown, QStringList{erroGeral + u"Este arquivo já foi processado no retorno %1."_qs.arg(
+                                                          qint64(first.result))});
+        QCOMPARE(m_db->traces(), before);
+
+        // Once that return is undone, the file is new again.
+        undo(kept.takeFirst());
+        const Run afterUndo = import(path, 1, false, 0);
+        QCOMPARE(afterUndo.shown, QStringList{sucesso});
+        QVERIFY(afterUndo.result > 0);
+        kept << afterUndo.result;
     }
 
     void rejected_data()

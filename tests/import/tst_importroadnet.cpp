@@ -207,7 +207,8 @@ private Q_SLOTS:
         const Run run = import(m_db->file(u"rejeitado.txt"_qs, test::crlf(lines)), 1);
         QCOMPARE(run.result, 0.0);
         QCOMPARE(run.shown, QStringList{u"error: Os pedidos listados não foram importados, existe(m) "
-                                        "inconsistência(s) nos dados! Favor verique."_qs});
+                                        "inconsistência(s) nos dados! Favor verique.\n"
+                                        "Nenhum romaneio foi gerado; corrija o arquivo e importe novamente."_qs});
         QStringList expected;
         for (QString row : listed) {
             for (int i = 0; i < run.outcome.romaneios.size(); ++i)

@@ -22,7 +22,7 @@ RetornoProcessado processaRetorno(const RetornoRequest &request, frame::Messages
         r.fim = Fim::SemEmpresa;
         return r;
     }
-    planners::ReturnJob job{request.parametros, request.codigoEmpresa.toInt(), {}};
+    planners::ReturnJob job{request.parametros, request.codigoEmpresa.toInt(), {}, request.aceitaRepetido};
     if (source != planners::ReturnSource::Exchange) {
         if (!request.periodo(r.dataInicial, r.dataFinal)) {
             r.dataInicial = r.dataFinal = {};

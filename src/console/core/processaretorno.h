@@ -24,6 +24,8 @@ struct RetornoRequest {
     // once the company is checked; false when it is no period (the user was
     // told). A planner that runs its own exchange does not ask for it.
     std::function<bool(QDate &from, QDate &to)> periodo;
+    // The command line's --force: a file already imported goes in again.
+    bool aceitaRepetido = false;
 };
 
 struct RetornoProcessado {

@@ -179,6 +179,20 @@ QHash<QString, int> vehicleCodes(const QStringList &placas)
 
 namespace {
 
+// A scheduled retry of a file already imported would place its routes again
+// (or, with no stop, add one more empty return).
+void recusaArquivoRepetido(const QByteArray &arquivo, int codigoEmpresa)
+{
+    const QVariant id = db::Query::scalar(
+        shared(),
+        QStringLiteral("SELECT MIN(ID_RETORNO_ROTEIRIZADOR) FROM NUVRA_VEN.RETORNO_ROTEIRIZADOR\n"
+                       " WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA AND ARQUIVO = :ARQUIVO"),
+        {{QStringLiteral("CODIGO_EMPRESA"), codigoEmpresa}, {QStringLiteral("ARQUIVO"), arquivo}});
+    if (!id.isNull())
+        throw ReturnFileError(
+            QStringLiteral("Este arquivo já foi processado no retorno %1.").arg(numberText(id.toDouble())));
+}
+
 struct Accepted {
     const ReturnStop *stop;
     double romaneio;
@@ -667,6 +681,9 @@ ImportOutcome placeRoutes(const PlacementPolicy &policy, const ImportRequest &re
 
         RunTransaction transaction(shared());
         lockCompanyImports(request.codigoEmpresa, progress);
+        // Under the lock, so that a retry waits for the run it repeats.
+        if (policy.arquivo && !request.aceitaRepetido)
+            recusaArquivoRepetido(*policy.arquivo, request.codigoEmpresa);
         progress.setLabel(QStringLiteral("Gravando os romaneios..."));
         progress.paint();
 
@@ -702,6 +719,10 @@ ImportOutcome placeRoutes(const PlacementPolicy &policy, const ImportRequest &re
     } else if (ultimaRotaDiferente) {
         messages.error(QStringLiteral("Atenção, todos os pedidos devem ter o mesmo idRoute."));
         outcome.resultado = -1;
+    } else if (policy.tudoOuNada) {
+        // The listed orders are a few of the file's, but none was placed.
+        messages.error(textos::pedidosNaoImportados +
+                       QStringLiteral("\nNenhum romaneio foi gerado; corrija o arquivo e importe novamente."));
     } else {
         messages.error(textos::pedidosNaoImportados);
     }

@@ -34,6 +34,9 @@ struct ImportRequest {
     int codigoEmpresa = 0;
     QVariant fretePadrao;              // FRETE_PADRAO of the parameters row
     QVariant idTipoDespesaPedagio = 0; // ID_TIPO_DESPESA_PEDAGIO, 0 when null
+    // Imports a file whose bytes a kept return of the company holds already
+    // (the command line's --force); otherwise such a file is refused.
+    bool aceitaRepetido = false;
 };
 
 struct ImportOutcome {

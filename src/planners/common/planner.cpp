@@ -58,6 +58,7 @@ ImportRequest fileImportRequest(const ReturnJob &job)
     ImportRequest request;
     request.caminho = job.retorno;
     request.codigoEmpresa = job.codigoEmpresa;
+    request.aceitaRepetido = job.aceitaRepetido;
     request.fretePadrao = job.parametros.value(0, QStringLiteral("FRETE_PADRAO"));
     const QVariant pedagio = job.parametros.value(0, QStringLiteral("ID_TIPO_DESPESA_PEDAGIO"));
     request.idTipoDespesaPedagio = pedagio.isNull() ? QVariant(0) : pedagio;

@@ -116,6 +116,7 @@ struct ReturnJob {
     const frame::RowSet &parametros;
     int codigoEmpresa = 0;
     QString retorno; // the file's full path, or the routes' text; empty for an exchange
+    bool aceitaRepetido = false; // a file a kept return holds already is imported again
 };
 
 class Planner {

@@ -5,33 +5,101 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QScopeGuard>
 #include <charconv>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <string>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace nuvra::planners {
+
+namespace {
+
+QString notRegular(mode_t mode)
+{
+    if (S_ISDIR(mode))
+        return QStringLiteral("uma pasta");
+    if (S_ISFIFO(mode))
+        return QStringLiteral("um pipe (FIFO)");
+    if (S_ISSOCK(mode))
+        return QStringLiteral("um socket");
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return QStringLiteral("um dispositivo");
+    return QStringLiteral("um arquivo especial");
+}
+
+QString refusal(const QString &path, mode_t mode)
+{
+    return QStringLiteral("\"%1\" não é um arquivo comum, e sim %2.").arg(path, notRegular(mode));
+}
+
+} // namespace
 
 ReturnFile readReturnFile(const QString &path)
 {
     ReturnFile file;
     file.path = path;
     file.fileName = QFileInfo(path).fileName();
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        throw frame::Failure(QStringLiteral("Não foi possível abrir o arquivo \"%1\".").arg(path), f.errorString());
-    file.size = f.size();
+    const QByteArray native = QFile::encodeName(path);
+    // Judged before opening: opening a device may already act on it, and a
+    // socket cannot be opened at all.
+    struct stat st {};
+    if (::stat(native.constData(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        file.recusa = refusal(path, st.st_mode);
+        return file;
+    }
+    // Without blocking, should a FIFO take the file's place meanwhile; the
+    // opened descriptor is what counts.
+    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        throw frame::Failure(QStringLiteral("Não foi possível abrir o arquivo \"%1\".").arg(path),
+                             QString::fromLocal8Bit(std::strerror(errno)));
+    const auto closeFd = qScopeGuard([fd] { ::close(fd); });
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        file.recusa = refusal(path, st.st_mode);
+        return file;
+    }
+    file.size = st.st_size;
     if (file.size > maxReturnFileBytes)
         return file;
-    file.bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError)
-        throw frame::Failure(QStringLiteral("Não foi possível ler o arquivo \"%1\".").arg(path), f.errorString());
-    // A device file or a file growing meanwhile: judge by what was read.
-    file.size = file.bytes.size();
+    // At most one byte past the limit, whatever the size says: a file that
+    // grows meanwhile is judged by what was read.
+    constexpr qint64 limit = maxReturnFileBytes + 1;
+    QByteArray bytes;
+    bytes.resize(qsizetype(qBound<qint64>(0, qint64(st.st_size), limit)));
+    qint64 got = 0;
+    for (;;) {
+        if (got == bytes.size()) {
+            if (got == limit)
+                break;
+            bytes.resize(qsizetype(qMin<qint64>(limit, got + (1 << 20))));
+        }
+        const ssize_t n = ::read(fd, bytes.data() + got, size_t(bytes.size() - got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            throw frame::Failure(QStringLiteral("Não foi possível ler o arquivo \"%1\".").arg(path),
+                                 QString::fromLocal8Bit(std::strerror(errno)));
+        if (n == 0)
+            break;
+        got += n;
+    }
+    bytes.truncate(qsizetype(got));
+    file.size = qMax(file.size, got);
+    if (got <= maxReturnFileBytes)
+        file.bytes = std::move(bytes);
     return file;
 }
 
 QStringList returnLines(const ReturnFile &file)
 {
+    if (!file.recusa.isEmpty())
+        throw ReturnFileError(file.recusa);
     if (file.size > maxReturnFileBytes || file.bytes.size() > maxReturnFileBytes)
         throw ReturnFileError(QStringLiteral("O arquivo tem %1 MB; um arquivo de retorno tem no máximo %2 MB.")
                                   .arg((qMax(file.size, qint64(file.bytes.size())) + (1 << 20) - 1) >> 20)

@@ -37,17 +37,19 @@ struct ReturnFile {
     QString path;
     QString fileName;   // without its folder
     qint64 size = 0;
-    QByteArray bytes;   // empty when the file is above the limit (not read)
+    QByteArray bytes;   // empty when the file is above the limit (not kept)
+    QString recusa;     // why it is no return file at all: a device, a pipe, a folder
 };
 
-// Reads the whole file. A file that cannot be opened or read throws a
-// frame::Failure naming it; a file above the limit is not read.
+// Reads the whole file, at most one byte past the limit. A file that cannot
+// be opened or read throws a frame::Failure naming it; one that is not a
+// regular file (links followed) is not read and carries its refusal.
 ReturnFile readReturnFile(const QString &path);
 
 // The file's lines: Windows-1252, each ended by LF or CR LF (the CR goes).
-// Refuses with ReturnFileError an empty file, a file above the limit, one
-// holding NUL bytes (not a text file) and one of more than
-// maxReturnFileLines lines.
+// Refuses with ReturnFileError what is not a regular file, an empty file, a
+// file above the limit, one holding NUL bytes (not a text file) and one of
+// more than maxReturnFileLines lines.
 QStringList returnLines(const ReturnFile &file);
 QStringList returnLines(const QByteArray &bytes);
 
