@@ -8,6 +8,8 @@
 #include <QSslKey>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/resource.h>
 #include <QTimer>
 
 using namespace nuvra;
@@ -109,6 +111,31 @@ private Q_SLOTS:
         QTest::newRow("a second exchange while one waits") << "nested" << Outcome::Cancelled << "cancelled" << 1;
         QTest::newRow("line break in a header") << "header" << Outcome::Invalid << "Header \"X-Bad\" holds a line break" << 0;
     }
+    // A gibibyte offered, with no length said: the client stops at its cap
+    // and its memory stays about that size, not the offer's.
+    void hugeAnswerCostsItsCapNotItsSize()
+    {
+        FakeService service;
+        FakeAnswer a = answerWith(200, "x");
+        a.padding = qint64(1) << 30;
+        a.length = false;
+        service.route({}, {}, a);
+        QVERIFY(service.start());
+        net::ServiceClient client(QStringLiteral("Serviço de teste"));
+        client.timeoutMs = 60000;
+        client.maxAnswerBytes = 64 * 1024 * 1024;
+        net::Request request;
+        request.url = QUrl(QStringLiteral("http://127.0.0.1:%1/x").arg(service.port()));
+        rusage before {};
+        getrusage(RUSAGE_SELF, &before);
+        const net::Result r = client.exchange(request);
+        rusage after {};
+        getrusage(RUSAGE_SELF, &after);
+        QCOMPARE(r.outcome, Outcome::TooLarge);
+        const long grownMb = (after.ru_maxrss - before.ru_maxrss) / 1024; // kB on Linux
+        QVERIFY2(grownMb < 400, qPrintable(QStringLiteral("peak memory grew by %1 MB").arg(grownMb)));
+    }
+
     void failures()
     {
         QFETCH(QString, kind);
