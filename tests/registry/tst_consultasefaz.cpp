@@ -533,6 +533,8 @@ private Q_SLOTS:
                                             << both << "";
         QTest::newRow("error answer") << "exception" << nc << "N" << SemConexao << true << false << "HABILITADO"
                                       << "BLOQUEADO" << both << "";
+        QTest::newRow("an answer past 1 MB") << "too large" << nc << "N" << SemConexao << false << false << "HABILITADO"
+                                             << "BLOQUEADO" << both << "";
         QTest::newRow("HTTP 500") << "server error" << nc << "N" << SemConexao << false << false << "HABILITADO"
                                   << "BLOQUEADO" << both << "";
         QTest::newRow("no settings") << "no settings" << nc << "N" << SemConexao << false << false << nc << nc
@@ -595,6 +597,12 @@ private Q_SLOTS:
             m_server.respondeCom(SemResposta.cgc, sp,
                                  fixa(200, "<retConsCad><infCons><cStat>108</cStat><xMotivo>Serviço Paralisado "
                                            "Momentaneamente (curto prazo)</xMotivo></infCons></retConsCad>"));
+        } else if (kind == u"too large") {
+            // A registration, but buried in more than the cap: no answer at all.
+            m_server.respondeCom(SemResposta.cgc, sp,
+                                 fixa(200, "<retConsCad><infCons><cStat>111</cStat><xMotivo>ok</xMotivo><!-- " +
+                                               QByteArray(1100 * 1024, 'x') +
+                                               " --><infCad><cSit>1</cSit></infCad></infCons></retConsCad>"));
         } else if (kind == u"exception") {
             m_server.respondeCom(SemResposta.cgc, sp,
                                  fixa(200, "EspdManNFeException|Erro na consulta do cadastro: SEFAZ-SP indisponível;", "text/plain"));
