@@ -286,7 +286,7 @@ void TF_IntegracaoPedidosRoteirizacao::buildOrderPages()
                               shown("NOME_FANTAZIA", "Nome Fantasia"), shown("BAIRRO", "Bairro"), shown("CIDADE", "Cidade"),
                               shown("REPRESENTANTE", "Vendedor")};
     GridColumn file = shown("NOME_ARQUIVO", "Arquivo");
-    file.elide = Qt::ElideMiddle; // the file name, not the start of its folder
+    file.elide = Qt::ElideLeft; // the folder gives way, the file name stays whole
     sent << tail << file << hiddenOrderColumns();
     cxGridEnviados->setColumns(sent);
     cxGridEnviados->setTickField(QStringLiteral("SELECIONADO"));

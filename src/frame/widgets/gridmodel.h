@@ -15,7 +15,7 @@ struct GridColumn {
     bool visible = true;
     QString displayFormat;
     int width = -1; // pixels; -1 fits the content
-    Qt::TextElideMode elide = Qt::ElideRight; // a path keeps its file name with ElideMiddle
+    Qt::TextElideMode elide = Qt::ElideRight; // a path keeps its file name with ElideLeft
 };
 
 // Rows of a RowSet as a (one- or two-level) item model. The tick field is the
