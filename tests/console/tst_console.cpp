@@ -638,7 +638,7 @@ private Q_SLOTS:
     }
 
     // At 1366 x 768, maximised, every column a planner needs is in sight; a
-    // long file name gives way in the middle and shows whole on hovering.
+    // long path gives way at its folder's end and shows whole on hovering.
     void columnsFitTheScreen()
     {
         auto form = open(1);
@@ -653,7 +653,7 @@ private Q_SLOTS:
         }
         auto *sent = child<frame::DataGrid>(form, "cxGridEnviados");
         const int column = sent->model()->columnOf(QStringLiteral("NOME_ARQUIVO"));
-        QCOMPARE(sent->columns()[column].elide, Qt::ElideMiddle);
+        QCOMPARE(sent->columns()[column].elide, Qt::ElideLeft);
         int row = -1;
         for (int r = 0; r < 20 && row < 0; ++r)
             if (sent->view()->fontMetrics().horizontalAdvance(sent->model()->displayText(r, column)) >
