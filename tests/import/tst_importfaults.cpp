@@ -263,7 +263,9 @@ private Q_SLOTS:
                            "Nenhum romaneio foi gerado; corrija o arquivo e importe novamente."_qs);
         else
             QVERIFY2(last.startsWith(u"error: Não foi possível importar o arquivo. Ocorreu o seguinte erro: "_qs) ||
-                         last == u"error: Atenção, todos os pedidos devem ter o mesmo idRoute."_qs,
+                         last == u"error: Atenção, todos os pedidos devem ter o mesmo idRoute."_qs ||
+                         (last.startsWith(u"error: Não foi possível importar o arquivo!\r"_qs) &&
+                          last.endsWith(u"\rO arquivo não é um retorno deste roteirizador; nada foi importado."_qs)),
                      qPrintable(last));
         QCOMPARE(m_db->traces(), before);
     }

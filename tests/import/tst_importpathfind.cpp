@@ -311,20 +311,20 @@ private Q_SLOTS:
 
         const QString header = pathfindHeader(u"ABC1234"_qs, 1, u"10"_qs, u"0"_qs);
         const QString ok = pathfindStop(u"ABC1234"_qs, u"1"_qs, u"880001"_qs, u"880001"_qs, u"-1"_qs, u"-2"_qs);
-        const QString abandoned = erroGeral + u"Operation aborted"_qs;
-        const QString length = u"information: Não foi possível importar o arquivo!\rO arquivo selecionado não é válido. "
-                               "Cabeçalho com tamanho diferente de 90"_qs;
+        // Another planner's file: one message, saying why, never "Operation aborted".
+        const QString notThis = u"\rO arquivo não é um retorno deste roteirizador; nada foi importado."_qs;
+        const QString length = u"error: Não foi possível importar o arquivo!\rO arquivo selecionado não é válido. "
+                               "Cabeçalho com tamanho diferente de 90"_qs + notThis;
         QTest::newRow("first line of 89 characters")
-            << false << test::crlf({header.left(89), ok}) << QStringList{length, abandoned};
+            << false << test::crlf({header.left(89), ok}) << QStringList{length};
         QTest::newRow("first line of 91 characters")
-            << false << test::crlf({header + u' ', ok}) << QStringList{length, abandoned};
+            << false << test::crlf({header + u' ', ok}) << QStringList{length};
         QTest::newRow("first line not a header")
             << false << test::crlf({u"CABECA "_qs + header.mid(7), ok})
-            << QStringList{u"information: Não foi possível importar o arquivo!\rO arquivo selecionado não é um arquivo "
-                           "de retorno. Cabeçalho não inicia como HEADER"_qs,
-                           abandoned};
+            << QStringList{u"error: Não foi possível importar o arquivo!\rO arquivo selecionado não é um arquivo "
+                           "de retorno. Cabeçalho não inicia como HEADER"_qs + notThis};
         QTest::newRow("a Roadnet return")
-            << false << test::crlf({u"ABC1234;10;1;2026-12-14;880001;1"_qs}) << QStringList{length, abandoned};
+            << false << test::crlf({u"ABC1234;10;1;2026-12-14;880001;1"_qs}) << QStringList{length};
         QTest::newRow("toll with a decimal comma")
             << false << test::crlf({header.left(83) + u"   1,50"_qs, ok})
             << QStringList{erroGeral + u"Linha 1: o campo \"pedágio, posições 84 a 90\" não é um número: \"1,50\"."_qs};

@@ -704,8 +704,10 @@ ImportOutcome placeRoutes(const PlacementPolicy &policy, const ImportRequest &re
     } catch (const std::exception &e) {
         progress.hide();
         if (const auto *abandoned = dynamic_cast<const AbandonedRunError *>(&e)) {
-            messages.information(abandoned->message());
-            messages.error(textos::naoFoiPossivelImportar + QString::fromUtf8(frame::SilentAbort().what()));
+            // One message that says why; a second one would only add the
+            // platform's "Operation aborted".
+            messages.error(abandoned->message() +
+                           QStringLiteral("\rO arquivo não é um retorno deste roteirizador; nada foi importado."));
         } else {
             messages.error(textos::naoFoiPossivelImportar + frame::errorText(e));
         }
