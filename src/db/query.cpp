@@ -1,5 +1,7 @@
 #include "db/query.h"
 
+#include <cmath>
+
 #include "db/connection.h"
 #include "db/error.h"
 #include "db/namedparams.h"
@@ -305,6 +307,18 @@ QVariant Query::scalar(Connection &connection, const QString &sql, const QList<s
     if (q.isEmpty() || q.columnCount() == 0)
         return QVariant();
     return q.value(0, 0);
+}
+
+QString numericArray(const QList<double> &numbers)
+{
+    QStringList parts;
+    parts.reserve(numbers.size());
+    for (double n : numbers) {
+        if (!std::isfinite(n))
+            throw UsageError(QStringLiteral("A numeric array holds only finite numbers"));
+        parts << QString::number(n, 'g', 17);
+    }
+    return u'{' + parts.join(u',') + u'}';
 }
 
 } // namespace nuvra::db

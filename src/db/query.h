@@ -83,4 +83,9 @@ private:
     int m_row = 0;
 };
 
+// The text of a numeric[] parameter ("{1,2.5}"), for "= any (cast(:P as
+// numeric[]))" and unnest: a list of any length bound as one value. A value
+// that is not finite is a UsageError.
+QString numericArray(const QList<double> &numbers);
+
 } // namespace nuvra::db

@@ -25,15 +25,6 @@ namespace {
 const char *const nenhumSelecionado =
     "OPERAÇÃO NÃO PERMITIDA! É necessário selecionar ao menos um pedido. Por favor verifique.";
 
-QString numbersArray(const QList<double> &numbers)
-{
-    QStringList parts;
-    parts.reserve(numbers.size());
-    for (double n : numbers)
-        parts << QString::number(qint64(n));
-    return u'{' + parts.join(u',') + u'}';
-}
-
 QString json(const QJsonArray &array)
 {
     return QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact));
@@ -50,7 +41,7 @@ QList<double> sentMeanwhile(const QList<double> &pedidos)
     db::Query q;
     q.setSql(QStringLiteral("select pi.sequencial_pedido from nuvra_ven.pedido_integracao pi"
                             " where pi.sequencial_pedido = any (cast(:PEDIDOS as numeric[]))"));
-    q.bind(QStringLiteral("PEDIDOS"), numbersArray(pedidos));
+    q.bind(QStringLiteral("PEDIDOS"), db::numericArray(pedidos));
     q.exec();
     QList<double> out;
     for (int r = 0; r < q.rowCount(); ++r)

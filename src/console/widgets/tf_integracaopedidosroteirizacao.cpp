@@ -15,7 +15,6 @@
 #include "frame/widgets/progresspanel.h"
 #include "frame/widgets/qtuserio.h"
 #include "planners/planners.h"
-#include "registry/core/consultaclientesefaz.h"
 #include "registry/widgets/tf_consultaclientesefazmultiselecao.h"
 
 #include <QApplication>
@@ -837,10 +836,8 @@ void TF_IntegracaoPedidosRoteirizacao::B_GerarClick()
     if (pendentes) {
         // Blocked clients' orders are unticked before the run takes the ticks;
         // a check that stops silently stops the run too.
-        for (int r : g.tickedShownRows())
-            checked = checked || registry::precisaConsultaSefaz(g.rows(), r);
         registry::TF_ConsultaClienteSefazMultiSelecao check(g, this);
-        check.gerenciaConsultaClienteSefaz();
+        checked = check.gerenciaConsultaClienteSefaz();
     }
     // What the run sends is what the user sees ticked: rows a filter hides stay out.
     const ExportRequest request{m_parametros, company.toInt(), g.rows(), g.tickedShownRows(), !pendentes,

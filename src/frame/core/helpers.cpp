@@ -150,18 +150,14 @@ void InsereClausulaIn(int chave, const QList<double> &numeros)
 {
     if (numeros.isEmpty())
         return;
-    QStringList parts;
-    parts.reserve(numeros.size());
-    for (double n : numeros) {
+    for (double n : numeros)
         if (!std::isfinite(n))
             throw Failure(QStringLiteral("Tipo de dado inválido!"));
-        parts << QString::number(n, 'g', 17);
-    }
     db::Query q;
     q.setSql(QStringLiteral("insert into nuvra.clausula_in (chave, numero)"
                             " select :CHAVE, x from unnest(cast(:NUMEROS as numeric[])) x"));
     q.bind(QStringLiteral("CHAVE"), chave);
-    q.bind(QStringLiteral("NUMEROS"), QString(u'{' + parts.join(u',') + u'}'));
+    q.bind(QStringLiteral("NUMEROS"), db::numericArray(numeros));
     q.exec();
 }
 

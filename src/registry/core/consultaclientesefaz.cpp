@@ -133,16 +133,16 @@ ResumoConsulta consultaClientesSefaz(TF_SEFAZ &sefaz, const frame::RowSet &pedid
     // is not consulted (nor blocked) again, only left out.
     QSet<double> jaBloqueados;
     {
-        QStringList candidatos;
+        QList<double> candidatos;
         for (int row : ordem)
             if (pedidos.value(row, fConsulta).toDouble() > 0 && pedidos.value(row, fSelecionado).toInt() == 1)
-                candidatos << QString::number(qint64(pedidos.value(row, fPedido).toDouble()));
+                candidatos << pedidos.value(row, fPedido).toDouble();
         if (!candidatos.isEmpty()) {
             db::Query q(QStringLiteral("Data_Base"));
             q.setSql(QStringLiteral("select sequencial_pedido from nuvra_ven.pedido"
                                     " where sequencial_pedido = any (cast(:PEDIDOS as numeric[]))"
                                     "   and situacao_sintegra = 'B'"));
-            q.bind(QStringLiteral("PEDIDOS"), QString(u'{' + candidatos.join(u',') + u'}'));
+            q.bind(QStringLiteral("PEDIDOS"), db::numericArray(candidatos));
             q.exec();
             for (int r = 0; r < q.rowCount(); ++r)
                 jaBloqueados.insert(q.value(r, 0).toDouble());

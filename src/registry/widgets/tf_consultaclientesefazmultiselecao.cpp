@@ -131,7 +131,7 @@ TF_ConsultaClienteSefazMultiSelecao::TF_ConsultaClienteSefazMultiSelecao(frame::
 
 TF_ConsultaClienteSefazMultiSelecao::~TF_ConsultaClienteSefazMultiSelecao() = default;
 
-void TF_ConsultaClienteSefazMultiSelecao::gerenciaConsultaClienteSefaz()
+bool TF_ConsultaClienteSefazMultiSelecao::gerenciaConsultaClienteSefaz()
 {
     const frame::RowSet &rows = m_pedidos.rows();
     for (int row : m_pedidos.shownRows()) {
@@ -141,9 +141,10 @@ void TF_ConsultaClienteSefazMultiSelecao::gerenciaConsultaClienteSefaz()
             exec();
             if (m_interrompida)
                 throw frame::SilentAbort();
-            return;
+            return true;
         }
     }
+    return false;
 }
 
 void TF_ConsultaClienteSefazMultiSelecao::FormShow()

@@ -30,8 +30,8 @@ public:
 
     // Shows the window modally when a ticked row needs the check; the check
     // runs as it opens, and the window stays until the user closes it.
-    // Throws SilentAbort when the check was stopped.
-    void gerenciaConsultaClienteSefaz();
+    // Throws SilentAbort when the check was stopped. True when it ran.
+    bool gerenciaConsultaClienteSefaz();
 
     TF_SEFAZ &sefaz() { return *m_sefaz; }
     const frame::RowSet &resultado() const { return m_resultado; }
