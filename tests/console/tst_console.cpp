@@ -125,6 +125,28 @@ class TestConsole : public QObject {
         return button->isVisible() && button->width() > 0;
     }
 
+    // The company's export folder for one test, set back when it ends.
+    auto exportFolder(int company, const QString &folder)
+    {
+        const auto set = [this, company](const QString &path) {
+            db::Query q(*m_conn, QStringLiteral("update nuvra_ven.parametros set caminho_gravacao_arquivo_exp = :PASTA"
+                                                " where codigo_empresa = :EMPRESA"));
+            q.bind(QStringLiteral("PASTA"), path).bind(QStringLiteral("EMPRESA"), company).exec();
+        };
+        set(folder);
+        return qScopeGuard([set] { set(QStringLiteral("/tmp/nuvra/exporta")); });
+    }
+
+    // The rows of orders whose category asks for no registry check.
+    static QList<int> rowsWithoutCheck(const frame::DataGrid &grid)
+    {
+        QList<int> out;
+        for (int r = 0; r < grid.rows().rowCount(); ++r)
+            if (grid.rows().value(r, QStringLiteral("CONSULTA_SEFAZ")).toInt() == 0)
+                out << r;
+        return out;
+    }
+
     int anyListedOrder()
     {
         auto form = open(1);
@@ -688,8 +710,7 @@ private Q_SLOTS:
     void generateSendsTheTickedRowsShown()
     {
         QTemporaryDir dir;
-        sql(QStringLiteral("update nuvra_ven.parametros set caminho_gravacao_arquivo_exp = '%1' where codigo_empresa = 1")
-                .arg(dir.path()));
+        const auto folderBack = exportFolder(1, dir.path());
         auto form = open(1);
         form->B_LocalizarClick();
         auto *grid = child<frame::DataGrid>(form, "cxGridPendentes");
@@ -733,8 +754,6 @@ private Q_SLOTS:
         // The sent list shows it as soon as its page is shown, no search needed.
         child<QTabWidget>(form, "pgPedidos")->setCurrentWidget(child<QWidget>(form, "tabPedidoEnviado"));
         QVERIFY(listed(child<frame::DataGrid>(form, "cxGridEnviados")).contains(sent.toDouble()));
-        sql(QStringLiteral("update nuvra_ven.parametros set caminho_gravacao_arquivo_exp = '/tmp/nuvra/exporta'"
-                           " where codigo_empresa = 1"));
     }
 
     // Declining keeps the ticks; the Ravex layout says plainly what is missing.
@@ -743,9 +762,8 @@ private Q_SLOTS:
         auto form = open(1);
         form->B_LocalizarClick();
         auto *grid = child<frame::DataGrid>(form, "cxGridPendentes");
-        for (int r = 0; r < grid->rows().rowCount(); ++r)
-            if (grid->rows().value(r, QStringLiteral("CONSULTA_SEFAZ")).toInt() == 0)
-                grid->toggleTick(r);
+        for (int r : rowsWithoutCheck(*grid))
+            grid->toggleTick(r);
         const int ticked = grid->tickedShownRows().size();
         QVERIFY(ticked > 0);
         m_messages.confirmAnswers = {false};
@@ -771,14 +789,12 @@ private Q_SLOTS:
     void generateRefusedFolderKeepsTheTicks()
     {
         QFETCH(QString, folder);
-        sql(QStringLiteral("update nuvra_ven.parametros set caminho_gravacao_arquivo_exp = '%1' where codigo_empresa = 2")
-                .arg(folder));
+        const auto folderBack = exportFolder(2, folder);
         auto form = open(2);
         form->B_LocalizarClick();
         auto *grid = child<frame::DataGrid>(form, "cxGridPendentes");
-        for (int r = 0; r < grid->rows().rowCount(); ++r)
-            if (grid->rows().value(r, QStringLiteral("CONSULTA_SEFAZ")).toInt() == 0 && grid->tickedShownRows().size() < 2)
-                grid->toggleTick(r);
+        for (int r : rowsWithoutCheck(*grid).mid(0, 2))
+            grid->toggleTick(r);
         const QList<int> ticked = grid->tickedShownRows();
         QVERIFY(!ticked.isEmpty());
         m_messages.confirmAnswers = {true};
@@ -787,8 +803,6 @@ private Q_SLOTS:
         QCOMPARE(m_messages.shown.size(), 2); // the question and one error
         QVERIFY(m_messages.shown[1].startsWith(u"error: OPERAÇÃO NÃO PERMITIDA!"_qs));
         QCOMPARE(child<frame::DataGrid>(form, "cxGridPendentes")->tickedShownRows(), ticked);
-        sql(QStringLiteral("update nuvra_ven.parametros set caminho_gravacao_arquivo_exp = '/tmp/nuvra/exporta'"
-                           " where codigo_empresa = 2"));
     }
 
     // After a run and its messages the keyboard is on the list it started
@@ -803,15 +817,11 @@ private Q_SLOTS:
     {
         QFETCH(bool, answer);
         QTemporaryDir dir;
-        sql(QStringLiteral("update nuvra_ven.parametros set caminho_gravacao_arquivo_exp = '%1' where codigo_empresa = 1")
-                .arg(dir.path()));
+        const auto folderBack = exportFolder(1, dir.path());
         auto form = openActive(1);
         form->B_LocalizarClick();
         auto *grid = child<frame::DataGrid>(form, "cxGridPendentes");
-        int row = -1;
-        for (int r = 0; r < grid->rows().rowCount() && row < 0; ++r)
-            if (grid->rows().value(r, QStringLiteral("CONSULTA_SEFAZ")).toInt() == 0)
-                row = r;
+        const int row = rowsWithoutCheck(*grid).value(0, -1);
         QVERIFY(row >= 0 && grid->rows().rowCount() > 2);
         grid->setCurrentRow(row);
         grid->view()->setFocus();
@@ -826,8 +836,6 @@ private Q_SLOTS:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
         QVERIFY(form->isVisible());
         QCOMPARE(grid->tickedShownRows().size(), ticked == 0 ? 1 : ticked + (answer ? 1 : -1));
-        sql(QStringLiteral("update nuvra_ven.parametros set caminho_gravacao_arquivo_exp = '/tmp/nuvra/exporta'"
-                           " where codigo_empresa = 1"));
     }
 
     // An order whose category asks for the registry check brings up the
@@ -836,8 +844,7 @@ private Q_SLOTS:
     void generateRunsTheRegistryCheckFirst()
     {
         QTemporaryDir dir;
-        sql(QStringLiteral("update nuvra_ven.parametros set caminho_gravacao_arquivo_exp = '%1' where codigo_empresa = 1")
-                .arg(dir.path()));
+        const auto folderBack = exportFolder(1, dir.path());
         auto form = open(1);
         form->B_LocalizarClick();
         auto *grid = child<frame::DataGrid>(form, "cxGridPendentes");
@@ -868,8 +875,6 @@ private Q_SLOTS:
         QCOMPARE(scalar(QStringLiteral("select situacao_integracao from nuvra_ven.pedido_integracao"
                                        " where sequencial_pedido = %1").arg(order)).toString(),
                  QStringLiteral("E"));
-        sql(QStringLiteral("update nuvra_ven.parametros set caminho_gravacao_arquivo_exp = '/tmp/nuvra/exporta'"
-                           " where codigo_empresa = 1"));
     }
 
     // A list statement that waits on another session's lock can be stopped
@@ -905,15 +910,11 @@ private Q_SLOTS:
     void waitingRunGivenUpWithEsc()
     {
         QTemporaryDir dir;
-        sql(QStringLiteral("update nuvra_ven.parametros set caminho_gravacao_arquivo_exp = '%1' where codigo_empresa = 1")
-                .arg(dir.path()));
+        const auto folderBack = exportFolder(1, dir.path());
         auto form = open(1);
         form->B_LocalizarClick();
         auto *grid = child<frame::DataGrid>(form, "cxGridPendentes");
-        int row = -1;
-        for (int r = 0; r < grid->rows().rowCount() && row < 0; ++r)
-            if (grid->rows().value(r, QStringLiteral("CONSULTA_SEFAZ")).toInt() == 0)
-                row = r;
+        const int row = rowsWithoutCheck(*grid).value(0, -1);
         QVERIFY(row >= 0);
         grid->toggleTick(row);
         PGconn *other = m_db->openSession();
@@ -933,8 +934,6 @@ private Q_SLOTS:
         QCOMPARE(grid->tickedShownRows(), QList<int>{row});
         QVERIFY(form->isVisible());
         QVERIFY(child<QToolButton>(form, "B_Gerar")->isEnabled());
-        sql(QStringLiteral("update nuvra_ven.parametros set caminho_gravacao_arquivo_exp = '/tmp/nuvra/exporta'"
-                           " where codigo_empresa = 1"));
     }
 
     // The routed returns: listed with the orders' search, the view button
