@@ -5,6 +5,7 @@
 #include "frame/core/displayformat.h"
 #include "frame/core/errors.h"
 #include "frame/widgets/datagrid.h"
+#include "frame/widgets/datefield.h"
 #include "frame/widgets/handler.h"
 #include "children.h"
 #include "scripted.h"
@@ -16,7 +17,6 @@
 #include <QUrl>
 #include <QScopeGuard>
 #include <QDesktopServices>
-#include <QDateEdit>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QHelpEvent>
@@ -198,7 +198,7 @@ private Q_SLOTS:
         const QDate today = scalar(QStringLiteral("select current_date")).toDate();
         QCOMPARE(form->dataInicial(), today.addDays(-30));
         QCOMPARE(form->dataFinal(), today);
-        QCOMPARE(child<QDateEdit>(form, "cxDtInicialCargaDados")->date(), today.addDays(-360));
+        QCOMPARE(child<frame::DateField>(form, "cxDtInicialCargaDados")->date(), today.addDays(-360));
         QVERIFY(!child<QWidget>(form, "pnlProgressBar")->isVisible());
         QVERIFY(m_errors.isEmpty());
     }
@@ -361,18 +361,18 @@ private Q_SLOTS:
         sql(QStringLiteral("update nuvra_ven.pedido set data_faturamento = date '2001-01-10', data_emissao = date '2001-02-10',"
                            " data_entrega = date '2001-03-10' where sequencial_pedido = %1").arg(model));
         auto form = open(1);
-        child<QDateEdit>(form, "edtDataInicial")->setDate(QDate(2001, 1, 1));
-        child<QDateEdit>(form, "edtDataFinal")->setDate(QDate(2001, 12, 31));
+        child<frame::DateField>(form, "edtDataInicial")->setDate(QDate(2001, 1, 1));
+        child<frame::DateField>(form, "edtDataFinal")->setDate(QDate(2001, 12, 31));
         form->B_LocalizarClick();
         const QList<double> all = listed(child<frame::DataGrid>(form, "cxGridPendentes"));
         QCOMPARE(all.contains(model), !column.isEmpty());
         if (!column.isEmpty()) {
             const QDate day = scalar(QStringLiteral("select %1 from nuvra_ven.pedido where sequencial_pedido = %2").arg(column).arg(model)).toDate();
-            child<QDateEdit>(form, "edtDataInicial")->setDate(day.addDays(1));
+            child<frame::DateField>(form, "edtDataInicial")->setDate(day.addDays(1));
             form->B_LocalizarClick();
             QVERIFY(!listed(child<frame::DataGrid>(form, "cxGridPendentes")).contains(model));
-            child<QDateEdit>(form, "edtDataInicial")->setDate(day);
-            child<QDateEdit>(form, "edtDataFinal")->setDate(day);
+            child<frame::DateField>(form, "edtDataInicial")->setDate(day);
+            child<frame::DateField>(form, "edtDataFinal")->setDate(day);
             form->B_LocalizarClick();
             QCOMPARE(listed(child<frame::DataGrid>(form, "cxGridPendentes")), QList<double>{double(model)});
         }
@@ -482,8 +482,8 @@ private Q_SLOTS:
 
         // Empty lists: nothing to export, a message instead of a preview.
         m_messages.shown.clear();
-        child<QDateEdit>(form, "edtDataInicial")->setDate(QDate(1990, 1, 1));
-        child<QDateEdit>(form, "edtDataFinal")->setDate(QDate(1990, 1, 2));
+        child<frame::DateField>(form, "edtDataInicial")->setDate(QDate(1990, 1, 1));
+        child<frame::DateField>(form, "edtDataFinal")->setDate(QDate(1990, 1, 2));
         child<QTabWidget>(form, "pgPedidos")->setCurrentWidget(child<QWidget>(form, "tabPedidoEnviado"));
         form->B_LocalizarClick();
         child<QToolButton>(form, "SpeedButton1")->click();
@@ -517,8 +517,10 @@ private Q_SLOTS:
             child<QComboBox>(form, "cmbEmpresa")->setFocus();
             child<QComboBox>(form, "cmbEmpresa")->showPopup();
         } else if (what == u"calendar") {
-            auto *date = child<QDateEdit>(form, "edtDataInicial");
-            QTest::mouseClick(date, Qt::LeftButton, {}, QPoint(date->width() - 6, date->height() / 2)); // the arrow
+            auto *date = child<frame::DateField>(form, "edtDataInicial");
+            auto *arrow = date->findChild<QToolButton *>();
+            QVERIFY(arrow);
+            QTest::mouseClick(arrow, Qt::LeftButton);
         } else if (what == u"filter") {
             filter->setFocus();
             QTest::keyClicks(filter, QStringLiteral("padaria"));
@@ -580,7 +582,7 @@ private Q_SLOTS:
         QFETCH(QString, typed);
         QFETCH(QString, message);
         auto form = openActive(1);
-        auto *edit = form->findChild<QDateEdit *>(field);
+        auto *edit = form->findChild<frame::DateField *>(field);
         if (typed.isEmpty()) {
             edit->setDate(form->dataInicial().addDays(-1));
         } else {

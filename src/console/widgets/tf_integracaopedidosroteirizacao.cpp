@@ -9,6 +9,7 @@
 #include "db/error.h"
 #include "frame/core/errors.h"
 #include "frame/widgets/datagrid.h"
+#include "frame/widgets/datefield.h"
 #include "frame/widgets/gridexport.h"
 #include "frame/widgets/handler.h"
 #include "frame/core/helpers.h"
@@ -24,7 +25,6 @@
 #include <QComboBox>
 #include <QScopeGuard>
 #include <QSet>
-#include <QDateEdit>
 #include <QHBoxLayout>
 #include <QTreeView>
 #include <QHeaderView>
@@ -84,13 +84,10 @@ QToolButton *panelButton(QWidget *parent, const QString &name, QStyle::StandardP
     return b;
 }
 
-QDateEdit *dateEdit(QWidget *parent, const QString &name)
+frame::DateField *dateEdit(QWidget *parent, const QString &name)
 {
-    auto *e = new QDateEdit(parent);
+    auto *e = new frame::DateField(parent);
     e->setObjectName(name);
-    e->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    e->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil)); // the calendar's months and weekdays
-    e->setCalendarPopup(true);
     return e;
 }
 
@@ -868,9 +865,12 @@ void TF_IntegracaoPedidosRoteirizacao::B_GerarClick()
 
 bool TF_IntegracaoPedidosRoteirizacao::readPeriod(QDate &first, QDate &last)
 {
-    // What the field shows, not the last whole date it held: "20/02/5" is no date.
-    const auto typed = [](const QDateEdit *edit) { return QDate::fromString(edit->text(), edit->displayFormat()); };
-    const auto refuse = [this](QDateEdit *edit, const QString &text) {
+    // What the field shows, written in full: "20/02/5" is no date.
+    const auto typed = [](frame::DateField *edit) {
+        edit->normalize();
+        return edit->date();
+    };
+    const auto refuse = [this](frame::DateField *edit, const QString &text) {
         m_messages->warning(text);
         edit->setFocus();
         edit->selectAll();

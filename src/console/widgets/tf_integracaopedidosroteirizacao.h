@@ -13,13 +13,13 @@
 #include <memory>
 
 class QComboBox;
-class QDateEdit;
 class QTabWidget;
 class QToolButton;
 class QWidget;
 
 namespace nuvra::frame {
 class DataGrid;
+class DateField;
 class ProgressPanel;
 } // namespace nuvra::frame
 namespace nuvra::importing {
@@ -119,10 +119,10 @@ private:
     frame::DataGrid *cxGridVeiculos = nullptr;
     // Filter.
     QComboBox *cmbEmpresa = nullptr;
-    QDateEdit *edtDataInicial = nullptr;
-    QDateEdit *edtDataFinal = nullptr;
-    QDateEdit *cxDtInicialCargaDados = nullptr;
-    QDateEdit *cxDtFinalCargaDados = nullptr;
+    frame::DateField *edtDataInicial = nullptr;
+    frame::DateField *edtDataFinal = nullptr;
+    frame::DateField *cxDtInicialCargaDados = nullptr;
+    frame::DateField *cxDtFinalCargaDados = nullptr;
     // Lists.
     frame::DataGrid *cxGridPendentes = nullptr;
     frame::DataGrid *cxGridInconsistentes = nullptr;
