@@ -122,6 +122,8 @@ int runImport(const QCommandLineParser &args, TerminalMessages &messages, Termin
         lineMessages, progress);
     switch (r.fim) {
     case console::RetornoProcessado::Fim::Importado:
+        if (r.importacao.semNovidade)
+            return Ok; // a scheduled run that finds nothing new is no failure
         return report(r.importacao);
     case console::RetornoProcessado::Fim::Recusado:
         return Declined;

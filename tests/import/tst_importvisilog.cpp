@@ -310,6 +310,33 @@ private Q_SLOTS:
                                           u"880030|ABC-1234|O pedido não é da empresa selecionada."_qs}));
     }
 
+    // The service gives the whole period at every call: a run that meets
+    // only orders placed by earlier returns stores nothing and says so; a
+    // new order or another rejection among them makes it a run as any other.
+    void nothingNew()
+    {
+        m_db->sql(u"insert into nuvra_ven.retorno_roteirizador_inconsis (id_inconsistencia, sequencial_romaneio,"
+                  " sequencial_pedido, descricao_inconsistencia, codigo_empresa, data_importacao, placa) values"
+                  " (880904, 1, 880040, 'antiga', 1, date '2026-01-01', 'X')"_qs);
+        const auto restore = qScopeGuard([&] { reset(); });
+        const test::Traces before = m_db->traces();
+        const Run again = import(u"["_qs + rota(u"\"DEF-5678\""_qs, u"\"R-1\""_qs, {pedido(880040, 1), pedido(880050, 2)}) +
+                                 u","_qs + rota(u"\"ABC-1234\""_qs, u"\"R-2\""_qs, {pedido(880050, 1)}) + u"]"_qs);
+        QCOMPARE(again.shown, QStringList{u"information: Nenhuma rota nova no período."_qs});
+        QCOMPARE(again.result, -1.0);
+        QVERIFY(again.listed.isEmpty());
+        QCOMPARE(m_db->traces(), before);
+
+        const Run cancelled = import(u"["_qs + rota(u"\"DEF-5678\""_qs, u"\"R-1\""_qs, {pedido(880040, 1), pedido(880020, 2)}) + u"]"_qs);
+        QCOMPARE(cancelled.shown, QStringList{naoImportados});
+        QCOMPARE(cancelled.listed.size(), 2);
+        QVERIFY(m_db->traces().returns != before.returns);
+
+        const Run placed = import(u"["_qs + rota(u"\"DEF-5678\""_qs, u"\"R-1\""_qs, {pedido(880050, 1), pedido(880001, 2)}) + u"]"_qs);
+        QCOMPARE(placed.shown, QStringList{naoImportados});
+        QCOMPARE(placed.manifests.size(), 1);
+    }
+
     // Inside a transaction the host left open: a failed run leaves nothing
     // there and the transaction open; a placed run leaves the commit to it.
     void hostTransaction()

@@ -228,6 +228,12 @@ public:
 
 private:
     QJsonObject romaneioJson(const RunRoute &rr) const;
+    bool semOutrasLinhas() const
+    {
+        return std::all_of(m_run.routes.cbegin(), m_run.routes.cend(), [](const RunRoute &rr) {
+            return rr.linhasVeiculo.isEmpty() && rr.linhasPedagio.isEmpty();
+        });
+    }
 
     const PlacementPolicy &m_policy;
     const ParsedReturn &m_parsed;
@@ -235,6 +241,7 @@ private:
     RunContext m_run;
     double m_idRetorno = 0;
     std::vector<Accepted> m_aceitas;
+    int m_jaColocados = 0; // rejected as placed by an earlier return
     QList<double> m_mantidos; // manifests with orders, in route order
     QList<InconsistencyRow> m_gravadas;
 };
@@ -399,6 +406,8 @@ void PlacementRun::aceitaPedidos()
                 recusa(textos::pedidoOutraEmpresa);
             } else if (vinculado) {
                 recusa(textos::pedidoVinculado + numberText(*vinculado) + u'.');
+                if (!colocados.contains(stop.pedido))
+                    ++m_jaColocados;
             } else if (f.cancelado) {
                 recusa(textos::pedidoCancelado);
             } else if (stop.rotaDiferente) {
@@ -648,6 +657,13 @@ double PlacementRun::conclui(RunTransaction &transaction)
         transaction.rollback();
         return 0;
     }
+    if (m_policy.ignoraRepeticao && m_aceitas.empty() && m_jaColocados > 0 && m_run.rejeitadas == m_jaColocados &&
+        semOutrasLinhas()) {
+        // A return without a manifest would look like a real one.
+        transaction.rollback();
+        m_outcome.semNovidade = true;
+        return -1;
+    }
     if (m_policy.arquivo && m_run.rejeitadas == 0) {
         // The file and the new order of the manifests go with the run: -1
         // then always means that nothing of it remains.
@@ -716,7 +732,9 @@ ImportOutcome placeRoutes(const PlacementPolicy &policy, const ImportRequest &re
     }
 
     progress.hide();
-    if (outcome.resultado > 0) {
+    if (outcome.semNovidade) {
+        messages.information(QStringLiteral("Nenhuma rota nova no período."));
+    } else if (outcome.resultado > 0) {
         messages.information(textos::importadoComSucesso);
     } else if (ultimaRotaDiferente) {
         messages.error(QStringLiteral("Atenção, todos os pedidos devem ter o mesmo idRoute."));

@@ -47,6 +47,9 @@ struct ImportOutcome {
     QList<InconsistencyRow> inconsistencias;
     // The rows are in the table already, under key 1 (Visilog).
     bool inconsistenciasGravadas = false;
+    // Nothing new came: no order placed and every rejection an order that
+    // an earlier return placed. Nothing was stored; resultado is -1.
+    bool semNovidade = false;
     // The file importers': every manifest of the run in file order (stored
     // only with an id). Visilog's: the manifests it kept.
     QList<double> romaneios;
@@ -118,6 +121,9 @@ struct PlacementPolicy {
     // FRETE_PADRAO as it stands; otherwise "0" when null or empty.
     bool fretePadraoComoEsta = false;
     bool apagaRomaneioVazio = false; // a manifest left without orders is deleted
+    // A service that gives the whole period again: a run that only meets
+    // orders placed by earlier returns stores nothing (see semNovidade).
+    bool ignoraRepeticao = false;
     // Keys 2 and 3 and the manifests' re-sequencing at commit.
     bool reordena = true;
     bool gravaOrdemNoPedido = false;  // the order's ORDEM_CARREGAMENTO

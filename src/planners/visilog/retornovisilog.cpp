@@ -129,6 +129,7 @@ ImportOutcome processaRetornoVisilog(const VisilogImportRequest &request, frame:
     policy.romaneio = PlacementPolicy::Romaneio::Terceiro;
     policy.fretePadraoComoEsta = true;
     policy.apagaRomaneioVazio = true;
+    policy.ignoraRepeticao = true; // the service gives the whole period at every call
     policy.reordena = false;
     policy.gravaOrdemNoPedido = true;
     policy.codigoRotaVisilog = true;
