@@ -80,12 +80,12 @@ bool TerminalMessages::confirm(const QString &text, const QString &)
     return false;
 }
 
-QString TerminalMessages::chooseSaveFile(const QString &, const QString &, const QString &)
+QString TerminalMessages::chooseSaveFile(const QString &, const QString &, const QString &, const QString &)
 {
     return {};
 }
 
-QString TerminalMessages::chooseOpenFile(const QString &, const QString &)
+QString TerminalMessages::chooseOpenFile(const QString &, const QString &, const QString &)
 {
     return {};
 }

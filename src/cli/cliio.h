@@ -16,8 +16,9 @@ public:
     void warning(const QString &text) override;
     void error(const QString &text) override;
     bool confirm(const QString &text, const QString &title = {}) override;
-    QString chooseSaveFile(const QString &title, const QString &filter, const QString &defaultSuffix) override;
-    QString chooseOpenFile(const QString &title, const QString &filter) override;
+    QString chooseSaveFile(const QString &title, const QString &filter, const QString &defaultSuffix,
+                           const QString &folder) override;
+    QString chooseOpenFile(const QString &title, const QString &filter, const QString &folder) override;
 
     bool declined() const { return m_declined; }
     int errors() const { return m_errors; }

@@ -35,11 +35,12 @@ public:
     void warning(const QString &text) override { m_terminal.warning(text); }
     void error(const QString &text) override { m_terminal.error(text); }
     bool confirm(const QString &text, const QString &title) override { return m_terminal.confirm(text, title); }
-    QString chooseSaveFile(const QString &title, const QString &filter, const QString &suffix) override
+    QString chooseSaveFile(const QString &title, const QString &filter, const QString &suffix,
+                           const QString &folder) override
     {
-        return m_terminal.chooseSaveFile(title, filter, suffix);
+        return m_terminal.chooseSaveFile(title, filter, suffix, folder);
     }
-    QString chooseOpenFile(const QString &, const QString &) override { return m_file; }
+    QString chooseOpenFile(const QString &, const QString &, const QString &) override { return m_file; }
 
 private:
     TerminalMessages &m_terminal;

@@ -17,6 +17,7 @@
 #include "scripted.h"
 
 #include <QApplication>
+#include <QStandardPaths>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -66,10 +67,10 @@ private:
 class Dialogs : public test::ScriptedMessages {
 public:
     QStringList filters;
-    QString chooseOpenFile(const QString &title, const QString &filter) override
+    QString chooseOpenFile(const QString &title, const QString &filter, const QString &folder) override
     {
         filters << filter;
-        return ScriptedMessages::chooseOpenFile(title, filter);
+        return ScriptedMessages::chooseOpenFile(title, filter, folder);
     }
 };
 
@@ -121,6 +122,7 @@ class TestProcessaRetorno : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
+        QStandardPaths::setTestModeEnabled(true); // the remembered folders
         m_db = std::make_unique<test::ImportDatabase>(QStringLiteral("processaretorno"));
         frame::setErrorSink([this](QObject *, const std::exception &e) { m_errors << frame::errorText(e); });
     }
@@ -297,6 +299,39 @@ private Q_SLOTS:
             child<QToolButton>(form, "btnExcluirRota")->click();
             QCOMPARE(m_messages.shown.constLast(), QStringLiteral("information: Processo desfazer rota concluído."));
         }
+    }
+
+    // The return's dialog opens where the company's last return came from,
+    // else in its export folder; each company keeps its own.
+    void fileDialogOpensInTheCompanysLastFolder()
+    {
+        QTemporaryDir exports, chosen;
+        // What earlier tests chose is forgotten.
+        QFile::remove(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                      u"/NUVRA/roteirizacao.ini"_qs);
+        m_db->sql(u"create temp table pastas as select codigo_empresa, caminho_gravacao_arquivo_exp"
+                  " from nuvra_ven.parametros where codigo_empresa in (1, 5);"
+                  " update nuvra_ven.parametros set caminho_gravacao_arquivo_exp = '"_qs + exports.path() +
+                  u"' where codigo_empresa in (1, 5)"_qs);
+        const auto restore = qScopeGuard([&] {
+            m_db->sql(u"update nuvra_ven.parametros p set caminho_gravacao_arquivo_exp = a.caminho_gravacao_arquivo_exp"
+                      " from pastas a where a.codigo_empresa = p.codigo_empresa; drop table pastas"_qs);
+        });
+        const auto process = [&](int company, const QString &answer) {
+            auto form = open(company);
+            m_messages.confirmAnswers = {true};
+            m_messages.fileAnswers = {answer};
+            closeModals([&] { frame::runGuarded(form.get(), [&] { form->B_ProcessarRetornoClick(); }); });
+            return m_messages.folders.constLast();
+        };
+        QCOMPARE(process(1, QString()), exports.path());
+        QFile returned(QDir(chosen.path()).filePath(u"retorno.txt"_qs));
+        QVERIFY(returned.open(QIODevice::WriteOnly));
+        returned.write("x\r\n");
+        returned.close();
+        process(1, returned.fileName());
+        QCOMPARE(process(1, QString()), chosen.path());
+        QCOMPARE(process(5, QString()), exports.path());
     }
 
     // Layout 2: the routes of the period come from the route service (a real

@@ -8,14 +8,16 @@ bool ScriptedMessages::confirm(const QString &text, const QString &)
     return confirmAnswers.isEmpty() ? false : confirmAnswers.takeFirst();
 }
 
-QString ScriptedMessages::chooseSaveFile(const QString &title, const QString &, const QString &)
+QString ScriptedMessages::chooseSaveFile(const QString &title, const QString &, const QString &, const QString &folder)
 {
+    folders << folder;
     shown << QStringLiteral("save: ") + title;
     return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
 }
 
-QString ScriptedMessages::chooseOpenFile(const QString &title, const QString &)
+QString ScriptedMessages::chooseOpenFile(const QString &title, const QString &, const QString &folder)
 {
+    folders << folder;
     shown << QStringLiteral("open: ") + title;
     return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
 }

@@ -12,13 +12,15 @@ public:
     QStringList shown; // "information: text", "warning: text"...
     QList<bool> confirmAnswers;
     QStringList fileAnswers;
+    QStringList folders; // where each file dialog opened
 
     void information(const QString &text) override { shown << QStringLiteral("information: ") + text; }
     void warning(const QString &text) override { shown << QStringLiteral("warning: ") + text; }
     void error(const QString &text) override { shown << QStringLiteral("error: ") + text; }
     bool confirm(const QString &text, const QString &title = {}) override;
-    QString chooseSaveFile(const QString &title, const QString &filter, const QString &defaultSuffix) override;
-    QString chooseOpenFile(const QString &title, const QString &filter) override;
+    QString chooseSaveFile(const QString &title, const QString &filter, const QString &defaultSuffix,
+                           const QString &folder) override;
+    QString chooseOpenFile(const QString &title, const QString &filter, const QString &folder) override;
 };
 
 class RecordingProgress : public frame::Progress {

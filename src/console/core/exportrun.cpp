@@ -61,8 +61,8 @@ public:
     // The questions were asked before the lock was taken; nothing is
     // replaced or chosen without one.
     bool confirm(const QString &, const QString &) override { return false; }
-    QString chooseSaveFile(const QString &, const QString &, const QString &) override { return {}; }
-    QString chooseOpenFile(const QString &, const QString &) override { return {}; }
+    QString chooseSaveFile(const QString &, const QString &, const QString &, const QString &) override { return {}; }
+    QString chooseOpenFile(const QString &, const QString &, const QString &) override { return {}; }
 
     void showAll()
     {

@@ -1,6 +1,8 @@
 #include "console/core/processaretorno.h"
 
+#include "frame/core/lastfolder.h"
 #include "frame/core/userio.h"
+#include "planners/common/plannerfiles.h"
 
 namespace nuvra::console {
 
@@ -37,11 +39,16 @@ RetornoProcessado processaRetorno(const RetornoRequest &request, frame::Messages
                 return r;
             }
         } else {
-            job.retorno = messages.chooseOpenFile(QStringLiteral("Arquivo de retorno"), planner.returnFileFilter());
+            // Where this company's last return came from, else where its files go.
+            const QString kind = QStringLiteral("retorno/empresa-%1").arg(job.codigoEmpresa);
+            job.retorno = messages.chooseOpenFile(
+                QStringLiteral("Arquivo de retorno"), planner.returnFileFilter(),
+                frame::firstExistingFolder({frame::lastFolder(kind), planners::exportFolder(request.parametros)}));
             if (job.retorno.isEmpty()) {
                 r.fim = Fim::SemArquivo;
                 return r;
             }
+            frame::rememberFolder(kind, job.retorno);
         }
     }
     r.importacao = planner.importReturn(job, messages, progress);

@@ -14,9 +14,11 @@ public:
     virtual void warning(const QString &text) = 0;
     virtual void error(const QString &text) = 0;
     virtual bool confirm(const QString &text, const QString &title = {}) = 0;
-    // Empty when the user cancels.
-    virtual QString chooseSaveFile(const QString &title, const QString &filter, const QString &defaultSuffix) = 0;
-    virtual QString chooseOpenFile(const QString &title, const QString &filter) = 0;
+    // Empty when the user cancels. The dialog opens in folder (the last one
+    // the user chose for this kind of file, see lastfolder.h).
+    virtual QString chooseSaveFile(const QString &title, const QString &filter, const QString &defaultSuffix,
+                                   const QString &folder) = 0;
+    virtual QString chooseOpenFile(const QString &title, const QString &filter, const QString &folder) = 0;
 };
 
 class Progress {

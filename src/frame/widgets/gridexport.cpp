@@ -1,6 +1,7 @@
 #include "frame/widgets/gridexport.h"
 
 #include "frame/core/errors.h"
+#include "frame/core/lastfolder.h"
 #include "frame/widgets/datagrid.h"
 #include "frame/core/userio.h"
 
@@ -45,11 +46,13 @@ QString EscolheArquivoExportacao(Messages &messages)
 {
     // No default extension of its own: a name typed without one takes the
     // chosen filter's.
+    const QString kind = QStringLiteral("exportacao-grid");
     const QString file = messages.chooseSaveFile(QStringLiteral("Exportar dados do grid"),
                                                  QStringLiteral("Excel XLSX (*.xlsx)|*.XLSX|Excel XLS (*.xls)|*.XLS"),
-                                                 QString());
+                                                 QString(), firstExistingFolder({lastFolder(kind)}));
     if (file.isEmpty())
         return {};
+    rememberFolder(kind, file);
     if (QFileInfo::exists(file) && !messages.confirm(QStringLiteral("Arquivo já existe. Deseja substituí-lo?")))
         return {};
     return file;

@@ -1,6 +1,8 @@
 #include "frame/widgets/qtuserio.h"
 
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QIdentityProxyModel>
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QWidget>
@@ -61,11 +63,41 @@ QString qtFileFilter(const QString &pairs)
     return filters.join(QStringLiteral(";;"));
 }
 
-QString QtMessages::chooseSaveFile(const QString &title, const QString &filter, const QString &defaultSuffix)
+namespace {
+
+// Qt's file list writes dates and sizes in the desktop's language; the
+// session may speak another.
+class SessionLanguage final : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        const auto *files = qobject_cast<const QFileSystemModel *>(sourceModel());
+        if (files && role == Qt::DisplayRole) {
+            const QModelIndex source = mapToSource(index);
+            if (index.column() == 3)
+                return QLocale().toString(files->lastModified(source), QLocale::ShortFormat);
+            if (index.column() == 1 && !files->isDir(source))
+                return QLocale().formattedDataSize(files->size(source));
+        }
+        return QIdentityProxyModel::data(index, role);
+    }
+};
+
+// Native dialogs speak the desktop's language, not the session's.
+void prepare(QFileDialog &dialog)
 {
-    QFileDialog dialog(m_parent, title, QString(), qtFileFilter(filter));
-    // Native dialogs speak the desktop's language, not the session's.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setProxyModel(new SessionLanguage(&dialog));
+}
+
+} // namespace
+
+QString QtMessages::chooseSaveFile(const QString &title, const QString &filter, const QString &defaultSuffix,
+                                   const QString &folder)
+{
+    QFileDialog dialog(m_parent, title, folder, qtFileFilter(filter));
+    prepare(dialog);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setOption(QFileDialog::DontConfirmOverwrite); // the caller asks in its own words
     const auto follow = [&dialog, defaultSuffix](const QString &nameFilter) {
@@ -79,10 +111,15 @@ QString QtMessages::chooseSaveFile(const QString &title, const QString &filter, 
     return dialog.selectedFiles().constFirst();
 }
 
-QString QtMessages::chooseOpenFile(const QString &title, const QString &filter)
+QString QtMessages::chooseOpenFile(const QString &title, const QString &filter, const QString &folder)
 {
-    return QFileDialog::getOpenFileName(m_parent, title, QString(), qtFileFilter(filter), nullptr,
-                                        QFileDialog::DontUseNativeDialog);
+    QFileDialog dialog(m_parent, title, folder, qtFileFilter(filter));
+    prepare(dialog);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
 }
 
 } // namespace nuvra::frame

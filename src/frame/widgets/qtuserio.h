@@ -18,8 +18,9 @@ public:
     bool confirm(const QString &text, const QString &title = {}) override;
     // A name typed without an extension takes the chosen filter's;
     // defaultSuffix serves filters that name none.
-    QString chooseSaveFile(const QString &title, const QString &filter, const QString &defaultSuffix) override;
-    QString chooseOpenFile(const QString &title, const QString &filter) override;
+    QString chooseSaveFile(const QString &title, const QString &filter, const QString &defaultSuffix,
+                           const QString &folder) override;
+    QString chooseOpenFile(const QString &title, const QString &filter, const QString &folder) override;
 
 private:
     QPointer<QWidget> m_parent;

@@ -62,8 +62,8 @@ public:
     void warning(const QString &text) override { mostra(text); }
     void error(const QString &text) override { mostra(text); }
     bool confirm(const QString &, const QString &) override { return false; }
-    QString chooseSaveFile(const QString &, const QString &, const QString &) override { return {}; }
-    QString chooseOpenFile(const QString &, const QString &) override { return {}; }
+    QString chooseSaveFile(const QString &, const QString &, const QString &, const QString &) override { return {}; }
+    QString chooseOpenFile(const QString &, const QString &, const QString &) override { return {}; }
 
 private:
     void mostra(const QString &text)

@@ -17,6 +17,9 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTimer>
+#include <QScopeGuard>
+#include <QFileSystemModel>
+#include <QStandardPaths>
 #include <QTreeView>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -50,6 +53,7 @@ class TestGridExport : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
+        QStandardPaths::setTestModeEnabled(true); // the remembered folders
         m_db = std::make_unique<test::TestDatabase>(QStringLiteral("gridexport"));
         m_conn = std::make_unique<db::Connection>(QStringLiteral("Data_Base"));
         m_conn->attach(m_db->openSession());
@@ -155,6 +159,62 @@ private Q_SLOTS:
         QCOMPARE(boxes, QStringList{"Exportação do grid concluída."});
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{written});
         QCOMPARE(cellText(test::readWorkbook(dir.filePath(written)), 0, 1), QStringLiteral("Razão Social"));
+    }
+
+    // The dialog opens where the user last saved one, and its list speaks
+    // the session's language whatever the desktop's.
+    void dialogOpensInTheLastFolderInTheSessionsLanguage()
+    {
+        QTemporaryDir dir;
+        QFile old(dir.filePath(QStringLiteral("antigo.xlsx"))); // of the first filter
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("x");
+        QVERIFY(old.flush()); // a later write would stamp it again
+        const QDateTime stamp(QDate(2026, 3, 4), QTime(5, 6));
+        QVERIFY(old.setFileTime(stamp, QFileDevice::FileModificationTime));
+        old.close();
+        const QLocale before;
+        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+        const auto restore = qScopeGuard([&] { QLocale::setDefault(before); });
+
+        QStringList opened, dates;
+        QTimer answer;
+        int round = 0;
+        connect(&answer, &QTimer::timeout, [&] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                box->accept();
+                return;
+            }
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (!dialog || !dialog->isVisible() || opened.size() > round)
+                return;
+            opened << dialog->directory().absolutePath();
+            if (round == 0) {
+                dialog->setDirectory(dir.path());
+                auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+                name->setText(QStringLiteral("novo.xls"));
+                QTest::keyClick(name, Qt::Key_Return);
+                return;
+            }
+            auto *files = qobject_cast<QFileSystemModel *>(dialog->proxyModel()->sourceModel());
+            const QModelIndex source = files->index(old.fileName(), 3);
+            if (!source.isValid() || files->lastModified(source) != stamp) {
+                opened.removeLast(); // the list is still being read
+                return;
+            }
+            dates << dialog->proxyModel()->mapFromSource(source).data().toString();
+            dialog->reject();
+        });
+        answer.start(20);
+        QtMessages messages;
+        ExportaGridExcel(m_grid, messages);
+        ++round;
+        ExportaGridExcel(m_grid, messages);
+        answer.stop();
+
+        QCOMPARE(opened.size(), 2);
+        QCOMPARE(opened[1], QDir(dir.path()).absolutePath());
+        QCOMPARE(dates, QStringList{QStringLiteral("04/03/2026 05:06")});
     }
 
     void refusalsAndQuestions()
