@@ -15,6 +15,7 @@
 #include <QCommandLineParser>
 #include <QStringList>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace nuvra::cli {
@@ -46,15 +47,34 @@ private:
     TerminalMessages &m_terminal;
     QString m_file;
 };
+// The manifests of a run: how many and from which to which, one line
+// whatever their number (a return of a thousand routes is a thousand
+// numbers); --verbose adds every number.
+QString manifestLine(const QList<double> &romaneios, bool verbose)
+{
+    if (romaneios.isEmpty())
+        return QStringLiteral("Romaneios: nenhum");
+    const auto [low, high] = std::minmax_element(romaneios.cbegin(), romaneios.cend());
+    QString line = QStringLiteral("Romaneios: %1 (%2)")
+                       .arg(romaneios.size())
+                       .arg(*low == *high ? planners::numberText(*low)
+                                          : planners::numberText(*low) + QStringLiteral(" a ") + planners::numberText(*high));
+    if (verbose) {
+        QStringList all;
+        all.reserve(romaneios.size());
+        for (double r : romaneios)
+            all << planners::numberText(r);
+        line += QStringLiteral(": ") + all.join(u", ");
+    }
+    return line;
+}
+
 // The return and its manifests, or the rejected orders; exit 0 only when imported.
-int report(const planners::ImportOutcome &outcome)
+int report(const planners::ImportOutcome &outcome, bool verbose)
 {
     if (outcome.resultado > 0) {
-        QStringList romaneios;
-        for (double r : std::as_const(outcome.romaneios))
-            romaneios << planners::numberText(r);
         out(QStringLiteral("Retorno: %1").arg(planners::numberText(outcome.resultado)));
-        out(QStringLiteral("Romaneios: %1").arg(romaneios.isEmpty() ? QStringLiteral("nenhum") : romaneios.join(u", ")));
+        out(manifestLine(outcome.romaneios, verbose));
         return Ok;
     }
     if (outcome.resultado == 0) {
@@ -125,7 +145,7 @@ int runImport(const QCommandLineParser &args, TerminalMessages &messages, Termin
     case console::RetornoProcessado::Fim::Importado:
         if (r.importacao.semNovidade)
             return Ok; // a scheduled run that finds nothing new is no failure
-        return report(r.importacao);
+        return report(r.importacao, args.isSet(QStringLiteral("verbose")));
     case console::RetornoProcessado::Fim::Recusado:
         return Declined;
     default:

@@ -16,6 +16,27 @@ private Q_SLOTS:
     void initTestCase() { m_db = std::make_unique<test::ImportDatabase>(QStringLiteral("importcli")); }
     void cleanupTestCase() { m_db.reset(); }
 
+private:
+    // The manifests the return's orders are on, in route (and so number) order.
+    QStringList storedManifests(const QString &id)
+    {
+        return m_db->scalar(u"select string_agg(s::text, ',' order by s) from (select distinct p.sequencial_romaneio s"
+                            " from nuvra_ven.retorno_roteirizador_pedido rp"
+                            " join nuvra_ven.pedido p on p.sequencial_pedido = rp.sequencial_pedido"
+                            " where rp.id_retorno_roteirizador = %1) x"_qs.arg(id))
+            .toString()
+            .split(u',', Qt::SkipEmptyParts);
+    }
+    // "N (first a last)", "1 (n)"; with every number after it when verbose.
+    static QString manifestSummary(const QStringList &numbers, bool verbose)
+    {
+        QString line = u"%1 (%2)"_qs.arg(numbers.size()).arg(
+            numbers.size() == 1 ? numbers.first() : numbers.first() + u" a "_qs + numbers.last());
+        return verbose ? line + u": "_qs + numbers.join(u", "_qs) : line;
+    }
+
+private Q_SLOTS:
+
     void commandLine_data()
     {
         QTest::addColumn<QStringList>("args"); // FILE stands for the file of the row
@@ -48,6 +69,9 @@ private Q_SLOTS:
         QTest::newRow("Roadnet (5)") << QStringList{u"import"_qs, u"--company"_qs, u"5"_qs, u"FILE"_qs, u"--yes"_qs}
                                      << roadnet << 0
                                      << QStringList{u"Retorno: "_qs, u"Romaneios: "_qs} << imported;
+        QTest::newRow("Roadnet (5), --verbose")
+            << QStringList{u"import"_qs, u"--company"_qs, u"5"_qs, u"FILE"_qs, u"--yes"_qs, u"--verbose"_qs} << roadnet
+            << 0 << QStringList{u"Retorno: "_qs, u"Romaneios: 2 ("_qs} << imported;
         QTest::newRow("PathFind (3), plain layout")
             << QStringList{u"import"_qs, u"--company"_qs, u"1"_qs, u"FILE"_qs, u"--yes"_qs} << plain << 0
             << QStringList{u"Retorno: "_qs, u"Romaneios: "_qs} << imported;
@@ -103,7 +127,7 @@ private Q_SLOTS:
         for (const QString &s : stdoutHas)
             QVERIFY2(out.contains(s), qPrintable(out + err));
         QVERIFY2((exit == 0 ? out : err).contains(said), qPrintable(out + err));
-        if (exit == 0)
+        if (exit == 0 && !args.contains(u"--verbose"_qs)) // --verbose tells its progress there
             QVERIFY2(err.isEmpty(), qPrintable(err));
 
         if (exit != 0) {
@@ -114,18 +138,50 @@ private Q_SLOTS:
             return;
         // The printed return and manifests are the stored ones; then undone.
         const QString id = out.section(u"Retorno: "_qs, 1).section(u'\n', 0, 0);
-        const QString romaneios = out.section(u"Romaneios: "_qs, 1).section(u'\n', 0, 0);
-        QCOMPARE(m_db->scalar(u"select string_agg(distinct p.sequencial_romaneio::text, ', ')"
-                              " from nuvra_ven.retorno_roteirizador_pedido rp"
-                              " join nuvra_ven.pedido p on p.sequencial_pedido = rp.sequencial_pedido"
-                              " where rp.id_retorno_roteirizador = %1"_qs.arg(id))
-                     .toString(),
-                 romaneios);
+        const QStringList stored = storedManifests(id);
+        QVERIFY2(!stored.isEmpty(), qPrintable(out));
+        QCOMPARE(out.section(u"Romaneios: "_qs, 1).section(u'\n', 0, 0), manifestSummary(stored, args.contains(u"--verbose"_qs)));
         QCOMPARE(m_db->scalar(u"select usuario_visto from nuvra_ven.romaneio where sequencial_romaneio = %1"_qs.arg(
-                                  romaneios.section(u',', 0, 0)))
+                                  stored.first()))
                      .toString(),
                  u"logistica"_qs);
         m_db->sql(u"select pkg_romaneio.desfazer_roteirizados(%1)"_qs.arg(id));
+    }
+
+    // A return of many routes says its manifests in one line: how many and
+    // the first and last; --verbose adds every number, in route order.
+    void manyRoutesOneLine_data()
+    {
+        QTest::addColumn<bool>("verbose");
+        QTest::newRow("summary") << false;
+        QTest::newRow("--verbose") << true;
+    }
+    void manyRoutesOneLine()
+    {
+        QFETCH(bool, verbose);
+        const int routes = 150;
+        m_db->sql(u"insert into nuvra_ven.pedido (sequencial_pedido, codigo_empresa, numero_pedido, codigo_cliente,"
+                  " situacao, fechado, data_emissao, valor)"
+                  " select n, 5, n, 880001, 'F', 1, date '2026-12-01', 10"
+                  " from generate_series(886001, %1) n on conflict do nothing"_qs.arg(886000 + routes));
+        QStringList lines;
+        for (int r = 1; r <= routes; ++r)
+            lines << test::roadnetLine(u"ABC1234"_qs, u"12,5"_qs, u"1"_qs, u"2026-12-14"_qs,
+                                       QString::number(886000 + r), QString::number(r));
+        QStringList args{u"import"_qs, u"--company"_qs, u"5"_qs, m_db->file(u"muitas.txt"_qs, test::crlf(lines)),
+                         u"--yes"_qs, u"--db"_qs, m_db->db->conninfo() + u" user=logistica"_qs};
+        if (verbose)
+            args << u"--verbose"_qs;
+        QProcess cli;
+        cli.start(QStringLiteral(NUVRA_BINARY_DIR "/nuvra-roteirizacao"), args);
+        QVERIFY(cli.waitForFinished(60000));
+        const QString out = QString::fromUtf8(cli.readAllStandardOutput());
+        QVERIFY2(cli.exitCode() == 0, qPrintable(out + QString::fromUtf8(cli.readAllStandardError())));
+        const QString id = out.section(u"Retorno: "_qs, 1).section(u'\n', 0, 0);
+        const auto undo = qScopeGuard([&] { m_db->sql(u"select pkg_romaneio.desfazer_roteirizados(%1)"_qs.arg(id)); });
+        const QStringList stored = storedManifests(id);
+        QCOMPARE(stored.size(), routes);
+        QCOMPARE(out, u"Arquivo importado com sucesso!\nRetorno: %1\nRomaneios: %2\n"_qs.arg(id, manifestSummary(stored, verbose)));
     }
 
     // A file a kept return holds already is refused, naming that return;
