@@ -36,13 +36,6 @@ void exec(db::Query &q, const QList<std::pair<QString, QVariant>> &binds)
     q.exec();
 }
 
-// Ravex's identifier into a record; an empty one stays null (not sent).
-void gravaId(db::Connection &session, const QString &sql, const QString &id, const QVariant &chave)
-{
-    db::Query q(session, sql);
-    exec(q, {{QStringLiteral("id"), id}, {QStringLiteral("chave"), chave}});
-}
-
 QString idRetornado(const IntegracaoApi::Resposta &r, const char *chave = "data")
 {
     return getCamposJsonString(r.conteudo, QLatin1String(chave));
@@ -141,13 +134,18 @@ void EnviosRavex::OperacaoEnviaPedido(const QString &AIntegracao, int AIdAPI)
     openQuerys(QStringLiteral("EnviaPedidoRavex"), AIntegracao);
     if (!Q_ValidaClienteRavex)
         throw frame::Failure(QStringLiteral("Q_ValidaClienteRavex: Cannot perform this operation on a closed dataset"));
-    if (Q_ValidaClienteRavex->isNull(QStringLiteral("tipo_cliente_integracao_ravex")) &&
-        !enviarGrupoReferencia(QStringLiteral("enviarGrupoReferencia"), AIdAPI))
-        return;
-    openQuerys(QStringLiteral("EnviaPedidoRavex"), AIntegracao);
-    if (Q_ValidaClienteRavex->isNull(QStringLiteral("cliente_integracao_ravex")) &&
-        !enviarPontoReferencia(QStringLiteral("enviarPontoReferencia"), AIdAPI))
-        return;
+    // The rows are read again only after a send stored something in them.
+    bool gravou = false;
+    if (Q_ValidaClienteRavex->isNull(QStringLiteral("tipo_cliente_integracao_ravex"))) {
+        if (!enviarGrupoReferencia(QStringLiteral("enviarGrupoReferencia"), AIdAPI))
+            return;
+        openQuerys(QStringLiteral("EnviaPedidoRavex"), AIntegracao);
+    }
+    if (Q_ValidaClienteRavex->isNull(QStringLiteral("cliente_integracao_ravex"))) {
+        if (!enviarPontoReferencia(QStringLiteral("enviarPontoReferencia"), AIdAPI))
+            return;
+        gravou = true;
+    }
 
     abreItens();
     for (; !Q_ItemPedido->eof(); Q_ItemPedido->next()) {
@@ -159,7 +157,8 @@ void EnviosRavex::OperacaoEnviaPedido(const QString &AIntegracao, int AIdAPI)
         m_produtosEnviados.insert(vSequencialProduto);
     }
 
-    openQuerys(QStringLiteral("EnviaPedidoRavex"), AIntegracao);
+    if (gravou)
+        openQuerys(QStringLiteral("EnviaPedidoRavex"), AIntegracao);
     if (Q_Pedido->isNull(QStringLiteral("ped_integracao_ravex")) && !enviarPedido(QStringLiteral("enviarPedido"), AIdAPI))
         return;
 
@@ -175,20 +174,18 @@ void EnviosRavex::OperacaoEnviaPedido(const QString &AIntegracao, int AIdAPI)
     }
     if (contados != total)
         return;
-    // A row already "E" stays as it is; another workstation's insert meanwhile
-    // is the same row.
+    // The row set to "E", or made (a sequence value drawn only then); another
+    // workstation's insert meanwhile is the same row.
     db::Query marca(m_api.session(), QStringLiteral(R"(
+        with existente as (
+          update nuvra_ven.pedido_integracao set situacao_integracao = 'E'
+           where sequencial_pedido = :pedido and situacao_integracao is distinct from 'E')
         insert into nuvra_ven.pedido_integracao (id_pedido_integracao, sequencial_pedido, situacao_pedido,
                                                  situacao_integracao, nome_arquivo)
         select nextval('nuvra_ven.sq_pedido_integracao'), :pedido, 'F', 'E', 'API'
          where not exists (select 1 from nuvra_ven.pedido_integracao where sequencial_pedido = :pedido)
-        on conflict (sequencial_pedido) do update set situacao_integracao = 'E'
-         where nuvra_ven.pedido_integracao.situacao_integracao is distinct from 'E')"));
+        on conflict (sequencial_pedido) do update set situacao_integracao = 'E')"));
     exec(marca, {{QStringLiteral("pedido"), vSequencialPedido}});
-    db::Query existente(m_api.session(), QStringLiteral(
-        "update nuvra_ven.pedido_integracao set situacao_integracao = 'E'"
-        " where sequencial_pedido = :pedido and situacao_integracao is distinct from 'E'"));
-    exec(existente, {{QStringLiteral("pedido"), vSequencialPedido}});
     m_integrado = true;
     m_api.exibirLog(QStringLiteral("Pedido integrado com sucesso..."), LogColour::Green);
 }
@@ -207,12 +204,7 @@ bool EnviosRavex::enviarGrupoReferencia(const QString &ARecurso, int AIdAPI)
     d.pendente = QStringLiteral("Envio de Grupo de Referência Pendente");
     d.prefixoFalha = QStringLiteral("Atenção! Falha no Envio do Grupo de Referência - ");
     d.abortaNaFalha = true;
-    return m_api.conclui(c, r, AIdAPI, d, [&] {
-        gravaId(m_api.session(),
-                QStringLiteral("update nuvra_fin.tipo_cliente set id_integracao_ravex = nullif(:id, '')"
-                               " where sequencial_tipo_cliente = :chave"),
-                idRetornado(r), vSequencialTipoCliente);
-    });
+    return m_api.conclui(c, r, AIdAPI, d, {QStringLiteral("nuvra_fin.tipo_cliente"), QStringLiteral("sequencial_tipo_cliente"), vSequencialTipoCliente, idRetornado(r)});
 }
 
 bool EnviosRavex::enviarPontoReferencia(const QString &ARecurso, int AIdAPI)
@@ -246,11 +238,7 @@ bool EnviosRavex::enviarPontoReferencia(const QString &ARecurso, int AIdAPI)
     d.pendente = QStringLiteral("Envio de Ponto de Referência Pendente");
     d.prefixoFalha = QStringLiteral("Atenção! Falha no Envio do Ponto de Referência - ");
     d.abortaNaFalha = true;
-    return m_api.conclui(c, r, AIdAPI, d, [&] {
-        gravaId(m_api.session(),
-                QStringLiteral("update nuvra_fin.cliente set id_integracao_ravex = nullif(:id, '') where codigo_cliente = :chave"),
-                id, vCodigoCliente);
-    });
+    return m_api.conclui(c, r, AIdAPI, d, {QStringLiteral("nuvra_fin.cliente"), QStringLiteral("codigo_cliente"), vCodigoCliente, id});
 }
 
 bool EnviosRavex::enviarProdutos(const QString &ARecurso, int AIdAPI)
@@ -273,11 +261,7 @@ bool EnviosRavex::enviarProdutos(const QString &ARecurso, int AIdAPI)
     d.chave = produto;
     d.pendente = QStringLiteral("Envio de Produto Pendente");
     d.prefixoFalha = QStringLiteral("Atenção! Falha no Envio do Produto - ");
-    return m_api.conclui(c, r, AIdAPI, d, [&] {
-        gravaId(m_api.session(),
-                QStringLiteral("update nuvra_ven.produto set id_integracao_ravex = nullif(:id, '') where sequencial_produto = :chave"),
-                idRetornado(r), vSequencialProduto);
-    });
+    return m_api.conclui(c, r, AIdAPI, d, {QStringLiteral("nuvra_ven.produto"), QStringLiteral("sequencial_produto"), vSequencialProduto, idRetornado(r)});
 }
 
 bool EnviosRavex::enviarPedido(const QString &ARecurso, int AIdAPI)
@@ -321,11 +305,7 @@ bool EnviosRavex::enviarPedido(const QString &ARecurso, int AIdAPI)
     d.pendente = QStringLiteral("Envio de Pedido Pendente");
     d.prefixoFalha = QStringLiteral("Atenção! Falha no Envio do Pedido - ");
     d.sufixoFalha = QStringLiteral(", verique no console de integração");
-    return m_api.conclui(c, r, AIdAPI, d, [&] {
-        gravaId(m_api.session(),
-                QStringLiteral("update nuvra_ven.pedido set id_integracao_ravex = nullif(:id, '') where sequencial_pedido = :chave"),
-                id, vSequencialPedido);
-    });
+    return m_api.conclui(c, r, AIdAPI, d, {QStringLiteral("nuvra_ven.pedido"), QStringLiteral("sequencial_pedido"), vSequencialPedido, id});
 }
 
 bool EnviosRavex::enviarItensPedido(const QString &ARecurso, int AIdAPI)
@@ -353,12 +333,7 @@ bool EnviosRavex::enviarItensPedido(const QString &ARecurso, int AIdAPI)
     d.chave = item;
     d.pendente = QStringLiteral("Envio de Itens do Pedido Pendente");
     d.prefixoFalha = QStringLiteral("Atenção! Falha no Envio de Itens do Pedido - ");
-    return m_api.conclui(c, r, AIdAPI, d, [&] {
-        gravaId(m_api.session(),
-                QStringLiteral("update nuvra_ven.item_pedido set id_integracao_ravex = nullif(:id, '')"
-                               " where sequencial_item_pedido = :chave"),
-                idRetornado(r), vSequencialItemPedido);
-    });
+    return m_api.conclui(c, r, AIdAPI, d, {QStringLiteral("nuvra_ven.item_pedido"), QStringLiteral("sequencial_item_pedido"), vSequencialItemPedido, idRetornado(r)});
 }
 
 void EnviosRavex::OperacaoEnviaCarga(const QString &AIntegracao, int AIdAPI)
@@ -431,11 +406,7 @@ bool EnviosRavex::enviarTipoVeiculo(const QString &ARecurso, int AIdAPI)
     d.pendente = QStringLiteral("Envio de Tipo Veículo Pendente");
     d.prefixoFalha = QStringLiteral("Atenção! Falha no Envio do Tipo Veículo - ");
     d.abortaNaFalha = true;
-    return m_api.conclui(c, r, AIdAPI, d, [&] {
-        gravaId(m_api.session(),
-                QStringLiteral("update nuvra_fro.tipo_frota set id_integracao_ravex = nullif(:id, '') where codigo_tipo = :chave"),
-                idRetornado(r), tipo);
-    });
+    return m_api.conclui(c, r, AIdAPI, d, {QStringLiteral("nuvra_fro.tipo_frota"), QStringLiteral("codigo_tipo"), tipo, idRetornado(r)});
 }
 
 bool EnviosRavex::localizarTransportadora(const QString &ARecurso, int AIdAPI)
@@ -466,12 +437,7 @@ bool EnviosRavex::localizarTransportadora(const QString &ARecurso, int AIdAPI)
     d.pendente = QStringLiteral("Consulta de Transportadora Pendente");
     d.prefixoFalha = QStringLiteral("Atenção! Falha na Consulta da Transportadora - ");
     d.abortaNaFalha = true;
-    return m_api.conclui(c, r, AIdAPI, d, [&] {
-        gravaId(m_api.session(),
-                QStringLiteral("update nuvra_fro.proprietario set id_integracao_ravex = nullif(:id, '')"
-                               " where codigo_proprietario = :chave"),
-                id, proprietario);
-    });
+    return m_api.conclui(c, r, AIdAPI, d, {QStringLiteral("nuvra_fro.proprietario"), QStringLiteral("codigo_proprietario"), proprietario, id});
 }
 
 bool EnviosRavex::enviarVeiculoRavex(const QString &ARecurso, int AIdAPI)
@@ -501,12 +467,7 @@ bool EnviosRavex::enviarVeiculoRavex(const QString &ARecurso, int AIdAPI)
     d.pendente = QStringLiteral("Envio de Veículo Pendente");
     d.prefixoFalha = QStringLiteral("Atenção! Falha no Envio do Veículo - ");
     d.abortaNaFalha = true;
-    return m_api.conclui(c, r, AIdAPI, d, [&] {
-        gravaId(m_api.session(),
-                QStringLiteral("update nuvra_fro.equipamento set id_integracao_ravex = nullif(:id, '')"
-                               " where codigo_equipamento = :chave"),
-                id, equipamento);
-    });
+    return m_api.conclui(c, r, AIdAPI, d, {QStringLiteral("nuvra_fro.equipamento"), QStringLiteral("codigo_equipamento"), equipamento, id});
 }
 
 } // namespace nuvra::planners::ravex

@@ -437,14 +437,18 @@ double IntegracaoApi::Sequence(const QString &ANome_Sequence)
 
 void IntegracaoApi::gravarLogIntegracao(const QString &recurso, int tipo, const QString &descricao,
                                         const QString &retorno, const QString &envio, const QString &chave, int status,
-                                        int idApi)
+                                        int idApi, const Gravacao *gravacao)
 {
     const QString kind = tipoChamada(tipo);
     const QString identificador = descricao.isEmpty() ? kind : descricao + u' ' + kind;
     // The row and the resource's pointer in one statement: the pointer is
     // what dates the cached token for every workstation.
-    db::Query q(m_session, QStringLiteral(R"(
-        with r as (
+    const QString grava =
+        gravacao ? QStringLiteral("g as (update %1 set id_integracao_ravex = nullif(:gid, '') where %2 = :gchave),")
+                       .arg(gravacao->tabela, gravacao->coluna)
+                 : QString();
+    db::Query q(m_session, QStringLiteral("with ") + grava + QStringLiteral(R"(
+        r as (
           select r.id_integracao_recurso
             from nuvra_mat.integracao_recurso r
             join nuvra_mat.integracao_api a on a.id_integracao_api = r.id_integracao_api
@@ -470,8 +474,10 @@ void IntegracaoApi::gravarLogIntegracao(const QString &recurso, int tipo, const 
         .bind(QStringLiteral("situacao"), situacaoIntegracao(status))
         .bind(QStringLiteral("envio"), semSegredos(envio))
         .bind(QStringLiteral("retorno"), semSegredos(retorno))
-        .bind(QStringLiteral("resolve"), status >= 200 && status <= 299 ? 0 : 1)
-        .exec();
+        .bind(QStringLiteral("resolve"), status >= 200 && status <= 299 ? 0 : 1);
+    if (gravacao)
+        q.bind(QStringLiteral("gid"), gravacao->id).bind(QStringLiteral("gchave"), gravacao->valor);
+    q.exec();
 }
 
 namespace {
@@ -593,17 +599,16 @@ void IntegracaoApi::falha(const Resposta &resposta, const QString &pendente, con
 }
 
 bool IntegracaoApi::conclui(const Chamada &chamada, const Resposta &resposta, int idApi, const Desfecho &d,
-                            const std::function<void()> &grava, const std::function<QString()> &descricaoDepois)
+                            const Gravacao &gravacao)
 {
     QString erro = resposta.conteudo;
     if (resposta.sucesso) {
         try {
             vStatusCode = 200;
-            grava();
+            gravarLogIntegracao(chamada.recurso, 0, d.descricao, resposta.conteudo,
+                                resposta.corpo, d.chave, 200, idApi, &gravacao);
             if (!d.linhaVerde.isEmpty())
                 exibirLog(d.linhaVerde, LogColour::Green);
-            gravarLogIntegracao(chamada.recurso, 0, descricaoDepois ? descricaoDepois() : d.descricao, resposta.conteudo,
-                                resposta.corpo, d.chave, 200, idApi);
             return true;
         } catch (const std::exception &e) {
             // Ravex has it, the database did not take it: the failure path.

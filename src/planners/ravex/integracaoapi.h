@@ -103,8 +103,19 @@ public:
     bool ValidaParametrizacao(const QString &AIntegracao, int AIdAPI);
     bool Autenticacao(const QString &ARecurso, int AIdAPI);
     void exibirLog(const QString &texto, LogColour cor);
+    // Ravex's identifier into a record: tabela and coluna are the code's
+    // own names, never input.
+    struct Gravacao {
+        QString tabela;
+        QString coluna;
+        QVariant valor;
+        QString id; // empty stays null: not sent
+    };
+    // With gravacao, the identifier is stored by the same statement: both
+    // or neither.
     void gravarLogIntegracao(const QString &recurso, int tipo, const QString &descricao, const QString &retorno,
-                             const QString &envio, const QString &chave, int status, int idApi);
+                             const QString &envio, const QString &chave, int status, int idApi,
+                             const Gravacao *gravacao = nullptr);
     double Sequence(const QString &ANome_Sequence);
 
     // Q_ParametrosIntegracao for (AIdAPI, resource); the last one opened is
@@ -131,9 +142,10 @@ public:
     };
     Resposta chamaRecurso(const Chamada &chamada, int idApi);
 
-    // The standard ending of a send: on success store (which may throw: then
-    // it is a failure), green line, log row; otherwise the failure state and
-    // red line. Returns whether it succeeded; abortaNaFalha raises SilentAbort.
+    // The standard ending of a send: on success the identifier stored with
+    // the log row (a statement that fails makes it a failure), then the green
+    // line; otherwise the failure state and red line. Returns whether it
+    // succeeded; abortaNaFalha raises SilentAbort.
     struct Desfecho {
         QString linhaVerde;           // none when empty
         QString descricao;            // of the log row
@@ -144,7 +156,7 @@ public:
         bool abortaNaFalha = false;
     };
     bool conclui(const Chamada &chamada, const Resposta &resposta, int idApi, const Desfecho &desfecho,
-                 const std::function<void()> &grava, const std::function<QString()> &descricaoDepois = {});
+                 const Gravacao &gravacao);
     // The failure state and its red line (no abort).
     void falha(const Resposta &resposta, const QString &pendente, const QString &mensagem);
 
