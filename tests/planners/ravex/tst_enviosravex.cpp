@@ -1,6 +1,7 @@
 #include "planners/ravex/enviosravex.h"
 
 #include "ravexfixture.h"
+#include "scripted.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -321,6 +322,38 @@ private Q_SLOTS:
             QCOMPARE(id(QStringLiteral("nuvra_fin.cliente"), QStringLiteral("codigo_cliente"), 990001), QString());
         if (kind == u"grupos-referencia")
             QCOMPARE(id(QStringLiteral("nuvra_fin.tipo_cliente"), QStringLiteral("sequencial_tipo_cliente"), 9901), QString());
+    }
+
+    // The user's "Cancelar" (the progress giving the wait up) stops the call
+    // in flight: a failed call, nothing stored.
+    void cancelStopsTheCall()
+    {
+        struct Stopping : test::RecordingProgress {
+            int asked = 0;
+            int over = 0;
+            bool keepWaiting() override { return ++asked < 3; }
+            void waitOver() override { ++over; }
+        } progress;
+        f.cacheToken(1);
+        f.ravex.script = [](const QString &kind, const test::FakeRequest &) -> std::optional<test::FakeAnswer> {
+            if (kind != u"pedidos")
+                return std::nullopt;
+            test::FakeAnswer a = answer(200, R"({"success":true,"data":"tarde"})");
+            a.delayMs = 60000;
+            return a;
+        };
+        test::RecordingLog log;
+        IntegracaoApi api(*f.conn, 4, log, &progress);
+        EnviosRavex envios(api);
+        QVERIFY(!envios.enviaPedido(990002));
+        QCOMPARE(log.lines, (QStringList{"black: Enviando Pedido",
+                                         "red: Atenção! Falha no Envio do Pedido - A chamada ao serviço RAVEX em " +
+                                             f.ravex.http.url(QStringLiteral("/api/pedidos")) +
+                                             " foi interrompida., verique no console de integração"}));
+        QCOMPARE(progress.asked, 3);
+        QCOMPARE(progress.over, 1);
+        QCOMPARE(progress.label, QStringLiteral("Enviando Pedido"));
+        QCOMPARE(id(QStringLiteral("nuvra_ven.pedido"), QStringLiteral("sequencial_pedido"), 990002), QString());
     }
 
     void enviaCarga_data()
