@@ -2,6 +2,7 @@
 // and scripts. No window and no questions: --yes answers them.
 #include "cli/cliio.h"
 #include "cli/commandtarget.h"
+#include "cli/ravexcommand.h"
 #include "cli/returnscommand.h"
 #include "console/core/exportrun.h"
 #include "console/core/orderlists.h"
@@ -11,6 +12,7 @@
 #include "frame/core/errors.h"
 #include "frame/core/helpers.h"
 #include "frame/core/rowset.h"
+#include "planners/planners.h"
 #include "registry/core/consultaclientesefaz.h"
 #include "registry/core/tf_sefaz.h"
 
@@ -132,6 +134,18 @@ int runExport(const QCommandLineParser &args, cli::TerminalMessages &messages, c
         err(QStringLiteral("Pedidos fora da lista de %1 da empresa no período: %2.")
                 .arg(resend ? QStringLiteral("enviados") : QStringLiteral("pendentes"), missing.join(QStringLiteral(", "))));
         return Failed;
+    }
+
+    // Orders that go one by one through a service (Ravex), as its "Enviar".
+    if (planners::plannerFor(parametros).sendsByService()) {
+        if (resend) {
+            err(QStringLiteral("--resend não se aplica a esta empresa: o envio só manda o que ainda falta."));
+            return Usage;
+        }
+        QList<double> orders;
+        for (int r : std::as_const(ticked))
+            orders << rows.value(r, QStringLiteral("SEQUENCIAL_PEDIDO")).toDouble();
+        return cli::runServiceSend(company, orders, messages, progress);
     }
 
     // The registry check of a pending run, as the console makes it: orders of

@@ -120,7 +120,7 @@ bool FakeService::start()
         while (m_server->hasPendingConnections())
             serve(m_server->nextPendingConnection());
     });
-    if (!m_server->listen(QHostAddress::LocalHost, 0))
+    if (!m_server->listen(QHostAddress::LocalHost, listenPort))
         return false;
     m_port = m_server->serverPort();
     return true;

@@ -69,6 +69,8 @@ public:
     bool sleeps = false;
 
     void useTls(const QSslCertificate &certificate, const QSslKey &key);
+    // 0: any free port.
+    quint16 listenPort = 0;
     Q_INVOKABLE bool start();
     quint16 port() const { return m_port; }
     QString url(const QString &path = {}) const;

@@ -1,0 +1,46 @@
+#include "cli/ravexcommand.h"
+
+#include "cli/cliio.h"
+#include "db/connection.h"
+#include "planners/ravex/enviosravex.h"
+#include "planners/ravex/integracaoapi.h"
+
+#include <QStringList>
+
+namespace nuvra::cli {
+
+namespace {
+
+// The integration window's log, one line each on standard output.
+class PrintedLog : public planners::ravex::LogLines {
+public:
+    void exibirLog(const QString &texto, planners::ravex::LogColour) override { out(texto); }
+};
+
+} // namespace
+
+int runServiceSend(int company, const QList<double> &orders, TerminalMessages &messages, TerminalProgress &progress)
+{
+    if (orders.isEmpty()) {
+        out(QStringLiteral("Nenhum pedido a enviar."));
+        return Ok;
+    }
+    if (!messages.confirm(QStringLiteral("Confirma o envio ao Ravex dos pedidos selecionados?")))
+        return Declined;
+    PrintedLog log;
+    planners::ravex::IntegracaoApi api(*db::Connection::byAlias(QStringLiteral("Data_Base")), company, log, &progress);
+    planners::ravex::EnviosRavex envios(api);
+    QStringList pending;
+    for (double order : orders) {
+        const QString number = planners::ravex::numeroTexto(order);
+        out(QStringLiteral("Pedido %1:").arg(number));
+        if (!envios.enviaPedido(order))
+            pending << number;
+    }
+    if (pending.isEmpty())
+        return Ok;
+    err(QStringLiteral("Pedidos não integrados: %1").arg(pending.join(QStringLiteral(", "))));
+    return Failed;
+}
+
+} // namespace nuvra::cli
