@@ -684,6 +684,13 @@ private Q_SLOTS:
                 sent->view()->header()->sectionSize(column))
                 row = r;
         QVERIFY2(row >= 0, "a path wider than its column");
+        // The folder gives way; the file's name stays whole.
+        for (int r = 0; r < qMin(sent->model()->rowCount(), 200); ++r) {
+            const QString path = sent->model()->displayText(r, column);
+            const QString name = QString(QChar(0x2026)) + path.mid(path.lastIndexOf(u'/'));
+            QVERIFY2(sent->view()->fontMetrics().horizontalAdvance(name) + 8 <= sent->view()->header()->sectionSize(column),
+                     qPrintable(path));
+        }
         const QModelIndex cell = sent->view()->model()->index(row, column);
         const QPoint at = sent->view()->visualRect(cell).center();
         QHelpEvent hover(QEvent::ToolTip, at, sent->view()->viewport()->mapToGlobal(at));

@@ -210,6 +210,8 @@ private Q_SLOTS:
         QVERIFY(text.waitForFinished(30000));
         const QString printed = QString::fromUtf8(text.readAllStandardOutput());
         QVERIFY2(printed.contains(u"Importação Roadnet Inconsistências"_qs), qPrintable(printed));
+        // Whose list, of which file: a printed page lies among others.
+        QVERIFY2(printed.contains(u"Empresa: 1 — Arquivo: "_qs + path), qPrintable(printed));
         for (const QString &shown : {u"Mensagem"_qs, u"gravada antes"_qs, u"QQQ-1111"_qs, u"Veículo não cadastrado."_qs})
             QVERIFY2(printed.contains(shown), qPrintable(printed));
     }

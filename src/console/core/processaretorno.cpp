@@ -49,6 +49,7 @@ RetornoProcessado processaRetorno(const RetornoRequest &request, frame::Messages
                 return r;
             }
             frame::rememberFolder(kind, job.retorno);
+            r.arquivo = job.retorno;
         }
     }
     r.importacao = planner.importReturn(job, messages, progress);

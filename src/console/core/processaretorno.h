@@ -41,6 +41,7 @@ struct RetornoProcessado {
     Fim fim = Fim::Recusado;
     planners::ImportOutcome importacao; // id, 0 with the rejected orders, -1
     QDate dataInicial, dataFinal;       // the period read, when it was
+    QString arquivo;                    // the return file chosen, when one was
 };
 
 // The confirmation, the company, the planner's source (a file chosen through

@@ -621,6 +621,13 @@ void TF_IntegracaoPedidosRoteirizacao::B_ProcessarRetornoClick()
         if (const auto window = importing::criaJanelaImportacao(planner().importWindow(), this)) {
             window->setMessages(m_messages);
             window->setProgress(m_progress.get());
+            window->empresa = cmbEmpresa->currentText().trimmed();
+            const QString day = QStringLiteral("dd/MM/yyyy");
+            window->origem = !r.arquivo.isEmpty() ? QStringLiteral("Arquivo: ") + r.arquivo
+                             : r.dataInicial.isValid()
+                                 ? QStringLiteral("Rotas do período: %1 a %2")
+                                       .arg(r.dataInicial.toString(day), r.dataFinal.toString(day))
+                                 : QString();
             window->conclui(r.importacao);
             window->exec();
         }

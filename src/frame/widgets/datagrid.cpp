@@ -564,16 +564,23 @@ void DataGrid::fitColumns()
         // The style's own margins and a little air: every pixel counts at 1366 wide.
         const int caption = fm.horizontalAdvance(cols[c].caption) + 16;
         int w = caption;
+        int tail = 0; // a path's file name, which stays whole while its folder gives way
         bool text = false;
+        const bool path = cols[c].elide == Qt::ElideLeft;
         const int field = rows().fieldIndex(cols[c].field);
         for (int r = 0; r < sample; ++r) {
-            w = qMax(w, fm.horizontalAdvance(m_model->displayText(r, c)) + 12);
+            const QString shown = m_model->displayText(r, c);
+            w = qMax(w, fm.horizontalAdvance(shown) + 12);
+            if (path) {
+                const qsizetype slash = std::max(shown.lastIndexOf(u'/'), shown.lastIndexOf(u'\\'));
+                tail = qMax(tail, fm.horizontalAdvance(QString(QChar(0x2026)) + shown.mid(slash)) + 12);
+            }
             text = text || (field >= 0 && rows().value(r, field).typeId() == QMetaType::QString);
         }
         m_full[c] = qMin(w, 600);
-        m_natural[c] = qMin(w, 260);
+        m_natural[c] = qMin(w, qMax(260, qMin(tail, 600)));
         // Names and places give way when the screen is narrow; numbers and dates stay whole.
-        m_least[c] = text ? qMin(m_natural[c], qMax(caption, 80)) : m_natural[c];
+        m_least[c] = text ? qMin(m_natural[c], std::max({caption, 80, tail})) : m_natural[c];
     }
     spreadColumns();
 }

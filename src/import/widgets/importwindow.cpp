@@ -105,6 +105,8 @@ frame::Progress &ImportWindow::progress()
 planners::ImportRequest ImportWindow::request(const QString &caminho, int codigoEmpresa) const
 {
     planners::ImportRequest r;
+    m_caminho = caminho;
+    m_codigoEmpresa = codigoEmpresa;
     r.caminho = caminho;
     r.codigoEmpresa = codigoEmpresa;
     r.idTipoDespesaPedagio = idTipoDespesaPedagio.isNull() ? QVariant(0) : idTipoDespesaPedagio;
@@ -145,10 +147,25 @@ void ImportWindow::abreInconsistencias(const QList<planners::InconsistencyRow> &
     cxGridInconsistencia->setRows(std::move(rows));
 }
 
+// A printed list lies on a desk among others: it says whose and from where.
+QString ImportWindow::subtitulo() const
+{
+    QStringList partes;
+    const QString quem = !empresa.isEmpty() ? empresa : m_codigoEmpresa ? QString::number(m_codigoEmpresa) : QString();
+    if (!quem.isEmpty())
+        partes << QStringLiteral("Empresa: ") + quem;
+    if (!origem.isEmpty())
+        partes << origem;
+    else if (!m_caminho.isEmpty())
+        partes << QStringLiteral("Arquivo: ") + m_caminho;
+    return partes.join(QStringLiteral(" — "));
+}
+
 void ImportWindow::imprime(QPrinter *printer) const
 {
     frame::GridPage page;
     page.title = windowTitle();
+    page.subtitle = subtitulo();
     cxGridInconsistencia->print(printer, page);
 }
 
@@ -161,6 +178,7 @@ void ImportWindow::btnImprimirClick()
 {
     frame::GridPage page;
     page.title = windowTitle();
+    page.subtitle = subtitulo();
     cxGridInconsistencia->printPreview(page);
 }
 

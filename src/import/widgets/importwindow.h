@@ -33,6 +33,11 @@ public:
     // The console's parameters row (FRETE_PADRAO); when unset, the company's
     // row is read.
     const frame::RowSet *parametros = nullptr;
+    // What the printed list says it is of: the company as the console shows
+    // it ("5 - NOME"), and where the routes came from ("Arquivo: ..."). Unset,
+    // the run's company code and file are printed.
+    QString empresa;
+    QString origem;
 
     frame::DataGrid *cxGridInconsistencia = nullptr;
     QToolButton *btnExportar = nullptr;
@@ -65,6 +70,9 @@ private:
     std::unique_ptr<frame::Messages> m_ownMessages;
     std::unique_ptr<frame::Progress> m_ownProgress;
     planners::ImportOutcome m_ultima;
+    mutable int m_codigoEmpresa = 0;
+    mutable QString m_caminho;
+    QString subtitulo() const;
 };
 
 // The importer's window of that object name (a planner's importWindow());
