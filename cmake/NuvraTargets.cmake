@@ -29,7 +29,9 @@ function(nuvra_test name)
   target_compile_definitions(${name} PRIVATE NUVRA_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
                                              NUVRA_BINARY_DIR="${PROJECT_BINARY_DIR}")
   add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 300)
+  # Folders the windows remember go to the build tree, not the user's settings.
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-config" TIMEOUT 300)
 endfunction()
 
 # nuvra_bench(<name> SOURCES <files...> DEPENDS <targets...>)

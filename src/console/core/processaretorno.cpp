@@ -48,7 +48,8 @@ RetornoProcessado processaRetorno(const RetornoRequest &request, frame::Messages
                 r.fim = Fim::SemArquivo;
                 return r;
             }
-            frame::rememberFolder(kind, job.retorno);
+            if (request.lembraPasta)
+                frame::rememberFolder(kind, job.retorno);
             r.arquivo = job.retorno;
         }
     }

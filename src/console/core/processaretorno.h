@@ -26,6 +26,9 @@ struct RetornoRequest {
     std::function<bool(QDate &from, QDate &to)> periodo;
     // The command line's --force: a file already imported goes in again.
     bool aceitaRepetido = false;
+    // The folder of the file chosen is where the next dialog opens (a user's
+    // choice in a window, not a file named on the command line).
+    bool lembraPasta = false;
 };
 
 struct RetornoProcessado {

@@ -611,7 +611,8 @@ void TF_IntegracaoPedidosRoteirizacao::B_ProcessarRetornoClick()
     const auto refocus = qScopeGuard(focusReturn());
     // The company shown, whose credentials fetch Visilog's routes, not the session's.
     const RetornoRequest request{planner(), m_parametros, codigoEmpresa(),
-                                 [this](QDate &first, QDate &last) { return readPeriod(first, last); }};
+                                 [this](QDate &first, QDate &last) { return readPeriod(first, last); }, false,
+                                 true};
     const RetornoProcessado r = processaRetorno(request, *m_messages, *m_progress);
     if (r.fim == RetornoProcessado::Fim::SemEmpresa && cmbEmpresa->isEnabled())
         cmbEmpresa->setFocus();

@@ -94,6 +94,10 @@ void DateField::keyPressEvent(QKeyEvent *event)
         showCalendar();
         return;
     }
+    if (event->text().size() == 1 && QStringLiteral("/.-").contains(event->text()) && !hasSelectedText()) {
+        nextPart();
+        return;
+    }
     if ((event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) && event->modifiers() == Qt::NoModifier) {
         step(event->key() == Qt::Key_Up ? 1 : -1);
         return;
@@ -103,6 +107,37 @@ void DateField::keyPressEvent(QKeyEvent *event)
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
         normalize();
     QLineEdit::keyPressEvent(event);
+}
+
+// A slash ends the part being typed: what is left of it goes ("1/" is day
+// 1, not 15 after clicking on "15"), and the next part starts afresh.
+void DateField::nextPart()
+{
+    const int pos = cursorPosition();
+    QString shown = displayText(); // dd/MM/yyyy, '_' where blank
+    const auto blank = [&shown](int from, int to) {
+        for (int i = from; i < to; ++i)
+            shown[i] = u'_';
+    };
+    const auto partEnd = [](int start) { return start == 0 ? 2 : start == 3 ? 5 : 10; };
+    int cursor = pos;
+    if (pos == 0 || pos == 3 || pos == 6) {
+        // Right after a part Qt already stepped past: the slash is that part's end.
+        blank(pos, partEnd(pos));
+    } else if (pos == 2 || pos == 5) {
+        cursor = pos + 1;
+        blank(cursor, partEnd(cursor));
+    } else {
+        const int end = pos < 2 ? 2 : pos < 5 ? 5 : 10;
+        if (end == 10)
+            return;
+        cursor = end + 1;
+        blank(pos, end);
+        blank(cursor, partEnd(cursor));
+    }
+    const auto part = [&shown](int from, int length) { return shown.mid(from, length).remove(u'_'); };
+    setText(part(0, 2) + u'/' + part(3, 2) + u'/' + part(6, 4));
+    setCursorPosition(cursor);
 }
 
 // Up and Down move the part under the cursor, as the platform's date fields do.

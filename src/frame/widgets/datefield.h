@@ -39,6 +39,7 @@ protected:
 
 private:
     void step(int direction);
+    void nextPart();
     void textWasEdited();
 
     QDate m_last;

@@ -2,6 +2,8 @@
 
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QHeaderView>
+#include <QTreeView>
 #include <QIdentityProxyModel>
 #include <QMessageBox>
 #include <QRegularExpression>
@@ -89,6 +91,12 @@ void prepare(QFileDialog &dialog)
 {
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setProxyModel(new SessionLanguage(&dialog));
+    // Sizes and dates whole, not "816…tes".
+    if (auto *details = dialog.findChild<QTreeView *>(QStringLiteral("treeView"))) {
+        for (int column : {1, 3})
+            details->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+    }
+    dialog.resize(qMax(dialog.width(), 860), qMax(dialog.height(), 480));
 }
 
 } // namespace

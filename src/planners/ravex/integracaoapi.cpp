@@ -390,6 +390,12 @@ bool IntegracaoApi::ValidaParametrizacao(const QString &AIntegracao, int)
 
 RecursoApi IntegracaoApi::abreRecurso(const QString &nomeRecurso, int idApi)
 {
+    const QString chave = nomeRecurso.toUpper() + u'|' + QString::number(idApi);
+    if (const auto it = m_recursos.constFind(chave); it != m_recursos.cend()) {
+        m_abriuRecurso = true;
+        m_ultimoRecurso = *it;
+        return *it;
+    }
     db::Query q(m_session, QStringLiteral(R"(
         select a.id_integracao_api, a.nome as integracao, nullif(trim(a.dominio), '') as operador,
                nullif(trim(a.usuario), '') as usuario, nullif(trim(a.senha), '') as senha,
@@ -418,6 +424,7 @@ RecursoApi IntegracaoApi::abreRecurso(const QString &nomeRecurso, int idApi)
         r.recurso = q.text(QStringLiteral("recurso"));
         r.dataInicial = q.text(QStringLiteral("dataInicial"));
         guardaSegredos(r);
+        m_recursos.insert(chave, r);
     }
     m_abriuRecurso = true;
     m_ultimoRecurso = r;
@@ -440,6 +447,7 @@ void IntegracaoApi::gravarLogIntegracao(const QString &recurso, int tipo, const 
                                         int idApi, const Gravacao *gravacao)
 {
     const QString kind = tipoChamada(tipo);
+    const QString quando = agora();
     const QString identificador = descricao.isEmpty() ? kind : descricao + u' ' + kind;
     // The row and the resource's pointer in one statement: the pointer is
     // what dates the cached token for every workstation.
@@ -468,7 +476,7 @@ void IntegracaoApi::gravarLogIntegracao(const QString &recurso, int tipo, const 
          where id_integracao_recurso in (select id_integracao_recurso from l))"));
     q.bind(QStringLiteral("recurso"), recurso)
         .bind(QStringLiteral("api"), idApi)
-        .bind(QStringLiteral("agora"), agora())
+        .bind(QStringLiteral("agora"), quando)
         .bind(QStringLiteral("identificador"), semSegredos(identificador))
         .bind(QStringLiteral("chave"), semSegredos(chave))
         .bind(QStringLiteral("situacao"), situacaoIntegracao(status))
@@ -478,6 +486,8 @@ void IntegracaoApi::gravarLogIntegracao(const QString &recurso, int tipo, const 
     if (gravacao)
         q.bind(QStringLiteral("gid"), gravacao->id).bind(QStringLiteral("gchave"), gravacao->valor);
     q.exec();
+    if (const auto it = m_recursos.find(recurso.toUpper() + u'|' + QString::number(idApi)); it != m_recursos.end())
+        it->dataInicial = quando;
 }
 
 namespace {
@@ -668,6 +678,8 @@ bool IntegracaoApi::Autenticacao(const QString &ARecurso, int AIdAPI)
         const QDateTime ate = QDateTime::fromString(validade.text(QStringLiteral("validade_token")), timestampFormat);
         if (ate.isValid() && QDateTime::currentDateTime() <= ate) {
             accessToken = validade.text(QStringLiteral("token"));
+            if (!m_segredos.contains(accessToken))
+                m_segredos << accessToken; // another workstation's, maybe
             return result;
         }
     }

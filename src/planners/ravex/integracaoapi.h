@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -187,6 +188,10 @@ private:
     QString m_senha;
     bool m_abriuRecurso = false;
     RecursoApi m_ultimoRecurso;
+    // The rows of the resources called in this run, by upper-cased name and
+    // API: a send of 200 orders looks each up once, not a thousand times.
+    // The pointer is kept as this run writes it.
+    QHash<QString, RecursoApi> m_recursos;
     QStringList m_segredos;
 };
 

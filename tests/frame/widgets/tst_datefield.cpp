@@ -43,6 +43,9 @@ private Q_SLOTS:
         QTest::newRow("overwrite the month from the cursor") << 3 << "05" << "15/05/2026" << QDate(2026, 5, 15);
         QTest::newRow("overwrite the year from the cursor") << 6 << "2025" << "15/12/2025" << QDate(2025, 12, 15);
         QTest::newRow("overwrite one digit") << 1 << "8" << "18/12/2026" << QDate(2026, 12, 18);
+        QTest::newRow("clicked at the start, a short date") << 0 << "1/11/26" << "01/11/2026" << QDate(2026, 11, 1);
+        QTest::newRow("clicked at the start, day and month") << 0 << "1/11" << "01/11/2026" << QDate(2026, 11, 1);
+        QTest::newRow("clicked in the month, a new month and year") << 3 << "3/25" << "15/03/2025" << QDate(2025, 3, 15);
         QTest::newRow("half typed stays as typed") << -1 << "3/1" << "3/1/" << QDate();
         QTest::newRow("one-digit year is no year") << -1 << "20/02/5" << "20/02/5" << QDate();
         QTest::newRow("no such day") << -1 << "31/02/2026" << "31/02/2026" << QDate();
