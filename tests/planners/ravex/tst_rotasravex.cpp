@@ -6,6 +6,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
+#include <QSignalSpy>
 
 #include <libpq-fe.h>
 
@@ -352,6 +354,53 @@ private Q_SLOTS:
                                 "interrompida: nada foi importado."));
         QCOMPARE(f.ravex.kinds(), QStringList{"token"});
         QCOMPARE(count(QStringLiteral("nuvra_ven.romaneio where codigo_empresa = 4")), 0);
+    }
+
+    // import of a Ravex company runs the retrieval and prints its lines and
+    // what it left; returns lists its returns.
+    void commandLine()
+    {
+        const auto cli = [&](QStringList args) {
+            args << QStringLiteral("--db") << f.db->conninfo() + QStringLiteral(" user=logistica");
+            QProcess p;
+            QSignalSpy finished(&p, &QProcess::finished);
+            p.start(QStringLiteral(NUVRA_BINARY_DIR "/nuvra-roteirizacao"), args);
+            // The stand-in answers from this thread while waiting.
+            if (!finished.wait(120000)) {
+                p.kill();
+                p.waitForFinished();
+            }
+            return std::tuple{p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+                              QString::fromUtf8(p.readAllStandardError())};
+        };
+        const QStringList import = {QStringLiteral("import"), QStringLiteral("--company"), QStringLiteral("4")};
+        f.ravex.rotas = {Rota{QStringLiteral("RVX-R1"), 1000, QStringLiteral("ABC1D23"), {stop(990001, 1), stop(990002, 2)}},
+                         Rota{QStringLiteral("RVX-R2"), 1000, QStringLiteral("GHI7J89"), {stop(990007, 1), stop(990003, 2)}}};
+
+        auto [code, out, err] = cli(import);
+        QCOMPARE(code, 3); // no --yes: nothing asked
+        QCOMPARE(f.ravex.http.requestCount(), 0);
+        std::tie(code, out, err) = cli(import + QStringList{QStringLiteral("--from"), QStringLiteral("01/06/2031")});
+        QCOMPARE(code, 2);
+
+        std::tie(code, out, err) = cli(import + QStringList{QStringLiteral("--yes")});
+        QCOMPARE(code, 1);
+        QVERIFY2(out.contains(QStringLiteral("Roteirização id: RVX-R1 concluída...\nIniciando Roteirização\n")), qPrintable(out));
+        QVERIFY2(out.contains(QStringLiteral("\nPedido cancelado\n")), qPrintable(out));
+        QVERIFY2(out.contains(QStringLiteral("Rotas: 2\nRetornos: 2 (")), qPrintable(out));
+        QVERIFY2(out.contains(QStringLiteral("Pedidos vinculados: 3; recusados: 1")), qPrintable(out));
+        QVERIFY2(err.contains(QStringLiteral("não foi concluída")), qPrintable(err));
+
+        // Asked again: both routes placed already, the retrieval ends and moves the pointer.
+        std::tie(code, out, err) = cli(import + QStringList{QStringLiteral("--yes")});
+        QCOMPARE(code, 0);
+        QVERIFY2(out.contains(QStringLiteral("Rotas: 2\nRetornos: nenhum\nRomaneios: nenhum\n")), qPrintable(out));
+        QVERIFY(pointer("obterRotas") != pointerBefore);
+
+        std::tie(code, out, err) = cli({QStringLiteral("returns"), QStringLiteral("--company"), QStringLiteral("4")});
+        QCOMPARE(code, 0);
+        QCOMPARE(out.count(QStringLiteral("\tFinalizado\tRetorno Integração RAVEX\t")), 2);
+        QCOMPARE(f.ravex.problems(), QStringList());
     }
 };
 
