@@ -89,6 +89,16 @@ FakeAnswer json(int status, const QJsonObject &body)
     return a;
 }
 
+// "success" ahead of "data", as Ravex writes it: the key lookup stops at an
+// empty array, so an empty list written first would hide "success".
+FakeAnswer dataAnswer(const QJsonArray &data)
+{
+    FakeAnswer a;
+    a.contentType = "application/json; charset=utf-8";
+    a.body = R"({"success":true,"data":)" + QJsonDocument(data).toJson(QJsonDocument::Compact) + '}';
+    return a;
+}
+
 } // namespace
 
 RavexService::RavexService()
@@ -333,7 +343,7 @@ FakeAnswer RavexService::rotasDoPeriodo(const FakeRequest &request)
         data.append(QJsonObject{{QStringLiteral("id"), r.id},
                                 {QStringLiteral("distanciaAjustadaemMetros"), r.distancia},
                                 {QStringLiteral("veiculo"), QJsonObject{{QStringLiteral("Placa"), r.placa}}}});
-    return json(200, {{QStringLiteral("success"), true}, {QStringLiteral("data"), data}});
+    return dataAnswer(data);
 }
 
 FakeAnswer RavexService::pedidosDaRota(const QString &id)
@@ -350,7 +360,7 @@ FakeAnswer RavexService::pedidosDaRota(const QString &id)
                     pedido.insert(QStringLiteral("ordemCarregamento"), p.ordem);
                 data.append(QJsonObject{{QStringLiteral("sequencia"), ++sequencia}, {QStringLiteral("pedido"), pedido}});
             }
-            return json(200, {{QStringLiteral("success"), true}, {QStringLiteral("data"), data}});
+            return dataAnswer(data);
         }
     }
     return json(404, {{QStringLiteral("success"), false}, {QStringLiteral("message"), QStringLiteral("Rota não encontrada")}});

@@ -239,7 +239,7 @@ private Q_SLOTS:
         const Run run = retrieve();
         QVERIFY(!run.recebidas.concluida);
         const QString itensR1 = QString::fromUtf8(
-            R"({"data":[{"pedido":{"numero":990001,"ordemCarregamento":1},"sequencia":1}],"success":true})");
+            R"({"success":true,"data":[{"pedido":{"numero":990001,"ordemCarregamento":1},"sequencia":1}]})");
         QCOMPARE(run.lines.mid(5),
                  (QStringList{"black: Iniciando Roteirização",
                               "red: Atenção! Veículo não cadastrado, verifique no console de integração",
@@ -260,15 +260,7 @@ private Q_SLOTS:
 
     void emptyRouteList()
     {
-        f.ravex.script = [](const QString &kind, const test::FakeRequest &) -> std::optional<test::FakeAnswer> {
-            if (kind != u"rotas")
-                return std::nullopt;
-            test::FakeAnswer a;
-            a.contentType = "application/json";
-            a.body = R"({"success":true,"data":[]})";
-            return a;
-        };
-        const Run run = retrieve();
+        const Run run = retrieve(); // the stand-in has planned nothing: {"success":true,"data":[]}
         QVERIFY(run.recebidas.concluida);
         QCOMPARE(run.lines, (QStringList{"black: Localizando Rotas", "highlight: Nenhuma Roteirização Disponível..."}));
         QCOMPARE(logRows().constLast(), QStringLiteral("obterRotas|Rotas finalizada e Concluído INCLUSÃO|Integração Concluida"));
