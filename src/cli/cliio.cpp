@@ -1,5 +1,10 @@
 #include "cli/cliio.h"
 
+#include "planners/common/returnfile.h"
+
+#include <QStringList>
+
+#include <algorithm>
 #include <cstdio>
 
 namespace nuvra::cli {
@@ -103,6 +108,30 @@ bool TerminalProgress::keepWaiting()
     if (!m_waiting.isValid())
         m_waiting.start();
     return m_waiting.elapsed() < m_waitLimit * 1000;
+}
+
+} // namespace nuvra::cli
+
+namespace nuvra::cli {
+
+QString rangeLine(const QString &label, const QList<double> &numbers, bool verbose)
+{
+    if (numbers.isEmpty())
+        return label + QStringLiteral(": nenhum");
+    const auto [low, high] = std::minmax_element(numbers.cbegin(), numbers.cend());
+    QString line = QStringLiteral("%1: %2 (%3)")
+                       .arg(label)
+                       .arg(numbers.size())
+                       .arg(*low == *high ? planners::numberText(*low)
+                                          : planners::numberText(*low) + QStringLiteral(" a ") + planners::numberText(*high));
+    if (verbose) {
+        QStringList all;
+        all.reserve(numbers.size());
+        for (double n : numbers)
+            all << planners::numberText(n);
+        line += QStringLiteral(": ") + all.join(u", ");
+    }
+    return line;
 }
 
 } // namespace nuvra::cli

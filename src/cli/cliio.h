@@ -3,6 +3,7 @@
 #include "frame/core/userio.h"
 
 #include <QElapsedTimer>
+#include <QList>
 #include <QTextStream>
 
 namespace nuvra::cli {
@@ -55,6 +56,9 @@ enum Exit { Ok = 0, Failed = 1, Usage = 2, Declined = 3 };
 
 // A line on standard output / standard error.
 void out(const QString &text);
+// "Romaneios: 3 (12 a 14)": how many and from which to which, one line
+// whatever their number; verbose adds every number. "Romaneios: nenhum".
+QString rangeLine(const QString &label, const QList<double> &numbers, bool verbose);
 void err(const QString &text);
 
 // The system's texts end lines with CR (the desktop's message boxes did);

@@ -3,6 +3,7 @@
 // a period.
 #include "cli/cliio.h"
 #include "cli/commandtarget.h"
+#include "cli/ravexcommand.h"
 #include "console/core/orderlists.h"
 #include "console/core/processaretorno.h"
 #include "db/connection.h"
@@ -10,6 +11,7 @@
 #include "planners/common/planner.h"
 #include "planners/common/returnfile.h"
 #include "planners/planners.h"
+#include "planners/ravex/rotasravex.h"
 #include "frame/core/helpers.h"
 
 #include <QCommandLineParser>
@@ -47,34 +49,12 @@ private:
     TerminalMessages &m_terminal;
     QString m_file;
 };
-// The manifests of a run: how many and from which to which, one line
-// whatever their number (a return of a thousand routes is a thousand
-// numbers); --verbose adds every number.
-QString manifestLine(const QList<double> &romaneios, bool verbose)
-{
-    if (romaneios.isEmpty())
-        return QStringLiteral("Romaneios: nenhum");
-    const auto [low, high] = std::minmax_element(romaneios.cbegin(), romaneios.cend());
-    QString line = QStringLiteral("Romaneios: %1 (%2)")
-                       .arg(romaneios.size())
-                       .arg(*low == *high ? planners::numberText(*low)
-                                          : planners::numberText(*low) + QStringLiteral(" a ") + planners::numberText(*high));
-    if (verbose) {
-        QStringList all;
-        all.reserve(romaneios.size());
-        for (double r : romaneios)
-            all << planners::numberText(r);
-        line += QStringLiteral(": ") + all.join(u", ");
-    }
-    return line;
-}
-
 // The return and its manifests, or the rejected orders; exit 0 only when imported.
 int report(const planners::ImportOutcome &outcome, bool verbose)
 {
     if (outcome.resultado > 0) {
         out(QStringLiteral("Retorno: %1").arg(planners::numberText(outcome.resultado)));
-        out(manifestLine(outcome.romaneios, verbose));
+        out(rangeLine(QStringLiteral("Romaneios"), outcome.romaneios, verbose));
         return Ok;
     }
     if (outcome.resultado == 0) {
@@ -122,6 +102,18 @@ int runImport(const QCommandLineParser &args, TerminalMessages &messages, Termin
             }
         }
         caminho = positional[1];
+    } else if (source == planners::ReturnSource::Exchange) {
+        for (const char *option : {"all", "orders", "resend", "from", "to", "force"}) {
+            if (args.isSet(QString::fromLatin1(option))) {
+                err(QStringLiteral("--%1 não se aplica: as rotas vêm do dia seguinte à última busca.")
+                        .arg(QString::fromLatin1(option)));
+                return Usage;
+            }
+        }
+        if (positional.size() != 1) {
+            err(QStringLiteral("O roteirizador da empresa não usa arquivo: import --company N."));
+            return Usage;
+        }
     } else if (positional.size() != 1) {
         err(QStringLiteral("O roteirizador da empresa não usa arquivo: import --company N [--from dd/mm/aaaa --to dd/mm/aaaa]."));
         return Usage;
@@ -132,6 +124,7 @@ int runImport(const QCommandLineParser &args, TerminalMessages &messages, Termin
 
     // The company and its row given, never the session's company.
     LineFile lineMessages(messages, caminho);
+    planners::ravex::RotasRecebidas recebidas;
     const console::RetornoProcessado r = console::processaRetorno(
         {planner, parametros, company,
          [&](QDate &first, QDate &last) {
@@ -139,10 +132,16 @@ int runImport(const QCommandLineParser &args, TerminalMessages &messages, Termin
              last = to;
              return true;
          },
-         args.isSet(QStringLiteral("force"))},
+         args.isSet(QStringLiteral("force")),
+         [&](const planners::ReturnJob &job) {
+             recebidas = runRouteRetrieval(company, field(job.parametros, "FRETE_PADRAO"), progress);
+             return planners::ravex::desfecho(recebidas);
+         }},
         lineMessages, progress);
     switch (r.fim) {
     case console::RetornoProcessado::Fim::Importado:
+        if (source == planners::ReturnSource::Exchange)
+            return reportRouteRetrieval(recebidas, args.isSet(QStringLiteral("verbose")));
         if (r.importacao.semNovidade)
             return Ok; // a scheduled run that finds nothing new is no failure
         return report(r.importacao, args.isSet(QStringLiteral("verbose")));

@@ -57,6 +57,8 @@ const char *const usage =
     "           --company N ARQUIVO          layouts 3 (PathFind) e 5 (Roadnet): o arquivo de retorno\n"
     "           --company N [--from dd/mm/aaaa --to dd/mm/aaaa]\n"
     "                                        layout 2 (Visilog): as rotas do período, pelo serviço\n"
+    "           --company N                  layout 4 (Ravex): as rotas do dia seguinte à última busca,\n"
+    "                                        com as linhas da integração (retornos, romaneios, pedidos)\n"
     "           --yes                        responde Sim à confirmação\n"
     "           --force                      importa o arquivo mesmo que um retorno não desfeito da\n"
     "                                        empresa já o tenha (sem ela, o arquivo é recusado)\n"

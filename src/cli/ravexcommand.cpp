@@ -4,6 +4,7 @@
 #include "db/connection.h"
 #include "planners/ravex/enviosravex.h"
 #include "planners/ravex/integracaoapi.h"
+#include "planners/ravex/rotasravex.h"
 
 #include <QStringList>
 
@@ -40,6 +41,27 @@ int runServiceSend(int company, const QList<double> &orders, TerminalMessages &m
     if (pending.isEmpty())
         return Ok;
     err(QStringLiteral("Pedidos não integrados: %1").arg(pending.join(QStringLiteral(", "))));
+    return Failed;
+}
+
+planners::ravex::RotasRecebidas runRouteRetrieval(int company, const QVariant &fretePadrao, TerminalProgress &progress)
+{
+    PrintedLog log;
+    planners::ravex::IntegracaoApi api(*db::Connection::byAlias(QStringLiteral("Data_Base")), company, log, &progress);
+    planners::ravex::RotasRavex rotas(api, &progress);
+    rotas.fretePadrao = fretePadrao;
+    return rotas.processaRetorno();
+}
+
+int reportRouteRetrieval(const planners::ravex::RotasRecebidas &recebidas, bool verbose)
+{
+    out(QStringLiteral("Rotas: %1").arg(recebidas.rotas));
+    out(rangeLine(QStringLiteral("Retornos"), recebidas.retornos, verbose));
+    out(rangeLine(QStringLiteral("Romaneios"), recebidas.romaneios, verbose));
+    out(QStringLiteral("Pedidos vinculados: %1; recusados: %2").arg(recebidas.aceitos).arg(recebidas.recusados));
+    if (recebidas.concluida)
+        return Ok;
+    err(QStringLiteral("A busca das rotas não foi concluída: as rotas seguintes serão buscadas na próxima vez."));
     return Failed;
 }
 

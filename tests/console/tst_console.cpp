@@ -252,19 +252,13 @@ private Q_SLOTS:
         QVERIFY(!child<QTabWidget>(form, "pgPrincipal")->isTabVisible(child<QTabWidget>(form, "pgPrincipal")->indexOf(child<QWidget>(form, "tbCargaInicial"))));
         QCOMPARE(form->parametro(QStringLiteral("LAYOUT_EXPORTACAO_DADOS")).toInt(), 1);
 
-        // A Ravex company chosen later: "Enviar", and the plain word that it
-        // is not there yet, not an error.
+        // A Ravex company chosen later: "Enviar" (what it sends: tst_consoleravex).
         auto later = open(1);
         later->setCodigoEmpresa(4);
         later->cmbEmpresaCloseUp();
         QCOMPARE(later->windowTitle(), QStringLiteral("Integração Pedidos Ravex 2.0"));
         QCOMPARE(child<QToolButton>(later, "B_Gerar")->text(), QStringLiteral("Enviar"));
         QCOMPARE(child<QToolButton>(later, "btnCargaVeiculos")->text(), QStringLiteral("Enviar"));
-        m_messages.shown.clear();
-        child<QToolButton>(later, "B_Gerar")->click();
-        QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join(u'\n')));
-        QCOMPARE(m_messages.shown,
-                 QStringList{"information: A integração com o Ravex ainda não está disponível nesta versão."});
     }
 
     void roadnetLoadPageTabs()
@@ -765,7 +759,7 @@ private Q_SLOTS:
         QVERIFY(listed(child<frame::DataGrid>(form, "cxGridEnviados")).contains(sent.toDouble()));
     }
 
-    // Declining keeps the ticks; the Ravex layout says plainly what is missing.
+    // Declining keeps the ticks (the Ravex layout's "Enviar": tst_consoleravex).
     void generateDeclinedAndRavex()
     {
         auto form = open(1);
@@ -779,12 +773,6 @@ private Q_SLOTS:
         child<QToolButton>(form, "B_Gerar")->click();
         QCOMPARE(child<frame::DataGrid>(form, "cxGridPendentes")->tickedShownRows().size(), ticked);
         QVERIFY(!child<QWidget>(form, "pnlProgressBar")->isVisible());
-
-        m_messages.shown.clear();
-        auto ravex = open(4);
-        child<QToolButton>(ravex, "B_Gerar")->click();
-        QCOMPARE(m_messages.shown,
-                 QStringList{"information: A integração com o Ravex ainda não está disponível nesta versão."});
     }
 
     // A generic-planner company without a usable export folder: one

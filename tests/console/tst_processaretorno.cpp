@@ -14,6 +14,7 @@
 #include "import/widgets/tf_roteirizadosdetalhes.h"
 #include "children.h"
 #include "fakeservice.h"
+#include "ravexservice.h"
 #include "scripted.h"
 
 #include <QApplication>
@@ -79,6 +80,7 @@ public:
 class TestProcessaRetorno : public QObject {
     Q_OBJECT
     std::unique_ptr<test::ImportDatabase> m_db;
+    test::RavexService m_ravex;
     Dialogs m_messages;
     QStringList m_errors;
 
@@ -124,6 +126,9 @@ private Q_SLOTS:
     {
         QStandardPaths::setTestModeEnabled(true); // the remembered folders
         m_db = std::make_unique<test::ImportDatabase>(QStringLiteral("processaretorno"));
+        // Company 4's routes: a stand-in that has planned none.
+        QVERIFY(m_ravex.start());
+        m_db->sql(u"update nuvra_mat.integracao_api set url = '%1' where id_integracao_api = 1"_qs.arg(m_ravex.url()));
         frame::setErrorSink([this](QObject *, const std::exception &e) { m_errors << frame::errorText(e); });
     }
     void cleanupTestCase()
@@ -232,10 +237,10 @@ private Q_SLOTS:
                            u"update nuvra_ven.parametros set layout_integracao = 'P' where codigo_empresa = 7"_qs}
             << plainOf7 << QString() << QStringList{confirm, open, imported} << QString() << 1
             << placedOn.arg(887002) << u"JKL 3456|1|-|-|-"_qs;
-        QTest::newRow("4 Ravex: not there yet, said plainly")
-            << 4 << QStringList() << QByteArray() << QString()
-            << QStringList{confirm, u"information: A busca das rotas no Ravex ainda não está disponível nesta versão."_qs}
-            << QString() << 0 << QString() << QString();
+        // Ravex's own exchange runs in the integration window (tst_consoleravex).
+        QTest::newRow("4 Ravex: no route planned, told in the integration window")
+            << 4 << QStringList() << QByteArray() << QString() << QStringList{confirm}
+            << u"nuvra::planners::ravex::TF_IntegracaoMonitoramentoViagens"_qs << 0 << QString() << QString();
         QTest::newRow("5 Roadnet")
             << 5 << QStringList() << roadnet << QString() << QStringList{confirm, open, imported} << QString() << 1
             << placedOn.arg(885001) << u"ABC 1234|1|-|-|-"_qs;

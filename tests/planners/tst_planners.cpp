@@ -132,11 +132,16 @@ private Q_SLOTS:
         QCOMPARE(progress.position, progress.maximum);
     }
 
-    void plannersNotBuiltYetSaySo()
+    // Ravex's own send records each order it integrated: a run over the
+    // ticked orders records none of them itself.
+    void ravexRunRecordsNothingItself()
     {
         frame::RowSet rows(QStringList{QStringLiteral("SEQUENCIAL_PEDIDO")});
         rows.appendRow({1});
-        QVERIFY_THROWS_EXCEPTION(frame::Failure, plannerFor(Layout::Ravex).newBatch(false));
+        const auto batch = plannerFor(Layout::Ravex).newBatch(false);
+        batch->add(rows, 0);
+        QVERIFY(batch->sentOrders().isEmpty());
+        QVERIFY(batch->sentClients().isEmpty());
     }
 };
 

@@ -1,6 +1,7 @@
 #include "ravexservice.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -88,6 +89,16 @@ FakeAnswer json(int status, const QJsonObject &body)
     return a;
 }
 
+// "success" ahead of "data", as Ravex writes it: the key lookup stops at an
+// empty array, so an empty list written first would hide "success".
+FakeAnswer dataAnswer(const QJsonArray &data)
+{
+    FakeAnswer a;
+    a.contentType = "application/json; charset=utf-8";
+    a.body = R"({"success":true,"data":)" + QJsonDocument(data).toJson(QJsonDocument::Compact) + '}';
+    return a;
+}
+
 } // namespace
 
 RavexService::RavexService()
@@ -131,8 +142,10 @@ QString RavexService::kindOf(const FakeRequest &request)
     if (!path.startsWith(u"/api/"))
         return QStringLiteral("?");
     const QStringList parts = path.mid(5).split(u'/');
-    if (parts.size() == 1 && (parts[0] == u"token" || expectedBodies().contains(parts[0])))
+    if (parts.size() == 1 && (parts[0] == u"token" || parts[0] == u"rotas" || expectedBodies().contains(parts[0])))
         return parts[0];
+    if (parts.size() == 3 && parts[0] == u"rotas" && parts[2] == u"pedidos")
+        return QStringLiteral("rota-pedidos");
     if (parts.size() == 3 && parts[0] == u"pedidos" && parts[2] == u"itens")
         return QStringLiteral("itens");
     if (parts[0] == u"transportadoras" && parts.size() >= 2)
@@ -275,6 +288,13 @@ FakeAnswer RavexService::answer(const FakeRequest &request)
                               {QStringLiteral("data"), QJsonObject{{QStringLiteral("id"), transportadoras.value(documento)},
                                                                   {QStringLiteral("documento"), documento}}}});
         }
+        if (kind == u"rotas" || kind == u"rota-pedidos") {
+            if (request.method != "GET" || request.body != "{}")
+                return refuse(kind + QStringLiteral(": GET with {} expected"));
+            if (kind == u"rotas")
+                return rotasDoPeriodo(request);
+            return pedidosDaRota(QString::fromUtf8(QByteArray::fromPercentEncoding(request.path.split('/').value(3))));
+        }
         if (request.method != "POST")
             return refuse(kind + QStringLiteral(": POST expected"));
         const QStringList keys = keysInOrder(request.body);
@@ -285,12 +305,65 @@ FakeAnswer RavexService::answer(const FakeRequest &request)
             if (pedido.isEmpty() || pedido.startsWith(':'))
                 return refuse(QStringLiteral("itens: no order in ") + QString::fromUtf8(request.path));
         }
+        const QJsonObject body = QJsonDocument::fromJson(request.body).object();
+        if (kind == u"pedidos")
+            m_pedidosEnviados << body.value(QStringLiteral("numero"));
+        else if (kind == u"veiculos")
+            m_ultimaPlaca = body.value(QStringLiteral("placa")).toString();
         const QString id = idPrefixes().value(kind) + QString::number(++m_next);
         return json(200, {{QStringLiteral("success"), true}, {QStringLiteral("data"), id}});
     }();
     if (a.delayMs == 0)
         a.delayMs = delayMs;
     return a;
+}
+
+// The period is the day from the start asked: both ends in ISO 8601 with
+// milliseconds and "Z".
+FakeAnswer RavexService::rotasDoPeriodo(const FakeRequest &request)
+{
+    const QString formato = QStringLiteral("yyyy-MM-dd'T'HH:mm:ss.zzz'Z'");
+    const QDateTime inicio = QDateTime::fromString(request.queryValue(QStringLiteral("pDataInicial")), formato);
+    const QDateTime fim = QDateTime::fromString(request.queryValue(QStringLiteral("pDataFinal")), formato);
+    if (!inicio.isValid() || !fim.isValid() || inicio.addDays(1) != fim)
+        return refuse(QStringLiteral("rotas: period ") + QString::fromUtf8(request.rawQuery));
+    QList<Rota> lista = rotas;
+    if (lista.isEmpty() && m_planejados < m_pedidosEnviados.size()) {
+        Rota r;
+        r.id = QStringLiteral("RVX-ROTA-%1").arg(m_planejadas.size() + 1);
+        r.placa = m_ultimaPlaca.isEmpty() ? placaPadrao : m_ultimaPlaca;
+        for (int ordem = 1; m_planejados < m_pedidosEnviados.size(); ++ordem)
+            r.paradas << Parada{m_pedidosEnviados[m_planejados++], ordem};
+        r.distancia = 12500.5 * double(r.paradas.size());
+        m_planejadas << r;
+        lista << r;
+    }
+    QJsonArray data;
+    for (const Rota &r : std::as_const(lista))
+        data.append(QJsonObject{{QStringLiteral("id"), r.id},
+                                {QStringLiteral("distanciaAjustadaemMetros"), r.distancia},
+                                {QStringLiteral("veiculo"), QJsonObject{{QStringLiteral("Placa"), r.placa}}}});
+    return dataAnswer(data);
+}
+
+FakeAnswer RavexService::pedidosDaRota(const QString &id)
+{
+    for (const QList<Rota> *lista : {&rotas, &m_planejadas}) {
+        for (const Rota &r : *lista) {
+            if (r.id != id)
+                continue;
+            QJsonArray data;
+            int sequencia = 0;
+            for (const Parada &p : r.paradas) {
+                QJsonObject pedido{{QStringLiteral("numero"), p.numero}};
+                if (!p.semOrdem)
+                    pedido.insert(QStringLiteral("ordemCarregamento"), p.ordem);
+                data.append(QJsonObject{{QStringLiteral("sequencia"), ++sequencia}, {QStringLiteral("pedido"), pedido}});
+            }
+            return dataAnswer(data);
+        }
+    }
+    return json(404, {{QStringLiteral("success"), false}, {QStringLiteral("message"), QStringLiteral("Rota não encontrada")}});
 }
 
 } // namespace nuvra::test

@@ -3,6 +3,7 @@
 #include "fakeservice.h"
 
 #include <QHash>
+#include <QJsonValue>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -30,6 +31,25 @@ public:
     // Carriers Ravex knows: CNPJ/CPF as sent -> id.
     QHash<QString, QString> transportadoras;
 
+    // A route Ravex planned, as the route list and the route's orders give it.
+    struct Parada {
+        QJsonValue numero;
+        QJsonValue ordem;       // null: Ravex left the loading order open
+        bool semOrdem = false;  // "ordemCarregamento" left out
+    };
+    struct Rota {
+        QString id;
+        QJsonValue distancia;   // "distanciaAjustadaemMetros"
+        QString placa;          // "veiculo"."Placa"
+        QList<Parada> paradas;
+    };
+    // Served as they stand, whatever the period. Empty: every GET of the
+    // route list plans one route of the orders sent since the last one, on
+    // the plate of the last vehicle sent (else placaPadrao), so the demo runs
+    // the whole loop.
+    QList<Rota> rotas;
+    QString placaPadrao;
+
     // Seen before the service's own answer: a scripted one for a request
     // of that kind ("token", "produtos", "itens"...), or none.
     using Script = std::function<std::optional<FakeAnswer>(const QString &kind, const FakeRequest &request)>;
@@ -44,7 +64,7 @@ public:
 
     // What came in, in order: "token", "grupos-referencia", "pontos-referencia",
     // "produtos", "pedidos", "itens", "tipos-veiculo", "transportadoras",
-    // "veiculos", "login", or "?".
+    // "veiculos", "rotas", "rota-pedidos", "login", or "?".
     static QString kindOf(const FakeRequest &request);
     QStringList kinds() const;
     QList<FakeRequest> requestsOf(const QString &kind) const;
@@ -59,8 +79,15 @@ public:
 private:
     FakeAnswer answer(const FakeRequest &request);
     FakeAnswer refuse(const QString &why);
+    FakeAnswer rotasDoPeriodo(const FakeRequest &request);
+    FakeAnswer pedidosDaRota(const QString &id);
     int m_next = 0;
     QStringList m_problems;
+    // What the demo's planning takes: orders and plates as sent.
+    QList<QJsonValue> m_pedidosEnviados;
+    qsizetype m_planejados = 0;
+    QString m_ultimaPlaca;
+    QList<Rota> m_planejadas;
 };
 
 } // namespace nuvra::test

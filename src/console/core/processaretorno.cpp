@@ -53,7 +53,8 @@ RetornoProcessado processaRetorno(const RetornoRequest &request, frame::Messages
             r.arquivo = job.retorno;
         }
     }
-    r.importacao = planner.importReturn(job, messages, progress);
+    r.importacao = source == planners::ReturnSource::Exchange && request.troca ? request.troca(job)
+                                                                                : planner.importReturn(job, messages, progress);
     r.fim = Fim::Importado;
     return r;
 }

@@ -26,6 +26,10 @@ struct RetornoRequest {
     std::function<bool(QDate &from, QDate &to)> periodo;
     // The command line's --force: a file already imported goes in again.
     bool aceitaRepetido = false;
+    // A planner that runs its own exchange (ReturnSource::Exchange), run
+    // where the caller shows its lines as they come (the integration
+    // window, the terminal); unset: the planner's importReturn.
+    std::function<planners::ImportOutcome(const planners::ReturnJob &)> troca;
     // The folder of the file chosen is where the next dialog opens (a user's
     // choice in a window, not a file named on the command line).
     bool lembraPasta = false;

@@ -16,6 +16,7 @@
 #include "frame/widgets/progresspanel.h"
 #include "frame/widgets/qtuserio.h"
 #include "planners/planners.h"
+#include "planners/ravex/widgets/tf_integracaomonitoramentoviagens.h"
 #include "registry/widgets/tf_consultaclientesefazmultiselecao.h"
 
 #include <QApplication>
@@ -43,6 +44,7 @@ namespace nuvra::console {
 using frame::DataGrid;
 using frame::GridColumn;
 using frame::onSignal;
+using planners::ravex::TF_IntegracaoMonitoramentoViagens;
 
 namespace {
 
@@ -171,6 +173,7 @@ void TF_IntegracaoPedidosRoteirizacao::wireHandlers()
     onSignal(btnExportaExcel, &QToolButton::clicked, this, [this] { btnExportaExcelClick(); });
     onSignal(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
     onSignal(SpeedButton3, &QToolButton::clicked, this, [this] { SpeedButton3Click(); });
+    onSignal(btnCargaVeiculos, &QToolButton::clicked, this, [this] { btnCargaVeiculosClick(); });
 }
 
 void TF_IntegracaoPedidosRoteirizacao::buildOrderPages()
@@ -612,6 +615,14 @@ void TF_IntegracaoPedidosRoteirizacao::B_ProcessarRetornoClick()
     // The company shown, whose credentials fetch Visilog's routes, not the session's.
     const RetornoRequest request{planner(), m_parametros, codigoEmpresa(),
                                  [this](QDate &first, QDate &last) { return readPeriod(first, last); }, false,
+                                 [this](const planners::ReturnJob &job) {
+                                     planners::ravex::RotasRecebidas rotas;
+                                     integra(job.codigoEmpresa, [&](TF_IntegracaoMonitoramentoViagens &janela) {
+                                         janela.btnProcessaRetornoClick();
+                                         rotas = janela.rotasRecebidas();
+                                     });
+                                     return planners::ravex::desfecho(rotas);
+                                 },
                                  true};
     const RetornoProcessado r = processaRetorno(request, *m_messages, *m_progress);
     if (r.fim == RetornoProcessado::Fim::SemEmpresa && cmbEmpresa->isEnabled())
@@ -807,7 +818,7 @@ void TF_IntegracaoPedidosRoteirizacao::B_GerarClick()
     m_progress->paint();
     const auto hide = qScopeGuard([this] { m_progress->hide(); });
     if (planner().sendsByService()) {
-        m_messages->information(QStringLiteral("A integração com o Ravex ainda não está disponível nesta versão."));
+        enviarPedidosRavex();
         return;
     }
     QWidget *page = pgPedidos->currentWidget();
@@ -869,6 +880,102 @@ void TF_IntegracaoPedidosRoteirizacao::B_GerarClick()
     }
     if (checked)
         refresh(tickedKeys(g.tickedRows()));
+}
+
+void TF_IntegracaoPedidosRoteirizacao::integra(int codigoEmpresa,
+                                              const std::function<void(TF_IntegracaoMonitoramentoViagens &)> &fluxo)
+{
+    // Released however the run ends.
+    auto janela = std::make_unique<TF_IntegracaoMonitoramentoViagens>(this);
+    janela->vCodigoEmpresa = codigoEmpresa;
+    janela->fretePadrao = m_parametros.rowCount() ? m_parametros.value(0, QStringLiteral("FRETE_PADRAO")) : QVariant();
+    janela->pnlRomaneio->hide();
+    janela->pnlOperacoes->hide();
+    janela->FormShow();
+    janela->show();
+    {
+        // Nothing here starts a second action while the flow runs.
+        setBusy(true);
+        const auto free = qScopeGuard([this] { setBusy(false); });
+        fluxo(*janela);
+    }
+    janela->hide();
+    janela->exec();
+}
+
+void TF_IntegracaoPedidosRoteirizacao::enviarPedidosRavex()
+{
+    const QVariant company = codigoEmpresa();
+    if (!company.isValid())
+        throw frame::Failure(QStringLiteral("Selecione a empresa."));
+    // The ticked orders the list shows, one after another; without a tick,
+    // the current one.
+    DataGrid &g = *cxGridPendentes;
+    const int key = g.rows().fieldIndex(QStringLiteral("SEQUENCIAL_PEDIDO"));
+    QList<double> pedidos;
+    for (int row : g.tickedShownRows())
+        pedidos << g.rows().value(row, key).toDouble();
+    if (pedidos.isEmpty() && g.currentRow() >= 0)
+        pedidos << g.rows().value(g.currentRow(), key).toDouble();
+    if (pedidos.isEmpty()) {
+        m_messages->information(QStringLiteral("Nenhum pedido pendente para enviar."));
+        return;
+    }
+    m_progress->hide();
+    const auto refresh = qScopeGuard([this] {
+        m_stale = {OrderList::Pendentes, OrderList::Enviados, OrderList::Inconsistentes};
+        frame::runGuarded(this, [this] { B_LocalizarClick(); });
+    });
+    integra(company.toInt(), [&](TF_IntegracaoMonitoramentoViagens &janela) {
+        QStringList falharam;
+        for (double pedido : std::as_const(pedidos)) {
+            janela.vSequencialPedido = pedido;
+            if (pedidos.size() > 1)
+                janela.exibirLog(QStringLiteral("Pedido ") + planners::ravex::numeroTexto(pedido),
+                                 planners::ravex::LogColour::Black);
+            if (!janela.btnEnviaPedidosClick())
+                falharam << planners::ravex::numeroTexto(pedido);
+        }
+        if (pedidos.size() == 1)
+            return;
+        const QString resumo = QStringLiteral("Pedidos integrados: %1 de %2.").arg(pedidos.size() - falharam.size()).arg(pedidos.size());
+        if (falharam.isEmpty())
+            janela.exibirLog(resumo, planners::ravex::LogColour::Green);
+        else
+            janela.exibirLog(resumo + QStringLiteral(" Não integrados: ") + falharam.join(QStringLiteral(", ")) + u'.',
+                             planners::ravex::LogColour::Red);
+    });
+}
+
+void TF_IntegracaoPedidosRoteirizacao::btnCargaVeiculosClick()
+{
+    if (!planner().sendsByService())
+        return; // the file planners' vehicle load comes with the initial loads
+    const QVariant company = codigoEmpresa();
+    if (!company.isValid())
+        throw frame::Failure(QStringLiteral("Selecione a empresa."));
+    DataGrid &g = *cxGridVeiculos;
+    const int key = g.rows().fieldIndex(QStringLiteral("CODIGO"));
+    QList<double> veiculos;
+    for (int row = 0; key >= 0 && row < g.rows().rowCount(); ++row)
+        if (g.rows().value(row, QStringLiteral("SELECIONADO")).toInt() == 1)
+            veiculos << g.rows().value(row, key).toDouble();
+    if (veiculos.isEmpty()) {
+        m_messages->error(QStringLiteral("OPERAÇÃO NÃO PERMITIDA! É necessário selecionar ao menos um veículo. Por favor verifique."));
+        return;
+    }
+    integra(company.toInt(), [&](TF_IntegracaoMonitoramentoViagens &janela) {
+        for (double veiculo : std::as_const(veiculos)) {
+            janela.vCodigoEquipamento = veiculo;
+            janela.btnEnviaCargaClick();
+        }
+    });
+    // The vehicles' list is read again with the initial loads' page; till
+    // then the ticks go, as a new reading would clear them.
+    QList<int> todas;
+    for (int row = 0; row < g.rows().rowCount(); ++row)
+        todas << row;
+    g.model()->setTicks(todas, 0);
 }
 
 bool TF_IntegracaoPedidosRoteirizacao::readPeriod(QDate &first, QDate &last)

@@ -25,6 +25,9 @@ class ProgressPanel;
 namespace nuvra::importing {
 class TF_RoteirizadosDetalhes;
 }
+namespace nuvra::planners::ravex {
+class TF_IntegracaoMonitoramentoViagens;
+}
 
 namespace nuvra::console {
 
@@ -70,6 +73,10 @@ public:
     void B_ProcessarRetornoClick();
     void btnExcluirRotaClick();
     void btnVisualizarArqClick();
+    void btnCargaVeiculosClick();
+    // Layout 4's "Enviar": the ticked pending orders (else the current one)
+    // through Ravex, in the integration window.
+    void enviarPedidosRavex();
 
 protected:
     // While a list statement runs, Esc and "Sair" stop it instead of closing.
@@ -97,6 +104,10 @@ private:
     void reopenReturns(const QDate &first, const QDate &last);
     void showInconsistencias(int row);
     void wireHandlers();
+    // A flow of the integration window: shown while it runs (the console
+    // waits), then modally for reading, released however it ends.
+    void integra(int codigoEmpresa,
+                 const std::function<void(planners::ravex::TF_IntegracaoMonitoramentoViagens &)> &fluxo);
 
     // Toolbar.
     QToolButton *B_Localizar = nullptr;

@@ -532,6 +532,7 @@ IntegracaoApi::Resposta IntegracaoApi::chamaRecurso(const Chamada &chamada, int 
         endereco.replace(marca, QString::fromLatin1(QUrl::toPercentEncoding(valor)));
     // A CNPJ keeps its punctuation; what would end the path is encoded.
     endereco += QString::fromLatin1(QUrl::toPercentEncoding(chamada.acrescimo, "/"));
+    endereco += chamada.consulta;
 
     Resposta resposta;
     const QByteArray corpo = chamada.metodo == "GET" ? QByteArray("{}") : textoJson(chamada.corpo);

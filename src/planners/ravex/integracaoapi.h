@@ -133,6 +133,7 @@ public:
         CorpoJson corpo;                              // GET sends "{}"
         QList<std::pair<QString, QString>> trocas;    // ":id_pedido" -> value, every occurrence
         QString acrescimo;                            // appended to the address
+        QString consulta;                             // a query the code built, appended as it stands
     };
     struct Resposta {
         int status = 0;     // 0 when nothing came back

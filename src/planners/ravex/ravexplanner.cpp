@@ -1,12 +1,61 @@
 #include "planners/ravex/ravexplanner.h"
 
-#include "frame/core/errors.h"
+#include "db/connection.h"
+#include "frame/core/rowset.h"
 #include "frame/core/userio.h"
 #include "planners/common/planner.h"
+#include "planners/ravex/enviosravex.h"
+#include "planners/ravex/integracaoapi.h"
+#include "planners/ravex/rotasravex.h"
 
 namespace nuvra::planners {
 
 namespace {
+
+using ravex::LogColour;
+
+// The integration's lines, for a caller with no window to show them as
+// they come: the progress shows the step, the messages the rest once.
+class LinhasGuardadas final : public ravex::LogLines {
+public:
+    explicit LinhasGuardadas(frame::Progress &progress) : m_progress(progress) {}
+    void exibirLog(const QString &texto, LogColour cor) override
+    {
+        if (cor == LogColour::Black)
+            m_progress.setLabel(texto);
+        if (cor == LogColour::Red)
+            vermelhas = true;
+        linhas << texto;
+        m_progress.paint();
+    }
+    void mostra(frame::Messages &messages) const
+    {
+        if (linhas.isEmpty())
+            return;
+        const QString texto = linhas.join(u'\r');
+        if (vermelhas)
+            messages.warning(texto);
+        else
+            messages.information(texto);
+    }
+    QStringList linhas;
+    bool vermelhas = false;
+
+private:
+    frame::Progress &m_progress;
+};
+
+// The ticked orders, each sent in turn: Ravex's own send records the
+// order's integration row, the run records nothing.
+class BatchRavex final : public ExportBatch {
+public:
+    void add(const frame::RowSet &rows, int row) override
+    {
+        pedidos << rows.value(row, QStringLiteral("SEQUENCIAL_PEDIDO")).toDouble();
+    }
+    QList<SentOrder> sentOrders() const override { return {}; }
+    QList<double> pedidos;
+};
 
 class RavexPlanner final : public Planner {
 public:
@@ -17,22 +66,38 @@ public:
     LoadTabsTiming loadTabsTiming() const override { return LoadTabsTiming::AtShowing; }
     bool sendsByService() const override { return true; }
 
-    std::unique_ptr<ExportBatch> newBatch(bool) const override { notAvailable(QStringLiteral("A integração com o Ravex")); }
-    ExportOutput writeExport(const ExportJob &) const override
+    std::unique_ptr<ExportBatch> newBatch(bool) const override { return std::make_unique<BatchRavex>(); }
+    ExportOutput writeExport(const ExportJob &job) const override
     {
-        notAvailable(QStringLiteral("A integração com o Ravex"));
+        LinhasGuardadas linhas(job.context.progress);
+        ravex::IntegracaoApi api(*db::Connection::byAlias(QStringLiteral("Data_Base")), job.codigoEmpresa, linhas,
+                                 &job.context.progress);
+        ravex::EnviosRavex envios(api);
+        QStringList pendentes;
+        for (double pedido : static_cast<const BatchRavex &>(job.batch).pedidos)
+            if (!envios.enviaPedido(pedido))
+                pendentes << ravex::numeroTexto(pedido);
+        if (!pendentes.isEmpty())
+            linhas.linhas << QStringLiteral("Pedidos não integrados: ") + pendentes.join(QStringLiteral(", "));
+        linhas.mostra(job.context.messages);
+        return {};
     }
 
     ReturnSource returnSource() const override { return ReturnSource::Exchange; }
     QString undoRefusal() const override { return QStringLiteral("Processo desfazer rota Ravex não permitido."); }
     bool showsIntegrationIds() const override { return true; }
 
-    // The retrieval of the routes comes with the REST client; till then the
-    // user is told plainly, not through the error window.
-    ImportOutcome importReturn(const ReturnJob &, frame::Messages &messages, frame::Progress &) const override
+    ImportOutcome importReturn(const ReturnJob &job, frame::Messages &messages, frame::Progress &progress) const override
     {
-        messages.information(QStringLiteral("A busca das rotas no Ravex ainda não está disponível nesta versão."));
-        throw frame::SilentAbort();
+        LinhasGuardadas linhas(progress);
+        ravex::IntegracaoApi api(*db::Connection::byAlias(QStringLiteral("Data_Base")), job.codigoEmpresa, linhas,
+                                 &progress);
+        ravex::RotasRavex rotas(api, &progress);
+        rotas.fretePadrao = job.parametros.value(0, QStringLiteral("FRETE_PADRAO"));
+        const ravex::RotasRecebidas recebidas = rotas.processaRetorno();
+        progress.hide();
+        linhas.mostra(messages);
+        return ravex::desfecho(recebidas);
     }
 };
 
