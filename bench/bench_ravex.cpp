@@ -1,19 +1,22 @@
 // "Envia Pedidos" of 200 fresh orders of company 4 (about 1 000 calls: the
 // token, 4 client types, 200 clients, 200 products, the orders and their 400
 // items) against the Ravex stand-in answering each request in 20 ms from a
-// thread of its own, as the sends' whole time against the stand-in's own
-// answering time (requests x 20 ms) in the same run. What the sends add is
-// the database work and our side of HTTP.
+// thread of its own, as the sends' whole time against the same requests
+// replayed alone by a bare client in the same run (the stand-in's answering
+// time as a client meets it); the nominal answering time (requests x 20 ms)
+// is printed beside it. What the sends add is the database work and the JSON.
 #include "planners/ravex/enviosravex.h"
 #include "planners/ravex/integracaoapi.h"
 
 #include "db/connection.h"
 #include "db/query.h"
+#include "net/serviceclient.h"
 #include "ravexservice.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
+#include <QUrl>
 #include <cstdio>
 
 using namespace nuvra;
@@ -116,6 +119,27 @@ int main(int argc, char **argv)
     const int requests = ravex->http.requestCount();
     const QStringList problems = ravex->problems();
 
+    // The baseline: the same requests replayed one after another by a bare
+    // client against the same stand-in, nothing done between them. What the
+    // sends cost beyond it is ours: the database work and the JSON.
+    const QList<test::FakeRequest> sent = ravex->http.requests();
+    net::ServiceClient bare(QStringLiteral("stand-in"));
+    bare.timeoutMs = 30000;
+    QElapsedTimer replay;
+    replay.start();
+    for (const test::FakeRequest &r : sent) {
+        net::Request q;
+        q.method = r.method;
+        q.url = QUrl(ravex->url() + QString::fromLatin1(r.target));
+        q.body = r.body;
+        for (const QByteArray name : {QByteArrayLiteral("content-type"), QByteArrayLiteral("accept"),
+                                      QByteArrayLiteral("authorization")})
+            if (r.headers.contains(name))
+                q.headers.append({name, r.headers.value(name)});
+        bare.exchange(q);
+    }
+    const double baselineMs = replay.nsecsElapsed() / 1e6;
+
     conn.execute(QString::fromUtf8(cleanUp));
     db::Query logs(conn, QStringLiteral("delete from nuvra_mat.integracao_log where id_integracao_log > :n"));
     logs.bind(QStringLiteral("n"), lastLog).exec();
@@ -133,9 +157,10 @@ int main(int argc, char **argv)
     serverThread.wait();
 
     const double serverMs = requests * double(AnswerMs);
-    std::printf("ravex send: %d orders, %d integrated, %d requests, %d lines (%d red); send %.0f ms, server %.0f ms, "
-                "ratio %.2f (target <= 1.2)\n",
-                Orders, integrated, requests, log.lines, log.red, elapsed, serverMs, serverMs > 0 ? elapsed / serverMs : 0.0);
+    std::printf("ravex send: %d orders, %d integrated, %d requests, %d lines (%d red); send %.0f ms, the same requests "
+                "replayed alone %.0f ms, ratio %.2f (target <= 1.2); answering time alone %.0f ms (ratio %.2f)\n",
+                Orders, integrated, requests, log.lines, log.red, elapsed, baselineMs,
+                baselineMs > 0 ? elapsed / baselineMs : 0.0, serverMs, serverMs > 0 ? elapsed / serverMs : 0.0);
     if (!log.firstRed.isEmpty())
         std::printf("  first red line: %s\n", qPrintable(log.firstRed));
     for (const QString &p : problems)
