@@ -14,6 +14,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QScopeGuard>
+#include <QSet>
 
 #include <optional>
 #include <utility>
@@ -238,7 +239,9 @@ ExportResult gerarRemessa(const ExportRequest &request, frame::Messages &message
                 if (!gone.isEmpty()) {
                     for (double n : gone)
                         result.deixadosDeFora << QString::number(qint64(n));
-                    ticked.removeIf([&](int row) { return gone.contains(orderOf(request.rows, row)); });
+                    // A set: another run may have taken thousands of them.
+                    const QSet<double> taken(gone.cbegin(), gone.cend());
+                    ticked.removeIf([&](int row) { return taken.contains(orderOf(request.rows, row)); });
                     build();
                 }
             }
