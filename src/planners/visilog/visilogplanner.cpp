@@ -11,20 +11,39 @@
 #include "planners/visilog/retornovisilog.h"
 #include "planners/visilog/rotasvisilog.h"
 
+#include <QSet>
+
 namespace nuvra::planners {
 
 namespace {
 
-// Q_VerificaClienteIntegrado.
-QVariant situacaoClienteIntegrado(const QVariant &codigoCliente)
+// Q_VerificaClienteIntegrado for the clients of every row of the list in
+// one statement, not one per client: a client without a row is absent.
+QHash<double, QString> situacoesClientesIntegrados(const frame::RowSet &rows)
 {
+    QList<double> codigos;
+    QSet<double> vistos;
+    const int coluna = rows.fieldIndex(QStringLiteral("CODIGO_CLIENTE"));
+    for (int r = 0; r < rows.rowCount(); ++r) {
+        const QVariant v = rows.value(r, coluna);
+        if (!v.isNull() && !vistos.contains(v.toDouble())) {
+            vistos.insert(v.toDouble());
+            codigos << v.toDouble();
+        }
+    }
+    QHash<double, QString> situacoes;
+    if (codigos.isEmpty())
+        return situacoes;
     db::Query q(QStringLiteral("Data_Base"));
-    q.setSql(QStringLiteral("select situacao_integracao from nuvra_ven.cliente_integracao "
-                            "where codigo_cliente = :codigo_cliente"));
-    q.bind(QStringLiteral("codigo_cliente"), codigoCliente).exec();
-    if (q.isEmpty())
-        return {};
-    return q.text(0, 0);
+    q.setSql(QStringLiteral("select codigo_cliente, situacao_integracao from nuvra_ven.cliente_integracao "
+                            "where codigo_cliente = any(cast(:codigos as numeric[]))"));
+    q.bind(QStringLiteral("codigos"), db::numericArray(codigos)).exec();
+    for (int r = 0; r < q.rowCount(); ++r) {
+        const double codigo = q.value(r, 0).toDouble();
+        if (!situacoes.contains(codigo))
+            situacoes.insert(codigo, q.text(r, 1));
+    }
+    return situacoes;
 }
 
 class VisilogPlanner final : public Planner {
@@ -117,10 +136,12 @@ void BatchVisilog::add(const frame::RowSet &rows, int row)
         return;
     QString idEntrada = QStringLiteral("A");
     if (!m_reenvio) {
-        const QVariant situacao = situacaoClienteIntegrado(rows.value(row, QStringLiteral("CODIGO_CLIENTE")));
-        if (!situacao.isValid())
+        if (!m_situacoes)
+            m_situacoes = situacoesClientesIntegrados(rows);
+        const auto situacao = m_situacoes->constFind(rows.value(row, QStringLiteral("CODIGO_CLIENTE")).toDouble());
+        if (situacao == m_situacoes->cend())
             idEntrada = QStringLiteral("I");
-        else if (situacao.toString() != u"P")
+        else if (*situacao != u"P")
             return;
     }
     clientes.append(cliente, TClienteRastreador::fromRow(rows, row, idEntrada, m_reenvio));

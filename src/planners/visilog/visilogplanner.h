@@ -2,6 +2,11 @@
 
 #include "planners/common/planner.h"
 
+#include <QHash>
+#include <QString>
+
+#include <optional>
+
 namespace nuvra::planners {
 
 // Layout 2: order and client workbooks; routes fetched from Visilog's web
@@ -22,6 +27,8 @@ public:
 
 private:
     bool m_reenvio;
+    // Q_VerificaClienteIntegrado for every client of the list, read once.
+    std::optional<QHash<double, QString>> m_situacoes;
 };
 
 } // namespace nuvra::planners
