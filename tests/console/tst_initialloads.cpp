@@ -1,0 +1,233 @@
+// The "Carga Inicial" lists on a small fixture of their own, and the staging
+// of the ticked rows that the product and vehicle statements read.
+#include "console/core/initialloads.h"
+#include "db/connection.h"
+#include "db/query.h"
+#include "frame/core/rowset.h"
+#include "testdb.h"
+
+#include <QTest>
+
+using namespace nuvra;
+
+namespace {
+
+const QDate from(2031, 1, 1), to(2031, 1, 31);
+const QString street60 = QStringLiteral("RUA ") + QString(56, u'X');
+
+qint64 num(const QVariant &v)
+{
+    return qint64(v.toDouble());
+}
+
+// The rows of a list whose key column is at least 9900: the fixture's own.
+QList<int> fixtureRows(const frame::RowSet &rows, const QString &key)
+{
+    QList<int> out;
+    for (int r = 0; r < rows.rowCount(); ++r)
+        if (num(rows.value(r, key)) >= 9900)
+            out << r;
+    return out;
+}
+
+} // namespace
+
+class TestInitialLoads : public QObject {
+    Q_OBJECT
+    std::unique_ptr<test::TestDatabase> m_db;
+    std::unique_ptr<db::Connection> m_conn;
+
+    void sql(const QString &text) { db::Query(*m_conn, text).exec(); }
+    QList<qint64> staged(int key)
+    {
+        db::Query q(*m_conn, QStringLiteral("select numero from nuvra.clausula_in where chave = %1 order by 1").arg(key));
+        q.exec();
+        const frame::RowSet rows = frame::RowSet::fromQuery(q);
+        QList<qint64> out;
+        for (int r = 0; r < rows.rowCount(); ++r)
+            out << num(rows.value(r, 0));
+        return out;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_db = std::make_unique<test::TestDatabase>(QStringLiteral("initialloads"));
+        m_conn = std::make_unique<db::Connection>(QStringLiteral("Data_Base"));
+        m_conn->attach(m_db->openSession());
+        m_db->exec(QStringLiteral(
+            "insert into nuvra_mat.familia (codigo_familia, nome) values (9901, 'FAM A'), (9903, 'FAM C'), (9905, 'FAM E');"
+            "insert into nuvra_mat.grupo (codigo_familia, codigo_grupo, nome, ativo) values"
+            " (9901, 9904, 'A4', 1), (9901, 9902, 'A2', 1), (9901, 9906, 'A6 INATIVO', 0),"
+            " (9903, 9902, 'C2', 1), (9903, 9904, 'C4', 1), (9905, 9902, 'E2', 1);"
+            "insert into nuvra_mat.material (codigo_material, descricao, codigo_familia, codigo_grupo) values"
+            " (99012, 'm', 9901, 9902), (99014, 'm', 9901, 9904), (99032, 'm', 9903, 9902), (99034, 'm', 9903, 9904),"
+            " (99052, 'm', 9905, 9902);"
+            "insert into nuvra_ven.produto (sequencial_produto, codigo_produto, codigo_material, sequencial_linha,"
+            " descricao, quantidade_caixa, peso_bruto, peso_liquido, situacao) values"
+            " (99012, 'P12', 99012, 7, 'PRODUTO A2 COM UMA DESCRICAO MUITO LONGA', 12, 1234.5, 0, 0),"
+            " (99014, 'P14', 99014, 7, 'PRODUTO A4', 1, 1, 1, 0),"
+            " (99015, 'P15', 99014, 7, 'PRODUTO A4 INATIVO', 1, 1, 1, 1),"
+            " (99032, 'P32', 99032, 7, 'PRODUTO C2', 1, 1, 1, 0),"
+            " (99034, 'P34', 99034, 7, 'PRODUTO C4', 1, 1, 1, 0),"
+            " (99052, 'P52', 99052, 7, 'PRODUTO E2', 1, 1, 1, 0);"
+            "insert into nuvra_fro.modelo (codigo_modelo, descricao) values (9901, 'MODELO X');"
+            "insert into nuvra_fro.proprietario (codigo_proprietario, descricao) values (9901, 'DONO');"
+            "insert into nuvra_fro.denominacao (codigo_denominacao, descricao) values (9901, 'TRUCK');"
+            "insert into nuvra_fro.equipamento (codigo_equipamento, numero_placa, uf_placa, codigo_modelo,"
+            " codigo_proprietario, codigo_denominacao, ativo_inativo, id_integracao_ravex) values"
+            " (9901, 'ABC 1234', 'SP', 9901, 9901, 9901, 'A', 'rx-1'), (9902, 'DEF5678', 'MG', null, null, null, 'A', null),"
+            " (9903, 'GHI9012', 'PR', 9901, 9901, 9901, 'I', null);"
+            "insert into nuvra_fin.tipo_cadastro (id_tipo_cadastro, codigo, descricao) values (9901, 'VAREJO', 'Varejo');"));
+        // Clients: two delivery places; abroad; a long street alone; a
+        // consignee; one only in a cancelled order; one dated per filter.
+        m_db->exec(QStringLiteral(
+                       "insert into nuvra_fin.cliente (codigo_cliente, razao_social, cgc, endereco, numero, bairro, cidade,"
+                       " uf, cep, latitude, longitude, situacao, id_tipo_cadastro) values"
+                       " (99001, 'AÇÃO E PÕE COMERCIO DE ALIMENTOS LTDA', '12.345.678/0001-90', 'RUA DO CLIENTE', '1',"
+                       "  'CENTRO', 'CIDADE DO CLIENTE', 'SP', '01.234-567', '-23.5012345', '-46.6012345', 'A', 9901),"
+                       " (99002, 'B EXTERIOR', null, 'CALLE', '5', 'B', 'BUENOS AIRES', 'ex', null, null, null, 'A', null),"
+                       " (99003, 'C RUA LONGA', null, '%1', null, 'B', 'C', 'MG', '30000000', null, null, 'I', null),"
+                       " (99004, 'D CONSIGNATARIO', null, 'RUA D', '4', 'B', 'C', 'PR', null, null, null, 'A', null),"
+                       " (99005, 'E COMPRADOR', null, 'RUA E', '5', 'B', 'C', 'PR', null, null, null, 'A', null),"
+                       " (99006, 'F CANCELADO', null, 'RUA F', '6', 'B', 'C', 'PR', null, null, null, 'A', null),"
+                       " (99007, 'G EMITIDO NO PERIODO', null, 'RUA G', '7', 'B', 'C', 'PR', null, null, null, 'A', null),"
+                       " (99008, 'H FATURADO NO PERIODO', null, 'RUA H', '8', 'B', 'C', 'PR', null, null, null, 'A', null);"
+                       "insert into nuvra_fin.local_entrega (sequencial_local_entrega, codigo_cliente, endereco, numero,"
+                       " bairro, cidade, uf, cep, latitude, longitude) values"
+                       " (99011, 99001, '  %1  ', ' 123 ', 'BAIRRO L1', 'CIDADE L1', 'RJ', '20000-000', '-1', '-2'),"
+                       " (99012, 99001, '%1', null, 'BAIRRO L2', 'CIDADE L2', 'ES', '29000000', null, null);"
+                       "insert into nuvra_ven.pedido (sequencial_pedido, codigo_empresa, numero_pedido, codigo_cliente,"
+                       " codigo_cliente_remessa, situacao, data_emissao, data_faturamento) values"
+                       " (99001, 1, 99001, 99001, null, 'A', '2031-01-10', '2031-01-10'),"
+                       " (99002, 1, 99002, 99001, null, 'A', '2031-01-11', '2031-01-11'),"
+                       " (99003, 1, 99003, 99002, null, 'A', '2031-01-10', '2031-01-10'),"
+                       " (99004, 1, 99004, 99003, null, 'A', '2031-01-10', '2031-01-10'),"
+                       " (99005, 1, 99005, 99005, 99004, 'A', '2031-01-10', '2031-01-10'),"
+                       " (99006, 1, 99006, 99006, null, 'C', '2031-01-10', '2031-01-10'),"
+                       " (99007, 1, 99007, 99007, null, 'A', '2031-01-10', '2031-03-10'),"
+                       " (99008, 1, 99008, 99008, null, 'A', '2030-12-10', '2031-01-10'),"
+                       " (99009, 2, 99009, 99006, null, 'A', '2031-01-10', '2031-01-10');")
+                       .arg(street60));
+    }
+    void cleanupTestCase()
+    {
+        m_conn.reset();
+        m_db.reset();
+    }
+
+    void productGroupsByFamilyThenGroup()
+    {
+        const frame::RowSet rows = console::readProductGroups();
+        QStringList got;
+        for (int r : fixtureRows(rows, QStringLiteral("CODIGO_FAMILIA")))
+            got << QStringLiteral("%1/%2 %3 %4 %5")
+                       .arg(num(rows.value(r, QStringLiteral("CODIGO_FAMILIA"))))
+                       .arg(num(rows.value(r, QStringLiteral("CODIGO_GRUPO"))))
+                       .arg(rows.value(r, QStringLiteral("FAMILIA")).toString(),
+                            rows.value(r, QStringLiteral("GRUPO")).toString())
+                       .arg(num(rows.value(r, QStringLiteral("SELECIONADO"))));
+        QCOMPARE(got, (QStringList{u"9901/9902 FAM A A2 0"_qs, u"9901/9904 FAM A A4 0"_qs, u"9903/9902 FAM C C2 0"_qs,
+                                   u"9903/9904 FAM C C4 0"_qs, u"9905/9902 FAM E E2 0"_qs}));
+    }
+
+    // Families and groups are two sets: ticking A2 and C4 also sends A4 and
+    // C2, but nothing of family E nor an inactive product.
+    void productsOfTickedFamiliesAndGroups()
+    {
+        frame::RowSet rows = console::readProductGroups();
+        const int tick = rows.requireField(QStringLiteral("SELECIONADO"));
+        for (int r : fixtureRows(rows, QStringLiteral("CODIGO_FAMILIA"))) {
+            const QString grupo = rows.value(r, QStringLiteral("GRUPO")).toString();
+            rows.setValue(r, tick, grupo == u"A2"_qs || grupo == u"C4"_qs ? 1 : 0);
+        }
+        QCOMPARE(console::preparaProdutosSelecionados(rows), 2);
+        QCOMPARE(staged(3), (QList<qint64>{9901, 9903}));
+        QCOMPARE(staged(4), (QList<qint64>{9902, 9904}));
+
+        db::Query q(*m_conn, console::initialLoadProductsSql());
+        q.exec();
+        const frame::RowSet products = frame::RowSet::fromQuery(q);
+        QStringList got;
+        for (int r = 0; r < products.rowCount(); ++r) {
+            QStringList fields;
+            for (int f = 0; f < products.fieldCount(); ++f)
+                fields << products.value(r, f).toString();
+            got << fields.join(u'|');
+        }
+        QCOMPARE(got, (QStringList{u"P12|7|PRODUTO A2 COM UMA DESCRICAO M|12.00|1234.50|0.00|A"_qs,
+                                   u"P14|7|PRODUTO A4|1.00|1.00|1.00|A"_qs, u"P32|7|PRODUTO C2|1.00|1.00|1.00|A"_qs,
+                                   u"P34|7|PRODUTO C4|1.00|1.00|1.00|A"_qs}));
+        QCOMPARE(products.fieldNames().join(u','),
+                 u"CODIGO_PRODUTO,SEQUENCIAL_LINHA,DESCRICAO,QUANTIDADE_CAIXA,PESO_BRUTO,PESO_LIQUIDO,SITUACAO"_qs);
+
+        // Nothing ticked: the earlier staging is gone too.
+        rows = console::readProductGroups();
+        QCOMPARE(console::preparaProdutosSelecionados(rows), 0);
+        QCOMPARE(console::preparaProdutosSelecionados(frame::RowSet()), 0);
+        QVERIFY(staged(3).isEmpty() && staged(4).isEmpty());
+    }
+
+    void vehiclesActiveWithWhatIsPresent()
+    {
+        frame::RowSet rows = console::readVehicles();
+        QStringList got;
+        for (int r : fixtureRows(rows, QStringLiteral("CODIGO"))) {
+            QStringList fields;
+            for (const char *f : {"CODIGO", "NUMERO_PLACA", "UF_PLACA", "MODELO", "PROPRIETARIO", "DENOMINACAO",
+                                  "ID_INTEGRACAO_RAVEX", "SELECIONADO"})
+                fields << rows.value(r, QLatin1String(f)).toString();
+            got << fields.join(u'|');
+        }
+        got.sort();
+        QCOMPARE(got, (QStringList{u"9901|ABC 1234|SP|MODELO X|DONO|TRUCK|rx-1|0"_qs, u"9902|DEF5678|MG|||||0"_qs}));
+
+        const int tick = rows.requireField(QStringLiteral("SELECIONADO"));
+        for (int r : fixtureRows(rows, QStringLiteral("CODIGO")))
+            rows.setValue(r, tick, 1);
+        QCOMPARE(console::preparaVeiculosSelecionados(rows), 2);
+        QCOMPARE(staged(2), (QList<qint64>{9901, 9902}));
+        QCOMPARE(console::preparaVeiculosSelecionados(console::readVehicles()), 0);
+        QVERIFY(staged(2).isEmpty());
+    }
+
+    // One row per client and delivery place, by name, nobody abroad.
+    void clientsOfThePeriod_data()
+    {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QStringList>("expected");
+        const QString s46 = street60.left(46), s49 = street60.left(49);
+        const QStringList common = {
+            u"99001|ACAO E POE COMERCIO DE ALIMENT|"_qs + s46 + u",123|CIDADE L1|BAIRRO L1|RJ|20000000|VAREJ|0|-23.501234|-46.601234|0000|0000|12345678000190"_qs,
+            u"99001|ACAO E POE COMERCIO DE ALIMENT|"_qs + s49 + u",|CIDADE L2|BAIRRO L2|ES|29000000|VAREJ|0|-23.501234|-46.601234|0000|0000|12345678000190"_qs,
+            u"99003|C RUA LONGA|"_qs + s49 + u",|C|B|MG|30000000||1|||0000|0000|"_qs,
+            u"99004|D CONSIGNATARIO|RUA D,4|C|B|PR|||0|||0000|0000|"_qs};
+        QTest::newRow("billing date") << "F"
+                                      << common + QStringList{u"99008|H FATURADO NO PERIODO|RUA H,8|C|B|PR|||0|||0000|0000|"_qs};
+        QTest::newRow("issue date") << "E"
+                                    << QStringList{common.mid(0, 4) + QStringList{u"99007|G EMITIDO NO PERIODO|RUA G,7|C|B|PR|||0|||0000|0000|"_qs}};
+    }
+    void clientsOfThePeriod()
+    {
+        QFETCH(QString, filter);
+        QFETCH(QStringList, expected);
+        sql(QStringLiteral("update nuvra_ven.parametros set roteirizar_pedidos_filtro = '%1' where codigo_empresa = 1")
+                .arg(filter));
+        const frame::RowSet rows = console::readInitialLoadClients(1, from, to);
+        QStringList got;
+        for (int r : fixtureRows(rows, QStringLiteral("CODIGO_CLIENTE"))) {
+            QStringList fields;
+            fields << QString::number(num(rows.value(r, 0)));
+            for (int f = 1; f < rows.fieldCount(); ++f)
+                fields << rows.value(r, f).toString();
+            got << fields.join(u'|');
+        }
+        QCOMPARE(got, expected);
+        QCOMPARE(rows.fieldNames().join(u','),
+                 u"CODIGO_CLIENTE,RAZAO_SOCIAL,ENDERECO,MUNICIPIO,BAIRRO,ESTADO,CEP,CANAL,SITUACAO,LATITUDE,LONGITUDE,"
+                 "HORA_INICIAL,HORA_FINAL,CNPJ"_qs);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestInitialLoads)
+#include "tst_initialloads.moc"
