@@ -1,11 +1,17 @@
 // The "Carga Inicial" lists on a small fixture of their own, and the staging
 // of the ticked rows that the product and vehicle statements read.
 #include "console/core/initialloads.h"
+#include "console/core/orderlists.h"
 #include "db/connection.h"
 #include "db/query.h"
 #include "frame/core/rowset.h"
+#include "frame/core/helpers.h"
+#include "scripted.h"
 #include "testdb.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace nuvra;
@@ -36,6 +42,28 @@ class TestInitialLoads : public QObject {
     Q_OBJECT
     std::unique_ptr<test::TestDatabase> m_db;
     std::unique_ptr<db::Connection> m_conn;
+    QTemporaryDir m_dir;
+
+    QString folderOf(int company) { return QDir(m_dir.path()).filePath(QStringLiteral("empresa%1").arg(company)); }
+    // The files the company's loads wrote, by name, with their bytes.
+    QMap<QString, QByteArray> written(int company)
+    {
+        QMap<QString, QByteArray> out;
+        const QDir dir(folderOf(company));
+        for (const QString &name : dir.entryList(QDir::Files | QDir::Hidden)) {
+            QFile f(dir.filePath(name));
+            out[name] = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+        }
+        return out;
+    }
+    frame::RowSet tickedGroups(const QStringList &groups)
+    {
+        frame::RowSet rows = console::readProductGroups();
+        const int tick = rows.requireField(QStringLiteral("SELECIONADO"));
+        for (int r = 0; r < rows.rowCount(); ++r)
+            rows.setValue(r, tick, groups.contains(rows.value(r, QStringLiteral("GRUPO")).toString()) ? 1 : 0);
+        return rows;
+    }
 
     void sql(const QString &text) { db::Query(*m_conn, text).exec(); }
     QList<qint64> staged(int key)
@@ -109,6 +137,16 @@ private Q_SLOTS:
                        " (99008, 1, 99008, 99008, null, 'A', '2030-12-10', '2031-01-10'),"
                        " (99009, 2, 99009, 99006, null, 'A', '2031-01-10', '2031-01-10');")
                        .arg(street60));
+        for (int company : {1, 5})
+            sql(QStringLiteral("update nuvra_ven.parametros set caminho_gravacao_arquivo_exp = '%1'"
+                               " where codigo_empresa = %2")
+                    .arg(folderOf(company))
+                    .arg(company));
+    }
+    void cleanup()
+    {
+        for (int company : {1, 5})
+            QDir(folderOf(company)).removeRecursively();
     }
     void cleanupTestCase()
     {
@@ -226,6 +264,122 @@ private Q_SLOTS:
         QCOMPARE(rows.fieldNames().join(u','),
                  u"CODIGO_CLIENTE,RAZAO_SOCIAL,ENDERECO,MUNICIPIO,BAIRRO,ESTADO,CEP,CANAL,SITUACAO,LATITUDE,LONGITUDE,"
                  "HORA_INICIAL,HORA_FINAL,CNPJ"_qs);
+    }
+
+    // The loads per layout: 1 is PathFind, 5 Roadnet; products and clients
+    // of Roadnet are semicolon lines, vehicles always PathFind's fixed width.
+    void productLoadPerLayout_data()
+    {
+        QTest::addColumn<int>("company");
+        QTest::addColumn<QByteArray>("bytes");
+        // Code 15, line 10, description 60, 2 blanks, numbers zero-filled
+        // to 5, 15, 15 (and two unused of 15), the status.
+        const auto fixed = [](const char *code, const char *description, const char *box, const char *gross,
+                              const char *net) -> QByteArray {
+            return QByteArray(code).leftJustified(15) + QByteArray("7").leftJustified(10) +
+                   QByteArray(description).leftJustified(60) + "  " + QByteArray(box).rightJustified(5, '0') +
+                   QByteArray(gross).rightJustified(15, '0') + QByteArray(net).rightJustified(15, '0') +
+                   QByteArray(30, '0') + "A\r\n";
+        };
+        QTest::newRow("PathFind") << 1
+                                  << fixed("P12", "PRODUTO A2 COM UMA DESCRICAO M", "12.00", "1234.50", "0.00") +
+                                         fixed("P14", "PRODUTO A4", "1.00", "1.00", "1.00") +
+                                         fixed("P32", "PRODUTO C2", "1.00", "1.00", "1.00") +
+                                         fixed("P34", "PRODUTO C4", "1.00", "1.00", "1.00");
+        QTest::newRow("Roadnet") << 5
+                                 << QByteArray("P12;PRODUTO A2 COM UMA DESCRICAO M;\r\nP14;PRODUTO A4;\r\n"
+                                               "P32;PRODUTO C2;\r\nP34;PRODUTO C4;\r\n");
+    }
+    void productLoadPerLayout()
+    {
+        QFETCH(int, company);
+        QFETCH(QByteArray, bytes);
+        const frame::RowSet parametros = console::readParameters(company);
+        test::ScriptedMessages messages;
+        messages.confirmAnswers = {true};
+        test::RecordingProgress progress;
+        QVERIFY(console::cargaProdutos({parametros, company, frame::DataServidor(), u"Console"_qs},
+                                       tickedGroups({u"A2"_qs, u"C4"_qs}), messages, progress));
+        const auto files = written(company);
+        QCOMPARE(files.size(), 1);
+        QVERIFY2(files.firstKey().startsWith(u"REMESSA_PRODUTO-"_qs), qPrintable(files.firstKey()));
+        QCOMPARE(files.first(), bytes);
+        QCOMPARE(messages.shown, (QStringList{u"confirm: Deseja gerar a carga inicial dos produtos selecionados?"_qs,
+                                              u"information: Arquivo gerado com sucesso!"_qs}));
+    }
+
+    // Nothing ticked: refused, nothing written; No to the question: nothing asked of the lists.
+    void nothingTickedIsRefused_data()
+    {
+        QTest::addColumn<bool>("vehicles");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("products") << false << u"OPERAÇÃO NÃO PERMITIDA! É necessário selecionar ao menos um registro. Por favor verifique."_qs;
+        QTest::newRow("vehicles") << true << u"OPERAÇÃO NÃO PERMITIDA! É necessário selecionar ao menos um veículo. Por favor verifique."_qs;
+    }
+    void nothingTickedIsRefused()
+    {
+        QFETCH(bool, vehicles);
+        QFETCH(QString, refusal);
+        const frame::RowSet parametros = console::readParameters(1);
+        const console::InitialLoad load{parametros, 1, frame::DataServidor(), u"Console"_qs};
+        test::ScriptedMessages messages;
+        messages.confirmAnswers = {true, false};
+        test::RecordingProgress progress;
+        const frame::RowSet rows = vehicles ? console::readVehicles() : console::readProductGroups();
+        const auto loadIt = [&] {
+            return vehicles ? console::cargaVeiculos(load, rows, messages, progress)
+                            : console::cargaProdutos(load, rows, messages, progress);
+        };
+        QVERIFY(!loadIt());
+        QVERIFY(!loadIt());
+        QCOMPARE(messages.shown.size(), 3);
+        QCOMPARE(messages.shown[1], u"error: "_qs + refusal);
+        QVERIFY(written(1).isEmpty());
+    }
+
+    void vehicleLoadWritesTheTickedVehicles()
+    {
+        const frame::RowSet parametros = console::readParameters(1);
+        frame::RowSet rows = console::readVehicles();
+        const int tick = rows.requireField(QStringLiteral("SELECIONADO"));
+        for (int r : fixtureRows(rows, QStringLiteral("CODIGO")))
+            rows.setValue(r, tick, 1);
+        test::ScriptedMessages messages;
+        messages.confirmAnswers = {true};
+        test::RecordingProgress progress;
+        QVERIFY(console::cargaVeiculos({parametros, 1, frame::DataServidor(), u"Console"_qs}, rows, messages, progress));
+        const auto files = written(1);
+        QCOMPARE(files.size(), 1);
+        QVERIFY2(files.firstKey().startsWith(u"REMESSA_VEICULO-"_qs), qPrintable(files.firstKey()));
+        const QList<QByteArray> lines = files.first().split('\n');
+        QCOMPARE(lines.size(), 3);
+        QVERIFY2(lines[0].startsWith("ABC1234             ") && lines[1].startsWith("DEF5678             "),
+                 files.first().constData());
+    }
+
+    void clientLoadPerLayout_data()
+    {
+        QTest::addColumn<int>("company");
+        QTest::newRow("PathFind") << 1;
+        QTest::newRow("Roadnet") << 5;
+    }
+    void clientLoadPerLayout()
+    {
+        QFETCH(int, company);
+        sql(QStringLiteral("update nuvra_ven.parametros set roteirizar_pedidos_filtro = 'F' where codigo_empresa = %1")
+                .arg(company));
+        sql(QStringLiteral("update nuvra_ven.pedido set codigo_empresa = %1 where sequencial_pedido between 99001 and 99008")
+                .arg(company));
+        const frame::RowSet parametros = console::readParameters(company);
+        test::ScriptedMessages messages;
+        test::RecordingProgress progress;
+        console::cargaClientes({parametros, company, frame::DataServidor(), u"Console"_qs}, from, to, messages, progress);
+        const auto files = written(company);
+        QCOMPARE(files.size(), 1);
+        QVERIFY2(files.firstKey().startsWith(u"REMESSA_CLIENTE-"_qs), qPrintable(files.firstKey()));
+        QCOMPARE(files.first().count("\r\n"), 5);
+        QVERIFY2(files.first().contains("ACAO E POE COMERCIO DE ALIMENT") && !files.first().contains("B EXTERIOR"),
+                 files.first().constData());
     }
 };
 

@@ -4,7 +4,10 @@
 #include "frame/core/errors.h"
 #include "frame/core/helpers.h"
 #include "frame/core/rowset.h"
+#include "frame/core/userio.h"
+#include "planners/common/plannerfiles.h"
 #include "planners/pathfind/remessaqueries.h"
+#include "planners/roadnet/remessaroadnet.h"
 
 #include <QList>
 
@@ -47,6 +50,11 @@ int stageTicked(const frame::RowSet &rows, const QList<QPair<int, QString>> &key
         if (!staged[k].isEmpty())
             frame::InsereClausulaIn(keys[k].first, staged[k]);
     return count;
+}
+
+int layoutOf(const frame::RowSet &parametros)
+{
+    return parametros.rowCount() ? parametros.value(0, QStringLiteral("LAYOUT_EXPORTACAO_DADOS")).toInt() : 0;
 }
 
 } // namespace
@@ -182,6 +190,59 @@ int preparaProdutosSelecionados(const frame::RowSet &grupos)
 int preparaVeiculosSelecionados(const frame::RowSet &veiculos)
 {
     return stageTicked(veiculos, {{2, QStringLiteral("CODIGO")}});
+}
+
+bool cargaProdutos(const InitialLoad &load, const frame::RowSet &grupos, frame::Messages &messages,
+                   frame::Progress &progress)
+{
+    if (!messages.confirm(QStringLiteral("Deseja gerar a carga inicial dos produtos selecionados?"), load.title))
+        return false;
+    if (preparaProdutosSelecionados(grupos) < 1) {
+        messages.error(QStringLiteral("OPERAÇÃO NÃO PERMITIDA! É necessário selecionar ao menos um registro. "
+                                      "Por favor verifique."));
+        return false;
+    }
+    const planners::WriterContext context = planners::writerContext(load.parametros, load.serverTime, progress, messages);
+    db::Query q;
+    q.setSql(initialLoadProductsSql());
+    if (layoutOf(load.parametros) == 5)
+        planners::geraRemessaProdutoRoadnet(context, load.codigoEmpresa, planners::ModoRemessa::CargaInicial, q);
+    else
+        planners::geraRemessaProduto(context, load.codigoEmpresa, planners::ModoRemessa::CargaInicial, q);
+    return true;
+}
+
+bool cargaVeiculos(const InitialLoad &load, const frame::RowSet &veiculos, frame::Messages &messages,
+                   frame::Progress &progress)
+{
+    if (!messages.confirm(QStringLiteral("Deseja gerar a carga inicial dos veículos selecionados?"), load.title))
+        return false;
+    if (preparaVeiculosSelecionados(veiculos) < 1) {
+        messages.error(QStringLiteral("OPERAÇÃO NÃO PERMITIDA! É necessário selecionar ao menos um veículo. "
+                                      "Por favor verifique."));
+        return false;
+    }
+    if (layoutOf(load.parametros) == 4)
+        throw frame::Failure(QStringLiteral("O envio de veículos ao Ravex é feito pela janela de integração."));
+    db::Query q;
+    q.setSql(planners::sqlRemessaVeiculo());
+    planners::geraRemessaVeiculo(planners::writerContext(load.parametros, load.serverTime, progress, messages), q);
+    return true;
+}
+
+void cargaClientes(const InitialLoad &load, const QDate &from, const QDate &to, frame::Messages &messages,
+                   frame::Progress &progress)
+{
+    const planners::WriterContext context = planners::writerContext(load.parametros, load.serverTime, progress, messages);
+    db::Query q;
+    q.setSql(initialLoadClientsSql());
+    // The writer binds the company and opens the list itself.
+    q.bind(QStringLiteral("DATA_FATURAMENTO_INICIAL"), from);
+    q.bind(QStringLiteral("DATA_FATURAMENTO_FINAL"), to);
+    if (layoutOf(load.parametros) == 5)
+        planners::geraRemessaClienteRoadnet(context, load.codigoEmpresa, q);
+    else
+        planners::geraRemessaCliente(context, load.codigoEmpresa, q);
 }
 
 } // namespace nuvra::console
