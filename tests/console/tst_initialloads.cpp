@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -380,6 +381,52 @@ private Q_SLOTS:
         QCOMPARE(files.first().count("\r\n"), 5);
         QVERIFY2(files.first().contains("ACAO E POE COMERCIO DE ALIMENT") && !files.first().contains("B EXTERIOR"),
                  files.first().constData());
+    }
+
+    // The command line ticks what it is given, writes through the same
+    // loads and prints the files' names; keys not in the list are refused.
+    void commandLine_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("file"); // how the file's name starts
+        QTest::addColumn<int>("lines");
+        QTest::newRow("products") << QStringList{u"products"_qs, u"--groups"_qs, u"9901:9902,9903:9904"_qs} << 0
+                                  << u"REMESSA_PRODUTO-"_qs << 4;
+        QTest::newRow("vehicles") << QStringList{u"vehicles"_qs, u"--vehicles"_qs, u"9902"_qs} << 0
+                                  << u"REMESSA_VEICULO-"_qs << 1;
+        QTest::newRow("clients") << QStringList{u"clients"_qs, u"--from"_qs, u"01/01/2031"_qs, u"--to"_qs,
+                                                u"31/01/2031"_qs}
+                                 << 0 << u"REMESSA_CLIENTE-"_qs << 5;
+        QTest::newRow("unknown group") << QStringList{u"products"_qs, u"--groups"_qs, u"9901:9906"_qs} << 2 << QString()
+                                       << 0;
+        QTest::newRow("neither --all nor a list") << QStringList{u"vehicles"_qs} << 2 << QString() << 0;
+    }
+    void commandLine()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, exitCode);
+        QFETCH(QString, file);
+        QFETCH(int, lines);
+        sql(u"update nuvra_ven.parametros set roteirizar_pedidos_filtro = 'F' where codigo_empresa = 1"_qs);
+        sql(u"update nuvra_ven.pedido set codigo_empresa = 1 where sequencial_pedido between 99001 and 99008"_qs);
+        QProcess cli;
+        cli.start(QStringLiteral(NUVRA_BINARY_DIR "/nuvra-roteirizacao"),
+                  QStringList{u"load"_qs} + args +
+                      QStringList{u"--company"_qs, u"1"_qs, u"--yes"_qs, u"--db"_qs, m_db->conninfo() + u" user=logistica"_qs});
+        QVERIFY(cli.waitForFinished(60000));
+        const QString printed = QString::fromUtf8(cli.readAllStandardOutput());
+        QVERIFY2(cli.exitCode() == exitCode, qPrintable(printed + QString::fromUtf8(cli.readAllStandardError())));
+        const auto files = written(1);
+        if (file.isEmpty()) {
+            QVERIFY(files.isEmpty());
+            return;
+        }
+        QCOMPARE(files.size(), 1);
+        QVERIFY2(files.firstKey().startsWith(file), qPrintable(files.firstKey()));
+        QCOMPARE(files.first().count("\r\n"), lines);
+        // The writer's own message may come first; the name is the last line.
+        QCOMPARE(printed.trimmed().split(u'\n').last(), QDir(folderOf(1)).filePath(files.firstKey()));
     }
 };
 
