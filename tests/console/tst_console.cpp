@@ -272,6 +272,25 @@ private Q_SLOTS:
         QCOMPARE(child<QTabWidget>(form, "pgPedidos")->currentWidget(), child<QWidget>(form, "tabPedidoPendente"));
     }
 
+    // The vehicle tab reads its list when first shown and keeps the ticks
+    // when the user comes back to it.
+    void loadPageVehicleList()
+    {
+        auto form = open(1);
+        auto *sub = child<QTabWidget>(form, "pgCargaInicial");
+        auto *grid = child<frame::DataGrid>(form, "cxGridVeiculos");
+        child<QTabWidget>(form, "pgPrincipal")->setCurrentWidget(child<QWidget>(form, "tbCargaInicial"));
+        sub->setCurrentWidget(child<QWidget>(form, "tbProdutos"));
+        sub->setCurrentWidget(child<QWidget>(form, "tbVeiculos"));
+        const int active = scalar(QStringLiteral("select count(*) from nuvra_fro.equipamento where ativo_inativo = 'A'")).toInt();
+        QVERIFY(active > 0);
+        QCOMPARE(grid->rows().rowCount(), active);
+        grid->model()->setTicks({0}, 1);
+        sub->setCurrentWidget(child<QWidget>(form, "tbClientes"));
+        sub->setCurrentWidget(child<QWidget>(form, "tbVeiculos"));
+        QCOMPARE(grid->rows().value(0, QStringLiteral("SELECIONADO")).toInt(), 1);
+    }
+
     void listingRules()
     {
         const int model = anyListedOrder();

@@ -1,6 +1,7 @@
 #include "console/widgets/tf_integracaopedidosroteirizacao.h"
 
 #include "console/core/exportrun.h"
+#include "console/core/initialloads.h"
 #include "console/core/processaretorno.h"
 #include "console/core/routedreturns.h"
 #include "import/widgets/importwindow.h"
@@ -158,6 +159,7 @@ void TF_IntegracaoPedidosRoteirizacao::wireHandlers()
     onSignal(cxGridRota, &DataGrid::rowActivated, this, [this](int row) { showInconsistencias(row); });
     onSignal(cmbEmpresa, &QComboBox::activated, this, [this] { cmbEmpresaCloseUp(); });
     onSignal(pgPrincipal, &QTabWidget::currentChanged, this, [this] { pgPrincipalChange(); });
+    onSignal(pgCargaInicial, &QTabWidget::currentChanged, this, [this] { pgCargaInicialChange(); });
     // A list a run changed while another page was shown is read when shown.
     onSignal(pgPedidos, &QTabWidget::currentChanged, this, [this] {
         for (OrderList list : {OrderList::Pendentes, OrderList::Enviados, OrderList::Inconsistentes})
@@ -365,8 +367,11 @@ void TF_IntegracaoPedidosRoteirizacao::buildLoadPage()
     cxGridVeiculos = new DataGrid(tbVeiculos);
     cxGridVeiculos->setObjectName(QStringLiteral("cxGridVeiculos"));
     cxGridVeiculos->setColumns({{QStringLiteral("SELECIONADO"), QString(), true, QString(), 28},
-                                shown("PLACA", "Placa"), shown("DESCRICAO", "Descrição"),
-                                {QStringLiteral("ID_INTEGRACAO_RAVEX"), QStringLiteral("ID Ravex"), false, QString(), -1}});
+                                shown("CODIGO", "Código"),
+                                {QStringLiteral("ID_INTEGRACAO_RAVEX"), QStringLiteral("ID Ravex"), false, QString(), -1},
+                                shown("DENOMINACAO", "Descrição"), shown("NUMERO_PLACA", "Placa"),
+                                shown("UF_PLACA", "UF"), shown("MODELO", "Modelo"),
+                                shown("PROPRIETARIO", "Proprietário")});
     cxGridVeiculos->setTickField(QStringLiteral("SELECIONADO"));
     vehicles->addWidget(cxGridVeiculos, 1);
     btnCargaVeiculos = panelButton(tbVeiculos, QStringLiteral("btnCargaVeiculos"), QStyle::SP_ArrowForward,
@@ -530,7 +535,12 @@ void TF_IntegracaoPedidosRoteirizacao::pgPrincipalChange()
 
 void TF_IntegracaoPedidosRoteirizacao::pgCargaInicialChange()
 {
-    // The initial loads' sub-page step: their lists are not built yet.
+    // Read once: the ticks stay until a Ravex send reads the list again.
+    if (pgPrincipal->currentWidget() == tbCargaInicial && pgCargaInicial->currentWidget() == tbVeiculos &&
+        !m_veiculosAbertos) {
+        cxGridVeiculos->setRows(console::readVehicles());
+        m_veiculosAbertos = true;
+    }
 }
 
 void TF_IntegracaoPedidosRoteirizacao::tabPedidosShow()
@@ -970,12 +980,9 @@ void TF_IntegracaoPedidosRoteirizacao::btnCargaVeiculosClick()
             janela.btnEnviaCargaClick();
         }
     });
-    // The vehicles' list is read again with the initial loads' page; till
-    // then the ticks go, as a new reading would clear them.
-    QList<int> todas;
-    for (int row = 0; row < g.rows().rowCount(); ++row)
-        todas << row;
-    g.model()->setTicks(todas, 0);
+    // Read again: the ticks go and the Ravex ids just obtained show.
+    g.setRows(console::readVehicles());
+    m_veiculosAbertos = true;
 }
 
 bool TF_IntegracaoPedidosRoteirizacao::readPeriod(QDate &first, QDate &last)

@@ -150,6 +150,7 @@ private:
     QString m_inconsistentesDe; // company and period of the inconsistent list on screen
     importing::TF_RoteirizadosDetalhes *F_RoteirizadosDetalhes = nullptr;
     bool m_busy = false;
+    bool m_veiculosAbertos = false; // the initial loads' vehicle list
     std::function<void()> m_stop;
     QPointer<QWidget> m_focusBeforeBusy;
     QSet<OrderList> m_stale; // lists that no longer show the database's state
