@@ -291,6 +291,28 @@ private Q_SLOTS:
         QCOMPARE(grid->rows().value(0, QStringLiteral("SELECIONADO")).toInt(), 1);
     }
 
+    // A file planner's vehicle load: asked, then the ticked vehicles written.
+    void loadPageVehicleFile()
+    {
+        QTemporaryDir dir;
+        const auto restore = exportFolder(1, dir.path());
+        auto form = open(1);
+        child<QTabWidget>(form, "pgPrincipal")->setCurrentWidget(child<QWidget>(form, "tbCargaInicial"));
+        child<QTabWidget>(form, "pgCargaInicial")->setCurrentWidget(child<QWidget>(form, "tbVeiculos"));
+        auto *grid = child<frame::DataGrid>(form, "cxGridVeiculos");
+        QVERIFY(grid->rows().rowCount() >= 2);
+        grid->model()->setTicks({0, 1}, 1);
+        m_messages.confirmAnswers = {true};
+        child<QToolButton>(form, "btnCargaVeiculos")->click();
+        QCOMPARE(m_messages.shown, (QStringList{u"confirm: Deseja gerar a carga inicial dos veículos selecionados?"_qs,
+                                                u"information: Arquivo gerado com sucesso!"_qs}));
+        const QStringList files = QDir(dir.path()).entryList(QDir::Files);
+        QCOMPARE(files.size(), 1);
+        QFile f(QDir(dir.path()).filePath(files[0]));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll().count("\r\n"), 2);
+    }
+
     void listingRules()
     {
         const int model = anyListedOrder();

@@ -959,12 +959,16 @@ void TF_IntegracaoPedidosRoteirizacao::enviarPedidosRavex()
 
 void TF_IntegracaoPedidosRoteirizacao::btnCargaVeiculosClick()
 {
-    if (!planner().sendsByService())
-        return; // the file planners' vehicle load comes with the initial loads
     const QVariant company = codigoEmpresa();
     if (!company.isValid())
         throw frame::Failure(QStringLiteral("Selecione a empresa."));
     DataGrid &g = *cxGridVeiculos;
+    if (!planner().sendsByService()) {
+        const auto hide = qScopeGuard([this] { m_progress->hide(); });
+        console::cargaVeiculos({m_parametros, company.toInt(), frame::DataServidor(), windowTitle()}, g.rows(),
+                               *m_messages, *m_progress);
+        return;
+    }
     const int key = g.rows().fieldIndex(QStringLiteral("CODIGO"));
     QList<double> veiculos;
     for (int row = 0; key >= 0 && row < g.rows().rowCount(); ++row)
