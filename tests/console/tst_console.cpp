@@ -313,6 +313,31 @@ private Q_SLOTS:
         QCOMPARE(f.readAll().count("\r\n"), 2);
     }
 
+    // Products: refused while nothing is ticked, then the ticked groups'
+    // products written.
+    void loadPageProductFile()
+    {
+        QTemporaryDir dir;
+        const auto restore = exportFolder(1, dir.path());
+        auto form = open(1);
+        child<QTabWidget>(form, "pgPrincipal")->setCurrentWidget(child<QWidget>(form, "tbCargaInicial"));
+        child<QTabWidget>(form, "pgCargaInicial")->setCurrentWidget(child<QWidget>(form, "tbProdutos"));
+        auto *grid = child<frame::DataGrid>(form, "cxGridCargaProduto");
+        QCOMPARE(grid->rows().rowCount(), scalar(u"select count(*) from nuvra_mat.grupo where ativo = 1"_qs).toInt());
+        m_messages.confirmAnswers = {true, true};
+        child<QToolButton>(form, "btnCargaProdutos")->click();
+        QCOMPARE(m_messages.shown.value(1), u"error: OPERAÇÃO NÃO PERMITIDA! É necessário selecionar ao menos um registro. Por favor verifique."_qs);
+        QVERIFY(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+        m_messages.shown.clear();
+        grid->model()->setTicks({0}, 1);
+        child<QToolButton>(form, "btnCargaProdutos")->click();
+        QCOMPARE(m_messages.shown, (QStringList{u"confirm: Deseja gerar a carga inicial dos produtos selecionados?"_qs,
+                                                u"information: Arquivo gerado com sucesso!"_qs}));
+        const QStringList files = QDir(dir.path()).entryList(QDir::Files);
+        QCOMPARE(files.size(), 1);
+        QVERIFY(files[0].startsWith(u"REMESSA_PRODUTO-"_qs));
+    }
+
     void listingRules()
     {
         const int model = anyListedOrder();

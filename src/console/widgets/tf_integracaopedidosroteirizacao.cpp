@@ -176,6 +176,7 @@ void TF_IntegracaoPedidosRoteirizacao::wireHandlers()
     onSignal(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
     onSignal(SpeedButton3, &QToolButton::clicked, this, [this] { SpeedButton3Click(); });
     onSignal(btnCargaVeiculos, &QToolButton::clicked, this, [this] { btnCargaVeiculosClick(); });
+    onSignal(btnCargaProdutos, &QToolButton::clicked, this, [this] { btnCargaProdutosClick(); });
 }
 
 void TF_IntegracaoPedidosRoteirizacao::buildOrderPages()
@@ -392,7 +393,20 @@ void TF_IntegracaoPedidosRoteirizacao::buildLoadPage()
     period->addStretch(1);
     clients->addLayout(period);
     clients->addStretch(1);
-    new QVBoxLayout(tbProdutos);
+    auto *products = new QVBoxLayout(tbProdutos);
+    auto *productBar = new QHBoxLayout;
+    btnCargaProdutos = panelButton(tbProdutos, QStringLiteral("btnCargaProdutos"), QStyle::SP_ArrowForward,
+                                   QStringLiteral("Gerar Carga"), QStringLiteral("Gerar carga de produtos"));
+    productBar->addWidget(btnCargaProdutos);
+    productBar->addStretch(1);
+    products->addLayout(productBar);
+    cxGridCargaProduto = new DataGrid(tbProdutos);
+    cxGridCargaProduto->setObjectName(QStringLiteral("cxGridCargaProduto"));
+    cxGridCargaProduto->setColumns({{QStringLiteral("SELECIONADO"), QString(), true, QString(), 28},
+                                    shown("FAMILIA", "Família"), shown("GRUPO", "Grupo"), hidden("CODIGO_GRUPO"),
+                                    hidden("CODIGO_FAMILIA")});
+    cxGridCargaProduto->setTickField(QStringLiteral("SELECIONADO"));
+    products->addWidget(cxGridCargaProduto, 1);
 }
 
 QVariant TF_IntegracaoPedidosRoteirizacao::parametro(const QString &field) const
@@ -536,6 +550,11 @@ void TF_IntegracaoPedidosRoteirizacao::pgPrincipalChange()
 void TF_IntegracaoPedidosRoteirizacao::pgCargaInicialChange()
 {
     // Read once: the ticks stay until a Ravex send reads the list again.
+    if (pgPrincipal->currentWidget() == tbCargaInicial && pgCargaInicial->currentWidget() == tbProdutos &&
+        !m_produtosAbertos) {
+        cxGridCargaProduto->setRows(console::readProductGroups());
+        m_produtosAbertos = true;
+    }
     if (pgPrincipal->currentWidget() == tbCargaInicial && pgCargaInicial->currentWidget() == tbVeiculos &&
         !m_veiculosAbertos) {
         cxGridVeiculos->setRows(console::readVehicles());
@@ -955,6 +974,16 @@ void TF_IntegracaoPedidosRoteirizacao::enviarPedidosRavex()
             janela.exibirLog(resumo + QStringLiteral(" Não integrados: ") + falharam.join(QStringLiteral(", ")) + u'.',
                              planners::ravex::LogColour::Red);
     });
+}
+
+void TF_IntegracaoPedidosRoteirizacao::btnCargaProdutosClick()
+{
+    const QVariant company = codigoEmpresa();
+    if (!company.isValid())
+        throw frame::Failure(QStringLiteral("Selecione a empresa."));
+    const auto hide = qScopeGuard([this] { m_progress->hide(); });
+    console::cargaProdutos({m_parametros, company.toInt(), frame::DataServidor(), windowTitle()},
+                           cxGridCargaProduto->rows(), *m_messages, *m_progress);
 }
 
 void TF_IntegracaoPedidosRoteirizacao::btnCargaVeiculosClick()

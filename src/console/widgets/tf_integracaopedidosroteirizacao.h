@@ -74,6 +74,7 @@ public:
     void btnExcluirRotaClick();
     void btnVisualizarArqClick();
     void btnCargaVeiculosClick();
+    void btnCargaProdutosClick();
     // Layout 4's "Enviar": the ticked pending orders (else the current one)
     // through Ravex, in the integration window.
     void enviarPedidosRavex();
@@ -128,6 +129,8 @@ private:
     QWidget *tbClientes = nullptr;
     QToolButton *btnCargaVeiculos = nullptr;
     frame::DataGrid *cxGridVeiculos = nullptr;
+    QToolButton *btnCargaProdutos = nullptr;
+    frame::DataGrid *cxGridCargaProduto = nullptr;
     // Filter.
     QComboBox *cmbEmpresa = nullptr;
     frame::DateField *edtDataInicial = nullptr;
@@ -151,6 +154,7 @@ private:
     importing::TF_RoteirizadosDetalhes *F_RoteirizadosDetalhes = nullptr;
     bool m_busy = false;
     bool m_veiculosAbertos = false; // the initial loads' vehicle list
+    bool m_produtosAbertos = false;  // and product-group list
     std::function<void()> m_stop;
     QPointer<QWidget> m_focusBeforeBusy;
     QSet<OrderList> m_stale; // lists that no longer show the database's state
