@@ -338,6 +338,32 @@ private Q_SLOTS:
         QVERIFY(files[0].startsWith(u"REMESSA_PRODUTO-"_qs));
     }
 
+    // Clients: "&Localizar" on the page lists them; the load writes them and
+    // lists them again.
+    void loadPageClients()
+    {
+        QTemporaryDir dir;
+        const auto restore = exportFolder(1, dir.path());
+        auto form = open(1);
+        child<QTabWidget>(form, "pgPrincipal")->setCurrentWidget(child<QWidget>(form, "tbCargaInicial"));
+        child<QTabWidget>(form, "pgCargaInicial")->setCurrentWidget(child<QWidget>(form, "tbClientes"));
+        child<frame::DateField>(form, "cxDtInicialCargaDados")->setDate(QDate(2000, 1, 1));
+        child<frame::DateField>(form, "cxDtFinalCargaDados")->setDate(QDate(2100, 1, 1));
+        auto *grid = child<frame::DataGrid>(form, "cxGrid1");
+        QCOMPARE(grid->rows().rowCount(), 0);
+        form->B_LocalizarClick();
+        const int rows = grid->rows().rowCount();
+        QVERIFY(rows > 0);
+        grid->setRows(frame::RowSet(grid->rows().fieldNames()));
+        child<QToolButton>(form, "SpeedButton2")->click();
+        QCOMPARE(grid->rows().rowCount(), rows);
+        const QStringList files = QDir(dir.path()).entryList(QDir::Files);
+        QCOMPARE(files.size(), 1);
+        QFile f(QDir(dir.path()).filePath(files[0]));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll().count("\r\n"), rows);
+    }
+
     void listingRules()
     {
         const int model = anyListedOrder();

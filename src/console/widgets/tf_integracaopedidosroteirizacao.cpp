@@ -177,6 +177,7 @@ void TF_IntegracaoPedidosRoteirizacao::wireHandlers()
     onSignal(SpeedButton3, &QToolButton::clicked, this, [this] { SpeedButton3Click(); });
     onSignal(btnCargaVeiculos, &QToolButton::clicked, this, [this] { btnCargaVeiculosClick(); });
     onSignal(btnCargaProdutos, &QToolButton::clicked, this, [this] { btnCargaProdutosClick(); });
+    onSignal(SpeedButton2, &QToolButton::clicked, this, [this] { SpeedButton2Click(); });
 }
 
 void TF_IntegracaoPedidosRoteirizacao::buildOrderPages()
@@ -386,13 +387,21 @@ void TF_IntegracaoPedidosRoteirizacao::buildLoadPage()
     auto *period = new QHBoxLayout;
     cxDtInicialCargaDados = dateEdit(tbClientes, QStringLiteral("cxDtInicialCargaDados"));
     cxDtFinalCargaDados = dateEdit(tbClientes, QStringLiteral("cxDtFinalCargaDados"));
-    period->addWidget(new QLabel(QStringLiteral("Período de faturamento"), tbClientes));
+    SpeedButton2 = panelButton(tbClientes, QStringLiteral("SpeedButton2"), QStyle::SP_ArrowForward,
+                               QStringLiteral("Gerar Carga"), QStringLiteral("Gerar carga de clientes"));
+    period->addWidget(SpeedButton2);
+    period->addWidget(new QLabel(QStringLiteral("Clientes com Fatramento entre"), tbClientes));
     period->addWidget(cxDtInicialCargaDados);
-    period->addWidget(new QLabel(QStringLiteral("a"), tbClientes));
+    period->addWidget(new QLabel(QStringLiteral("e"), tbClientes));
     period->addWidget(cxDtFinalCargaDados);
     period->addStretch(1);
     clients->addLayout(period);
-    clients->addStretch(1);
+    cxGrid1 = new DataGrid(tbClientes);
+    cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
+    cxGrid1->setColumns({shown("CODIGO_CLIENTE", "Código"), shown("RAZAO_SOCIAL", "Razão Social"),
+                         shown("ENDERECO", "Endereço"), shown("CEP", "CEP"), shown("MUNICIPIO", "Cidade"),
+                         shown("ESTADO", "UF")});
+    clients->addWidget(cxGrid1, 1);
     auto *products = new QVBoxLayout(tbProdutos);
     auto *productBar = new QHBoxLayout;
     btnCargaProdutos = panelButton(tbProdutos, QStringLiteral("btnCargaProdutos"), QStyle::SP_ArrowForward,
@@ -569,8 +578,10 @@ void TF_IntegracaoPedidosRoteirizacao::tabPedidosShow()
 
 void TF_IntegracaoPedidosRoteirizacao::B_LocalizarClick()
 {
-    if (pgPrincipal->currentWidget() == tbCargaInicial)
-        return; // the client list of the initial loads refreshes itself
+    if (pgPrincipal->currentWidget() == tbCargaInicial) {
+        carregaClientesCarga();
+        return;
+    }
     QDate first, last;
     if (!readPeriod(first, last))
         return;
@@ -984,6 +995,25 @@ void TF_IntegracaoPedidosRoteirizacao::btnCargaProdutosClick()
     const auto hide = qScopeGuard([this] { m_progress->hide(); });
     console::cargaProdutos({m_parametros, company.toInt(), frame::DataServidor(), windowTitle()},
                            cxGridCargaProduto->rows(), *m_messages, *m_progress);
+}
+
+void TF_IntegracaoPedidosRoteirizacao::carregaClientesCarga()
+{
+    cxGrid1->setRows(console::readInitialLoadClients(codigoEmpresa(), cxDtInicialCargaDados->date(),
+                                                     cxDtFinalCargaDados->date()));
+}
+
+void TF_IntegracaoPedidosRoteirizacao::SpeedButton2Click()
+{
+    const QVariant company = codigoEmpresa();
+    if (!company.isValid())
+        throw frame::Failure(QStringLiteral("Selecione a empresa."));
+    {
+        const auto hide = qScopeGuard([this] { m_progress->hide(); });
+        console::cargaClientes({m_parametros, company.toInt(), frame::DataServidor(), windowTitle()},
+                               cxDtInicialCargaDados->date(), cxDtFinalCargaDados->date(), *m_messages, *m_progress);
+    }
+    carregaClientesCarga();
 }
 
 void TF_IntegracaoPedidosRoteirizacao::btnCargaVeiculosClick()

@@ -75,6 +75,8 @@ public:
     void btnVisualizarArqClick();
     void btnCargaVeiculosClick();
     void btnCargaProdutosClick();
+    void SpeedButton2Click();
+    void carregaClientesCarga();
     // Layout 4's "Enviar": the ticked pending orders (else the current one)
     // through Ravex, in the integration window.
     void enviarPedidosRavex();
@@ -131,6 +133,8 @@ private:
     frame::DataGrid *cxGridVeiculos = nullptr;
     QToolButton *btnCargaProdutos = nullptr;
     frame::DataGrid *cxGridCargaProduto = nullptr;
+    QToolButton *SpeedButton2 = nullptr;
+    frame::DataGrid *cxGrid1 = nullptr;
     // Filter.
     QComboBox *cmbEmpresa = nullptr;
     frame::DateField *edtDataInicial = nullptr;
