@@ -364,6 +364,31 @@ private Q_SLOTS:
         QCOMPARE(f.readAll().count("\r\n"), rows);
     }
 
+    // Inverting with a filter: one ticked row shown unticked, the other
+    // shown rows ticked, the hidden rows untouched.
+    void loadPageInvertWithFilter()
+    {
+        auto form = open(1);
+        child<QTabWidget>(form, "pgPrincipal")->setCurrentWidget(child<QWidget>(form, "tbCargaInicial"));
+        child<QTabWidget>(form, "pgCargaInicial")->setCurrentWidget(child<QWidget>(form, "tbProdutos"));
+        auto *grid = child<frame::DataGrid>(form, "cxGridCargaProduto");
+        const int all = grid->rows().rowCount();
+        const QString family = grid->rows().value(0, QStringLiteral("FAMILIA")).toString();
+        grid->setFilterText(family);
+        const QList<int> shownRows = grid->shownRows();
+        QVERIFY(shownRows.size() >= 2 && shownRows.size() < all);
+        grid->model()->setTicks({shownRows[0]}, 1);
+        child<QToolButton>(form, "btnInverterSelecaoProdutos")->click();
+        QList<int> expected = shownRows.mid(1);
+        std::sort(expected.begin(), expected.end());
+        QCOMPARE(grid->tickedRows(), expected);
+        child<QToolButton>(form, "btnDesmarcarTodosProdutos")->click();
+        QVERIFY(grid->tickedRows().isEmpty());
+        grid->setFilterText(QString());
+        child<QToolButton>(form, "btnSelecionarTodosProdutos")->click();
+        QCOMPARE(grid->tickedRows().size(), all);
+    }
+
     void listingRules()
     {
         const int model = anyListedOrder();

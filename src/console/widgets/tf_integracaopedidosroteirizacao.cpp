@@ -87,6 +87,16 @@ QToolButton *panelButton(QWidget *parent, const QString &name, QStyle::StandardP
     return b;
 }
 
+// The initial loads' tick buttons: action 0 unmark, 1 mark, 2 invert.
+QToolButton *tickButton(QWidget *parent, const char *name, int action)
+{
+    static const QStyle::StandardPixmap icons[] = {QStyle::SP_DialogCancelButton, QStyle::SP_DialogApplyButton,
+                                                   QStyle::SP_BrowserReload};
+    static const char *const texts[] = {"Desmarcar Todos", "Selecionar Todos", "Inverter Seleção"};
+    const QString text = QString::fromUtf8(texts[action]);
+    return panelButton(parent, QString::fromLatin1(name), icons[action], text, text);
+}
+
 frame::DateField *dateEdit(QWidget *parent, const QString &name)
 {
     auto *e = new frame::DateField(parent);
@@ -178,6 +188,12 @@ void TF_IntegracaoPedidosRoteirizacao::wireHandlers()
     onSignal(btnCargaVeiculos, &QToolButton::clicked, this, [this] { btnCargaVeiculosClick(); });
     onSignal(btnCargaProdutos, &QToolButton::clicked, this, [this] { btnCargaProdutosClick(); });
     onSignal(SpeedButton2, &QToolButton::clicked, this, [this] { SpeedButton2Click(); });
+    for (const auto &[button, grid, action] :
+         {std::tuple{btnSelecionarTodosProdutos, cxGridCargaProduto, 1}, {btnDesmarcarTodosProdutos, cxGridCargaProduto, 0},
+          {btnInverterSelecaoProdutos, cxGridCargaProduto, 2}, {btnSelecionarTodosVeiculos, cxGridVeiculos, 1},
+          {btnDesmarcarTodosVeiculos, cxGridVeiculos, 0}, {btnInverterSelecaoVeiculos, cxGridVeiculos, 2}})
+        onSignal(button, &QToolButton::clicked, this,
+                 [this, grid = grid, action = action] { marcaRegistrosCarga(*grid, action); });
 }
 
 void TF_IntegracaoPedidosRoteirizacao::buildOrderPages()
@@ -381,7 +397,15 @@ void TF_IntegracaoPedidosRoteirizacao::buildLoadPage()
     auto *bar = new QHBoxLayout;
     bar->addWidget(btnCargaVeiculos);
     bar->addStretch(1);
-    vehicles->addLayout(bar);
+    vehicles->insertLayout(0, bar);
+    auto *vehicleTicks = new QHBoxLayout;
+    btnSelecionarTodosVeiculos = tickButton(tbVeiculos, "btnSelecionarTodosVeiculos", 1);
+    btnDesmarcarTodosVeiculos = tickButton(tbVeiculos, "btnDesmarcarTodosVeiculos", 0);
+    btnInverterSelecaoVeiculos = tickButton(tbVeiculos, "btnInverterSelecaoVeiculos", 2);
+    for (QToolButton *b : {btnSelecionarTodosVeiculos, btnDesmarcarTodosVeiculos, btnInverterSelecaoVeiculos})
+        vehicleTicks->addWidget(b);
+    vehicleTicks->addStretch(1);
+    vehicles->addLayout(vehicleTicks);
 
     auto *clients = new QVBoxLayout(tbClientes);
     auto *period = new QHBoxLayout;
@@ -409,6 +433,10 @@ void TF_IntegracaoPedidosRoteirizacao::buildLoadPage()
     productBar->addWidget(btnCargaProdutos);
     productBar->addStretch(1);
     products->addLayout(productBar);
+    auto *productTicks = new QHBoxLayout;
+    btnSelecionarTodosProdutos = tickButton(tbProdutos, "btnSelecionarTodosProdutos", 1);
+    btnDesmarcarTodosProdutos = tickButton(tbProdutos, "btnDesmarcarTodosProdutos", 0);
+    btnInverterSelecaoProdutos = tickButton(tbProdutos, "btnInverterSelecaoProdutos", 2);
     cxGridCargaProduto = new DataGrid(tbProdutos);
     cxGridCargaProduto->setObjectName(QStringLiteral("cxGridCargaProduto"));
     cxGridCargaProduto->setColumns({{QStringLiteral("SELECIONADO"), QString(), true, QString(), 28},
@@ -416,6 +444,10 @@ void TF_IntegracaoPedidosRoteirizacao::buildLoadPage()
                                     hidden("CODIGO_FAMILIA")});
     cxGridCargaProduto->setTickField(QStringLiteral("SELECIONADO"));
     products->addWidget(cxGridCargaProduto, 1);
+    for (QToolButton *b : {btnSelecionarTodosProdutos, btnDesmarcarTodosProdutos, btnInverterSelecaoProdutos})
+        productTicks->addWidget(b);
+    productTicks->addStretch(1);
+    products->addLayout(productTicks);
 }
 
 QVariant TF_IntegracaoPedidosRoteirizacao::parametro(const QString &field) const
@@ -995,6 +1027,25 @@ void TF_IntegracaoPedidosRoteirizacao::btnCargaProdutosClick()
     const auto hide = qScopeGuard([this] { m_progress->hide(); });
     console::cargaProdutos({m_parametros, company.toInt(), frame::DataServidor(), windowTitle()},
                            cxGridCargaProduto->rows(), *m_messages, *m_progress);
+}
+
+void TF_IntegracaoPedidosRoteirizacao::marcaRegistrosCarga(frame::DataGrid &grid, int action)
+{
+    static const char *const labels[] = {"Desmarcando registros...", "Selecionando registros...",
+                                         "Invertendo seleção de registros..."};
+    const auto done = qScopeGuard([this] {
+        m_progress->setLabel(QString());
+        m_progress->hide();
+    });
+    try {
+        m_progress->setPosition(0);
+        m_progress->setLabel(QString::fromUtf8(labels[action]));
+        m_progress->paint();
+        // Only the rows shown: a filter's hidden rows keep their ticks.
+        grid.tickShown(action == 2 ? -1 : action);
+    } catch (const std::exception &e) {
+        m_messages->error(QStringLiteral("Ocorreu o seguinte erro: ") + frame::errorText(e));
+    }
 }
 
 void TF_IntegracaoPedidosRoteirizacao::carregaClientesCarga()

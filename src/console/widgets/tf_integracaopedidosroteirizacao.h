@@ -77,6 +77,7 @@ public:
     void btnCargaProdutosClick();
     void SpeedButton2Click();
     void carregaClientesCarga();
+    void marcaRegistrosCarga(frame::DataGrid &grid, int action);
     // Layout 4's "Enviar": the ticked pending orders (else the current one)
     // through Ravex, in the integration window.
     void enviarPedidosRavex();
@@ -135,6 +136,12 @@ private:
     frame::DataGrid *cxGridCargaProduto = nullptr;
     QToolButton *SpeedButton2 = nullptr;
     frame::DataGrid *cxGrid1 = nullptr;
+    QToolButton *btnSelecionarTodosProdutos = nullptr;
+    QToolButton *btnDesmarcarTodosProdutos = nullptr;
+    QToolButton *btnInverterSelecaoProdutos = nullptr;
+    QToolButton *btnSelecionarTodosVeiculos = nullptr;
+    QToolButton *btnDesmarcarTodosVeiculos = nullptr;
+    QToolButton *btnInverterSelecaoVeiculos = nullptr;
     // Filter.
     QComboBox *cmbEmpresa = nullptr;
     frame::DateField *edtDataInicial = nullptr;
