@@ -8,7 +8,10 @@
 #include "console/core/orderlists.h"
 #include "frame/core/helpers.h"
 #include "frame/core/rowset.h"
+#include "db/connection.h"
 #include "planners/common/plannerfiles.h"
+#include "planners/ravex/enviosravex.h"
+#include "planners/ravex/integracaoapi.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -44,6 +47,36 @@ bool tick(frame::RowSet &rows, const QStringList &keys, const std::function<QStr
     unknown.sort();
     err(QStringLiteral("Não estão na lista: %1.").arg(unknown.join(QStringLiteral(", "))));
     return false;
+}
+
+// The integration window's log, one line each on standard output.
+class PrintedLog : public planners::ravex::LogLines {
+public:
+    void exibirLog(const QString &texto, planners::ravex::LogColour) override { out(texto); }
+};
+
+// Layout 4: each ticked vehicle sent to Ravex in turn, its log printed.
+int sendVehicles(const frame::RowSet &rows, int company, TerminalMessages &messages, TerminalProgress &progress)
+{
+    if (!messages.confirm(QStringLiteral("Deseja gerar a carga inicial dos veículos selecionados?")))
+        return Declined;
+    QList<double> ticked;
+    for (int r = 0; r < rows.rowCount(); ++r)
+        if (rows.value(r, QStringLiteral("SELECIONADO")).toInt() == 1)
+            ticked << rows.value(r, QStringLiteral("CODIGO")).toDouble();
+    if (ticked.isEmpty()) {
+        messages.error(QStringLiteral("OPERAÇÃO NÃO PERMITIDA! É necessário selecionar ao menos um veículo. "
+                                      "Por favor verifique."));
+        return Failed;
+    }
+    PrintedLog log;
+    planners::ravex::IntegracaoApi api(*db::Connection::byAlias(QStringLiteral("Data_Base")), company, log, &progress);
+    planners::ravex::EnviosRavex envios(api);
+    for (double vehicle : std::as_const(ticked)) {
+        out(QStringLiteral("Veículo %1:").arg(qint64(vehicle)));
+        envios.enviaCarga(vehicle);
+    }
+    return Ok;
 }
 
 QString whole(const QVariant &v)
@@ -95,6 +128,8 @@ int runLoad(const QCommandLineParser &args, TerminalMessages &messages, Terminal
         };
         if (!tick(rows, keys, keyOf))
             return Usage;
+        if (!products && parametros.value(0, QStringLiteral("LAYOUT_EXPORTACAO_DADOS")).toInt() == 4)
+            return sendVehicles(rows, target.company, messages, progress);
         const bool ran = products ? console::cargaProdutos(load, rows, messages, progress)
                                   : console::cargaVeiculos(load, rows, messages, progress);
         if (messages.declined())
