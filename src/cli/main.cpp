@@ -2,6 +2,7 @@
 // and scripts. No window and no questions: --yes answers them.
 #include "cli/cliio.h"
 #include "cli/commandtarget.h"
+#include "cli/loadcommand.h"
 #include "cli/ravexcommand.h"
 #include "cli/returnscommand.h"
 #include "console/core/exportrun.h"
@@ -69,6 +70,13 @@ const char *const usage =
     "           inconsistências):\n"
     "           --company N [--from dd/mm/aaaa --to dd/mm/aaaa]\n"
     "           Exemplo: nuvra-roteirizacao returns --company 5 --from 01/12/2026 --to 15/12/2026\n"
+    "  load     a carga inicial do roteirizador, como a página \"Carga Inicial\"; mostra os arquivos:\n"
+    "           products --company N (--all | --groups F:G,...)   famílias:grupos marcados\n"
+    "           vehicles --company N (--all | --vehicles A,B,...) veículos marcados pelo código\n"
+    "           clients --company N [--from dd/mm/aaaa --to dd/mm/aaaa]\n"
+    "                                        clientes do período (padrão: os últimos 360 dias)\n"
+    "           --yes                        responde Sim à confirmação\n"
+    "           Exemplo: nuvra-roteirizacao load products --company 1 --all --yes\n"
     "  undo     desfaz um retorno processado, como \"Excluir Rota\" (saída 1 se não foi desfeito):\n"
     "           --company N ID [--yes]\n"
     "           Exemplo: nuvra-roteirizacao undo --company 5 1234 --yes\n"
@@ -250,8 +258,8 @@ int main(int argc, char **argv)
     std::signal(SIGPIPE, SIG_IGN);
     QCoreApplication app(argc, argv);
     QCommandLineParser args;
-    args.addPositionalArgument(QStringLiteral("command"), QStringLiteral("export | import | returns | undo"));
-    for (const char *name : {"company", "from", "to", "orders", "wait", "db"})
+    args.addPositionalArgument(QStringLiteral("command"), QStringLiteral("export | import | load | returns | undo"));
+    for (const char *name : {"company", "from", "to", "orders", "wait", "db", "groups", "vehicles"})
         args.addOption({QString::fromLatin1(name), QString(), QStringLiteral("value")});
     for (const char *name : {"all", "resend", "yes", "force", "verbose", "help"})
         args.addOption({QString::fromLatin1(name), QString()});
@@ -270,7 +278,9 @@ int main(int argc, char **argv)
     const QString command = positional[0];
     const bool import = command == u"import";
     const bool knownAlone = (command == u"export" || command == u"returns") && positional.size() == 1;
-    if (!import && command != u"undo" && !knownAlone) {
+    const bool load = command == u"load" && positional.size() == 2 &&
+                      QStringList({QStringLiteral("products"), QStringLiteral("vehicles"), QStringLiteral("clients")}).contains(positional[1]);
+    if (!import && command != u"undo" && !knownAlone && !load) {
         err(QStringLiteral("Comando desconhecido: %1\n\n").arg(positional.join(u' ')) + QString::fromUtf8(usage));
         return Usage;
     }
@@ -316,6 +326,8 @@ int run(const QCommandLineParser &args, const QString &command, const QString &c
             return cli::runReturns(args);
         if (command == u"undo")
             return cli::runUndo(args, messages);
+        if (command == u"load")
+            return cli::runLoad(args, messages, progress);
         return import ? cli::runImport(args, messages, progress) : runExport(args, messages, progress);
     } catch (const frame::SilentAbort &) {
         return Failed; // the reason was printed

@@ -272,6 +272,123 @@ private Q_SLOTS:
         QCOMPARE(child<QTabWidget>(form, "pgPedidos")->currentWidget(), child<QWidget>(form, "tabPedidoPendente"));
     }
 
+    // The vehicle tab reads its list when first shown and keeps the ticks
+    // when the user comes back to it.
+    void loadPageVehicleList()
+    {
+        auto form = open(1);
+        auto *sub = child<QTabWidget>(form, "pgCargaInicial");
+        auto *grid = child<frame::DataGrid>(form, "cxGridVeiculos");
+        child<QTabWidget>(form, "pgPrincipal")->setCurrentWidget(child<QWidget>(form, "tbCargaInicial"));
+        sub->setCurrentWidget(child<QWidget>(form, "tbProdutos"));
+        sub->setCurrentWidget(child<QWidget>(form, "tbVeiculos"));
+        const int active = scalar(QStringLiteral("select count(*) from nuvra_fro.equipamento where ativo_inativo = 'A'")).toInt();
+        QVERIFY(active > 0);
+        QCOMPARE(grid->rows().rowCount(), active);
+        grid->model()->setTicks({0}, 1);
+        sub->setCurrentWidget(child<QWidget>(form, "tbClientes"));
+        sub->setCurrentWidget(child<QWidget>(form, "tbVeiculos"));
+        QCOMPARE(grid->rows().value(0, QStringLiteral("SELECIONADO")).toInt(), 1);
+    }
+
+    // A file planner's vehicle load: asked, then the ticked vehicles written.
+    void loadPageVehicleFile()
+    {
+        QTemporaryDir dir;
+        const auto restore = exportFolder(1, dir.path());
+        auto form = open(1);
+        child<QTabWidget>(form, "pgPrincipal")->setCurrentWidget(child<QWidget>(form, "tbCargaInicial"));
+        child<QTabWidget>(form, "pgCargaInicial")->setCurrentWidget(child<QWidget>(form, "tbVeiculos"));
+        auto *grid = child<frame::DataGrid>(form, "cxGridVeiculos");
+        QVERIFY(grid->rows().rowCount() >= 2);
+        grid->model()->setTicks({0, 1}, 1);
+        m_messages.confirmAnswers = {true};
+        child<QToolButton>(form, "btnCargaVeiculos")->click();
+        QCOMPARE(m_messages.shown, (QStringList{u"confirm: Deseja gerar a carga inicial dos veículos selecionados?"_qs,
+                                                u"information: Arquivo gerado com sucesso!"_qs}));
+        const QStringList files = QDir(dir.path()).entryList(QDir::Files);
+        QCOMPARE(files.size(), 1);
+        QFile f(QDir(dir.path()).filePath(files[0]));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll().count("\r\n"), 2);
+    }
+
+    // Products: refused while nothing is ticked, then the ticked groups'
+    // products written.
+    void loadPageProductFile()
+    {
+        QTemporaryDir dir;
+        const auto restore = exportFolder(1, dir.path());
+        auto form = open(1);
+        child<QTabWidget>(form, "pgPrincipal")->setCurrentWidget(child<QWidget>(form, "tbCargaInicial"));
+        child<QTabWidget>(form, "pgCargaInicial")->setCurrentWidget(child<QWidget>(form, "tbProdutos"));
+        auto *grid = child<frame::DataGrid>(form, "cxGridCargaProduto");
+        QCOMPARE(grid->rows().rowCount(), scalar(u"select count(*) from nuvra_mat.grupo where ativo = 1"_qs).toInt());
+        m_messages.confirmAnswers = {true, true};
+        child<QToolButton>(form, "btnCargaProdutos")->click();
+        QCOMPARE(m_messages.shown.value(1), u"error: OPERAÇÃO NÃO PERMITIDA! É necessário selecionar ao menos um registro. Por favor verifique."_qs);
+        QVERIFY(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+        m_messages.shown.clear();
+        grid->model()->setTicks({0}, 1);
+        child<QToolButton>(form, "btnCargaProdutos")->click();
+        QCOMPARE(m_messages.shown, (QStringList{u"confirm: Deseja gerar a carga inicial dos produtos selecionados?"_qs,
+                                                u"information: Arquivo gerado com sucesso!"_qs}));
+        const QStringList files = QDir(dir.path()).entryList(QDir::Files);
+        QCOMPARE(files.size(), 1);
+        QVERIFY(files[0].startsWith(u"REMESSA_PRODUTO-"_qs));
+    }
+
+    // Clients: "&Localizar" on the page lists them; the load writes them and
+    // lists them again.
+    void loadPageClients()
+    {
+        QTemporaryDir dir;
+        const auto restore = exportFolder(1, dir.path());
+        auto form = open(1);
+        child<QTabWidget>(form, "pgPrincipal")->setCurrentWidget(child<QWidget>(form, "tbCargaInicial"));
+        child<QTabWidget>(form, "pgCargaInicial")->setCurrentWidget(child<QWidget>(form, "tbClientes"));
+        child<frame::DateField>(form, "cxDtInicialCargaDados")->setDate(QDate(2000, 1, 1));
+        child<frame::DateField>(form, "cxDtFinalCargaDados")->setDate(QDate(2100, 1, 1));
+        auto *grid = child<frame::DataGrid>(form, "cxGrid1");
+        QCOMPARE(grid->rows().rowCount(), 0);
+        form->B_LocalizarClick();
+        const int rows = grid->rows().rowCount();
+        QVERIFY(rows > 0);
+        grid->setRows(frame::RowSet(grid->rows().fieldNames()));
+        child<QToolButton>(form, "SpeedButton2")->click();
+        QCOMPARE(grid->rows().rowCount(), rows);
+        const QStringList files = QDir(dir.path()).entryList(QDir::Files);
+        QCOMPARE(files.size(), 1);
+        QFile f(QDir(dir.path()).filePath(files[0]));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll().count("\r\n"), rows);
+    }
+
+    // Inverting with a filter: one ticked row shown unticked, the other
+    // shown rows ticked, the hidden rows untouched.
+    void loadPageInvertWithFilter()
+    {
+        auto form = open(1);
+        child<QTabWidget>(form, "pgPrincipal")->setCurrentWidget(child<QWidget>(form, "tbCargaInicial"));
+        child<QTabWidget>(form, "pgCargaInicial")->setCurrentWidget(child<QWidget>(form, "tbProdutos"));
+        auto *grid = child<frame::DataGrid>(form, "cxGridCargaProduto");
+        const int all = grid->rows().rowCount();
+        const QString family = grid->rows().value(0, QStringLiteral("FAMILIA")).toString();
+        grid->setFilterText(family);
+        const QList<int> shownRows = grid->shownRows();
+        QVERIFY(shownRows.size() >= 2 && shownRows.size() < all);
+        grid->model()->setTicks({shownRows[0]}, 1);
+        child<QToolButton>(form, "btnInverterSelecaoProdutos")->click();
+        QList<int> expected = shownRows.mid(1);
+        std::sort(expected.begin(), expected.end());
+        QCOMPARE(grid->tickedRows(), expected);
+        child<QToolButton>(form, "btnDesmarcarTodosProdutos")->click();
+        QVERIFY(grid->tickedRows().isEmpty());
+        grid->setFilterText(QString());
+        child<QToolButton>(form, "btnSelecionarTodosProdutos")->click();
+        QCOMPARE(grid->tickedRows().size(), all);
+    }
+
     void listingRules()
     {
         const int model = anyListedOrder();

@@ -1,6 +1,7 @@
 #include "console/widgets/tf_integracaopedidosroteirizacao.h"
 
 #include "console/core/exportrun.h"
+#include "console/core/initialloads.h"
 #include "console/core/processaretorno.h"
 #include "console/core/routedreturns.h"
 #include "import/widgets/importwindow.h"
@@ -86,6 +87,16 @@ QToolButton *panelButton(QWidget *parent, const QString &name, QStyle::StandardP
     return b;
 }
 
+// The initial loads' tick buttons: action 0 unmark, 1 mark, 2 invert.
+QToolButton *tickButton(QWidget *parent, const char *name, int action)
+{
+    static const QStyle::StandardPixmap icons[] = {QStyle::SP_DialogCancelButton, QStyle::SP_DialogApplyButton,
+                                                   QStyle::SP_BrowserReload};
+    static const char *const texts[] = {"Desmarcar Todos", "Selecionar Todos", "Inverter Seleção"};
+    const QString text = QString::fromUtf8(texts[action]);
+    return panelButton(parent, QString::fromLatin1(name), icons[action], text, text);
+}
+
 frame::DateField *dateEdit(QWidget *parent, const QString &name)
 {
     auto *e = new frame::DateField(parent);
@@ -158,6 +169,7 @@ void TF_IntegracaoPedidosRoteirizacao::wireHandlers()
     onSignal(cxGridRota, &DataGrid::rowActivated, this, [this](int row) { showInconsistencias(row); });
     onSignal(cmbEmpresa, &QComboBox::activated, this, [this] { cmbEmpresaCloseUp(); });
     onSignal(pgPrincipal, &QTabWidget::currentChanged, this, [this] { pgPrincipalChange(); });
+    onSignal(pgCargaInicial, &QTabWidget::currentChanged, this, [this] { pgCargaInicialChange(); });
     // A list a run changed while another page was shown is read when shown.
     onSignal(pgPedidos, &QTabWidget::currentChanged, this, [this] {
         for (OrderList list : {OrderList::Pendentes, OrderList::Enviados, OrderList::Inconsistentes})
@@ -174,6 +186,14 @@ void TF_IntegracaoPedidosRoteirizacao::wireHandlers()
     onSignal(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
     onSignal(SpeedButton3, &QToolButton::clicked, this, [this] { SpeedButton3Click(); });
     onSignal(btnCargaVeiculos, &QToolButton::clicked, this, [this] { btnCargaVeiculosClick(); });
+    onSignal(btnCargaProdutos, &QToolButton::clicked, this, [this] { btnCargaProdutosClick(); });
+    onSignal(SpeedButton2, &QToolButton::clicked, this, [this] { SpeedButton2Click(); });
+    for (const auto &[button, grid, action] :
+         {std::tuple{btnSelecionarTodosProdutos, cxGridCargaProduto, 1}, {btnDesmarcarTodosProdutos, cxGridCargaProduto, 0},
+          {btnInverterSelecaoProdutos, cxGridCargaProduto, 2}, {btnSelecionarTodosVeiculos, cxGridVeiculos, 1},
+          {btnDesmarcarTodosVeiculos, cxGridVeiculos, 0}, {btnInverterSelecaoVeiculos, cxGridVeiculos, 2}})
+        onSignal(button, &QToolButton::clicked, this,
+                 [this, grid = grid, action = action] { marcaRegistrosCarga(*grid, action); });
 }
 
 void TF_IntegracaoPedidosRoteirizacao::buildOrderPages()
@@ -365,8 +385,11 @@ void TF_IntegracaoPedidosRoteirizacao::buildLoadPage()
     cxGridVeiculos = new DataGrid(tbVeiculos);
     cxGridVeiculos->setObjectName(QStringLiteral("cxGridVeiculos"));
     cxGridVeiculos->setColumns({{QStringLiteral("SELECIONADO"), QString(), true, QString(), 28},
-                                shown("PLACA", "Placa"), shown("DESCRICAO", "Descrição"),
-                                {QStringLiteral("ID_INTEGRACAO_RAVEX"), QStringLiteral("ID Ravex"), false, QString(), -1}});
+                                shown("CODIGO", "Código"),
+                                {QStringLiteral("ID_INTEGRACAO_RAVEX"), QStringLiteral("ID Ravex"), false, QString(), -1},
+                                shown("DENOMINACAO", "Descrição"), shown("NUMERO_PLACA", "Placa"),
+                                shown("UF_PLACA", "UF"), shown("MODELO", "Modelo"),
+                                shown("PROPRIETARIO", "Proprietário")});
     cxGridVeiculos->setTickField(QStringLiteral("SELECIONADO"));
     vehicles->addWidget(cxGridVeiculos, 1);
     btnCargaVeiculos = panelButton(tbVeiculos, QStringLiteral("btnCargaVeiculos"), QStyle::SP_ArrowForward,
@@ -374,20 +397,57 @@ void TF_IntegracaoPedidosRoteirizacao::buildLoadPage()
     auto *bar = new QHBoxLayout;
     bar->addWidget(btnCargaVeiculos);
     bar->addStretch(1);
-    vehicles->addLayout(bar);
+    vehicles->insertLayout(0, bar);
+    auto *vehicleTicks = new QHBoxLayout;
+    btnSelecionarTodosVeiculos = tickButton(tbVeiculos, "btnSelecionarTodosVeiculos", 1);
+    btnDesmarcarTodosVeiculos = tickButton(tbVeiculos, "btnDesmarcarTodosVeiculos", 0);
+    btnInverterSelecaoVeiculos = tickButton(tbVeiculos, "btnInverterSelecaoVeiculos", 2);
+    for (QToolButton *b : {btnSelecionarTodosVeiculos, btnDesmarcarTodosVeiculos, btnInverterSelecaoVeiculos})
+        vehicleTicks->addWidget(b);
+    vehicleTicks->addStretch(1);
+    vehicles->addLayout(vehicleTicks);
 
     auto *clients = new QVBoxLayout(tbClientes);
     auto *period = new QHBoxLayout;
     cxDtInicialCargaDados = dateEdit(tbClientes, QStringLiteral("cxDtInicialCargaDados"));
     cxDtFinalCargaDados = dateEdit(tbClientes, QStringLiteral("cxDtFinalCargaDados"));
-    period->addWidget(new QLabel(QStringLiteral("Período de faturamento"), tbClientes));
+    SpeedButton2 = panelButton(tbClientes, QStringLiteral("SpeedButton2"), QStyle::SP_ArrowForward,
+                               QStringLiteral("Gerar Carga"), QStringLiteral("Gerar carga de clientes"));
+    period->addWidget(SpeedButton2);
+    period->addWidget(new QLabel(QStringLiteral("Clientes com Fatramento entre"), tbClientes));
     period->addWidget(cxDtInicialCargaDados);
-    period->addWidget(new QLabel(QStringLiteral("a"), tbClientes));
+    period->addWidget(new QLabel(QStringLiteral("e"), tbClientes));
     period->addWidget(cxDtFinalCargaDados);
     period->addStretch(1);
     clients->addLayout(period);
-    clients->addStretch(1);
-    new QVBoxLayout(tbProdutos);
+    cxGrid1 = new DataGrid(tbClientes);
+    cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
+    cxGrid1->setColumns({shown("CODIGO_CLIENTE", "Código"), shown("RAZAO_SOCIAL", "Razão Social"),
+                         shown("ENDERECO", "Endereço"), shown("CEP", "CEP"), shown("MUNICIPIO", "Cidade"),
+                         shown("ESTADO", "UF")});
+    clients->addWidget(cxGrid1, 1);
+    auto *products = new QVBoxLayout(tbProdutos);
+    auto *productBar = new QHBoxLayout;
+    btnCargaProdutos = panelButton(tbProdutos, QStringLiteral("btnCargaProdutos"), QStyle::SP_ArrowForward,
+                                   QStringLiteral("Gerar Carga"), QStringLiteral("Gerar carga de produtos"));
+    productBar->addWidget(btnCargaProdutos);
+    productBar->addStretch(1);
+    products->addLayout(productBar);
+    auto *productTicks = new QHBoxLayout;
+    btnSelecionarTodosProdutos = tickButton(tbProdutos, "btnSelecionarTodosProdutos", 1);
+    btnDesmarcarTodosProdutos = tickButton(tbProdutos, "btnDesmarcarTodosProdutos", 0);
+    btnInverterSelecaoProdutos = tickButton(tbProdutos, "btnInverterSelecaoProdutos", 2);
+    cxGridCargaProduto = new DataGrid(tbProdutos);
+    cxGridCargaProduto->setObjectName(QStringLiteral("cxGridCargaProduto"));
+    cxGridCargaProduto->setColumns({{QStringLiteral("SELECIONADO"), QString(), true, QString(), 28},
+                                    shown("FAMILIA", "Família"), shown("GRUPO", "Grupo"), hidden("CODIGO_GRUPO"),
+                                    hidden("CODIGO_FAMILIA")});
+    cxGridCargaProduto->setTickField(QStringLiteral("SELECIONADO"));
+    products->addWidget(cxGridCargaProduto, 1);
+    for (QToolButton *b : {btnSelecionarTodosProdutos, btnDesmarcarTodosProdutos, btnInverterSelecaoProdutos})
+        productTicks->addWidget(b);
+    productTicks->addStretch(1);
+    products->addLayout(productTicks);
 }
 
 QVariant TF_IntegracaoPedidosRoteirizacao::parametro(const QString &field) const
@@ -530,7 +590,17 @@ void TF_IntegracaoPedidosRoteirizacao::pgPrincipalChange()
 
 void TF_IntegracaoPedidosRoteirizacao::pgCargaInicialChange()
 {
-    // The initial loads' sub-page step: their lists are not built yet.
+    // Read once: the ticks stay until a Ravex send reads the list again.
+    if (pgPrincipal->currentWidget() == tbCargaInicial && pgCargaInicial->currentWidget() == tbProdutos &&
+        !m_produtosAbertos) {
+        cxGridCargaProduto->setRows(console::readProductGroups());
+        m_produtosAbertos = true;
+    }
+    if (pgPrincipal->currentWidget() == tbCargaInicial && pgCargaInicial->currentWidget() == tbVeiculos &&
+        !m_veiculosAbertos) {
+        cxGridVeiculos->setRows(console::readVehicles());
+        m_veiculosAbertos = true;
+    }
 }
 
 void TF_IntegracaoPedidosRoteirizacao::tabPedidosShow()
@@ -540,8 +610,10 @@ void TF_IntegracaoPedidosRoteirizacao::tabPedidosShow()
 
 void TF_IntegracaoPedidosRoteirizacao::B_LocalizarClick()
 {
-    if (pgPrincipal->currentWidget() == tbCargaInicial)
-        return; // the client list of the initial loads refreshes itself
+    if (pgPrincipal->currentWidget() == tbCargaInicial) {
+        carregaClientesCarga();
+        return;
+    }
     QDate first, last;
     if (!readPeriod(first, last))
         return;
@@ -947,14 +1019,66 @@ void TF_IntegracaoPedidosRoteirizacao::enviarPedidosRavex()
     });
 }
 
+void TF_IntegracaoPedidosRoteirizacao::btnCargaProdutosClick()
+{
+    const QVariant company = codigoEmpresa();
+    if (!company.isValid())
+        throw frame::Failure(QStringLiteral("Selecione a empresa."));
+    const auto hide = qScopeGuard([this] { m_progress->hide(); });
+    console::cargaProdutos({m_parametros, company.toInt(), frame::DataServidor(), windowTitle()},
+                           cxGridCargaProduto->rows(), *m_messages, *m_progress);
+}
+
+void TF_IntegracaoPedidosRoteirizacao::marcaRegistrosCarga(frame::DataGrid &grid, int action)
+{
+    static const char *const labels[] = {"Desmarcando registros...", "Selecionando registros...",
+                                         "Invertendo seleção de registros..."};
+    const auto done = qScopeGuard([this] {
+        m_progress->setLabel(QString());
+        m_progress->hide();
+    });
+    try {
+        m_progress->setPosition(0);
+        m_progress->setLabel(QString::fromUtf8(labels[action]));
+        m_progress->paint();
+        // Only the rows shown: a filter's hidden rows keep their ticks.
+        grid.tickShown(action == 2 ? -1 : action);
+    } catch (const std::exception &e) {
+        m_messages->error(QStringLiteral("Ocorreu o seguinte erro: ") + frame::errorText(e));
+    }
+}
+
+void TF_IntegracaoPedidosRoteirizacao::carregaClientesCarga()
+{
+    cxGrid1->setRows(console::readInitialLoadClients(codigoEmpresa(), cxDtInicialCargaDados->date(),
+                                                     cxDtFinalCargaDados->date()));
+}
+
+void TF_IntegracaoPedidosRoteirizacao::SpeedButton2Click()
+{
+    const QVariant company = codigoEmpresa();
+    if (!company.isValid())
+        throw frame::Failure(QStringLiteral("Selecione a empresa."));
+    {
+        const auto hide = qScopeGuard([this] { m_progress->hide(); });
+        console::cargaClientes({m_parametros, company.toInt(), frame::DataServidor(), windowTitle()},
+                               cxDtInicialCargaDados->date(), cxDtFinalCargaDados->date(), *m_messages, *m_progress);
+    }
+    carregaClientesCarga();
+}
+
 void TF_IntegracaoPedidosRoteirizacao::btnCargaVeiculosClick()
 {
-    if (!planner().sendsByService())
-        return; // the file planners' vehicle load comes with the initial loads
     const QVariant company = codigoEmpresa();
     if (!company.isValid())
         throw frame::Failure(QStringLiteral("Selecione a empresa."));
     DataGrid &g = *cxGridVeiculos;
+    if (!planner().sendsByService()) {
+        const auto hide = qScopeGuard([this] { m_progress->hide(); });
+        console::cargaVeiculos({m_parametros, company.toInt(), frame::DataServidor(), windowTitle()}, g.rows(),
+                               *m_messages, *m_progress);
+        return;
+    }
     const int key = g.rows().fieldIndex(QStringLiteral("CODIGO"));
     QList<double> veiculos;
     for (int row = 0; key >= 0 && row < g.rows().rowCount(); ++row)
@@ -970,12 +1094,9 @@ void TF_IntegracaoPedidosRoteirizacao::btnCargaVeiculosClick()
             janela.btnEnviaCargaClick();
         }
     });
-    // The vehicles' list is read again with the initial loads' page; till
-    // then the ticks go, as a new reading would clear them.
-    QList<int> todas;
-    for (int row = 0; row < g.rows().rowCount(); ++row)
-        todas << row;
-    g.model()->setTicks(todas, 0);
+    // Read again: the ticks go and the Ravex ids just obtained show.
+    g.setRows(console::readVehicles());
+    m_veiculosAbertos = true;
 }
 
 bool TF_IntegracaoPedidosRoteirizacao::readPeriod(QDate &first, QDate &last)

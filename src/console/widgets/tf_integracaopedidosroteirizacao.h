@@ -74,6 +74,10 @@ public:
     void btnExcluirRotaClick();
     void btnVisualizarArqClick();
     void btnCargaVeiculosClick();
+    void btnCargaProdutosClick();
+    void SpeedButton2Click();
+    void carregaClientesCarga();
+    void marcaRegistrosCarga(frame::DataGrid &grid, int action);
     // Layout 4's "Enviar": the ticked pending orders (else the current one)
     // through Ravex, in the integration window.
     void enviarPedidosRavex();
@@ -128,6 +132,16 @@ private:
     QWidget *tbClientes = nullptr;
     QToolButton *btnCargaVeiculos = nullptr;
     frame::DataGrid *cxGridVeiculos = nullptr;
+    QToolButton *btnCargaProdutos = nullptr;
+    frame::DataGrid *cxGridCargaProduto = nullptr;
+    QToolButton *SpeedButton2 = nullptr;
+    frame::DataGrid *cxGrid1 = nullptr;
+    QToolButton *btnSelecionarTodosProdutos = nullptr;
+    QToolButton *btnDesmarcarTodosProdutos = nullptr;
+    QToolButton *btnInverterSelecaoProdutos = nullptr;
+    QToolButton *btnSelecionarTodosVeiculos = nullptr;
+    QToolButton *btnDesmarcarTodosVeiculos = nullptr;
+    QToolButton *btnInverterSelecaoVeiculos = nullptr;
     // Filter.
     QComboBox *cmbEmpresa = nullptr;
     frame::DateField *edtDataInicial = nullptr;
@@ -150,6 +164,8 @@ private:
     QString m_inconsistentesDe; // company and period of the inconsistent list on screen
     importing::TF_RoteirizadosDetalhes *F_RoteirizadosDetalhes = nullptr;
     bool m_busy = false;
+    bool m_veiculosAbertos = false; // the initial loads' vehicle list
+    bool m_produtosAbertos = false;  // and product-group list
     std::function<void()> m_stop;
     QPointer<QWidget> m_focusBeforeBusy;
     QSet<OrderList> m_stale; // lists that no longer show the database's state

@@ -528,6 +528,22 @@ private Q_SLOTS:
         QVERIFY2(out.contains(QStringLiteral("Atenção! Falha no Envio do Pedido - {\"success\":false,\"message\":\"Pedido duplicado\"}")),
                  qPrintable(out));
         QVERIFY2(err.contains(QStringLiteral("990005")) && !err.contains(QStringLiteral("990004")), qPrintable(err));
+
+        // The initial vehicle load of a Ravex company sends the listed vehicle.
+        f.ravex.script = nullptr;
+        const int before = f.ravex.requestsOf(QStringLiteral("veiculos")).size();
+        QProcess load;
+        QSignalSpy loaded(&load, &QProcess::finished);
+        load.start(QStringLiteral(NUVRA_BINARY_DIR "/nuvra-roteirizacao"),
+                   {QStringLiteral("load"), QStringLiteral("vehicles"), QStringLiteral("--company"), QStringLiteral("4"),
+                    QStringLiteral("--vehicles"), QStringLiteral("9903"), QStringLiteral("--yes"), QStringLiteral("--db"),
+                    f.db->conninfo() + QStringLiteral(" user=logistica")});
+        QVERIFY(loaded.wait(120000));
+        out = QString::fromUtf8(load.readAllStandardOutput());
+        QVERIFY2(load.exitCode() == 0, qPrintable(out + QString::fromUtf8(load.readAllStandardError())));
+        QVERIFY2(out.contains(QStringLiteral("Veículo 9903:")) && out.contains(QStringLiteral("Veículo enviado com sucesso...")),
+                 qPrintable(out));
+        QCOMPARE(f.ravex.requestsOf(QStringLiteral("veiculos")).size(), before + 1);
         QCOMPARE(integracao(990004), QStringLiteral("FEAPI"));
         QCOMPARE(integracao(990005), QString());
 
