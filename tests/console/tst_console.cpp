@@ -243,7 +243,7 @@ private Q_SLOTS:
         QVERIFY(child<frame::DataGrid>(form, "cxGridPendentes")->shownRows().size() > 0);
         QCOMPARE(form->windowTitle(), QStringLiteral("Integração Pedidos Pathfind"));
         QCOMPARE(child<QToolButton>(form, "B_Gerar")->text(), QStringLiteral("&Gerar"));
-        QCOMPARE(child<QToolButton>(form, "btnCargaVeiculos")->text(), QStringLiteral("Gerar"));
+        QCOMPARE(child<QToolButton>(form, "btnCargaVeiculos")->text(), QStringLiteral("Gerar Carga"));
         QVERIFY(!child<QTabWidget>(form, "pgCargaInicial")->isTabVisible(child<QTabWidget>(form, "pgCargaInicial")->indexOf(child<QWidget>(form, "tbProdutos"))));
         form->setCodigoEmpresa(2);
         form->cmbEmpresaCloseUp();

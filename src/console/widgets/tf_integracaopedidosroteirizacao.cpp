@@ -393,7 +393,7 @@ void TF_IntegracaoPedidosRoteirizacao::buildLoadPage()
     cxGridVeiculos->setTickField(QStringLiteral("SELECIONADO"));
     vehicles->addWidget(cxGridVeiculos, 1);
     btnCargaVeiculos = panelButton(tbVeiculos, QStringLiteral("btnCargaVeiculos"), QStyle::SP_ArrowForward,
-                                   QStringLiteral("Gerar"), QStringLiteral("Gerar carga de veículos"));
+                                   QStringLiteral("Gerar Carga"), QStringLiteral("Gerar carga de veículos"));
     auto *bar = new QHBoxLayout;
     bar->addWidget(btnCargaVeiculos);
     bar->addStretch(1);
@@ -541,7 +541,7 @@ void TF_IntegracaoPedidosRoteirizacao::applyPlannerAfterReading()
     setWindowTitle(p.consoleCaption().isEmpty() ? QStringLiteral("Integração Roteirização") : p.consoleCaption());
     const QString envio = p.sendsByService() ? QStringLiteral("Enviar") : QStringLiteral("&Gerar");
     B_Gerar->setText(envio);
-    btnCargaVeiculos->setText(p.sendsByService() ? QStringLiteral("Enviar") : QStringLiteral("Gerar"));
+    btnCargaVeiculos->setText(p.sendsByService() ? QStringLiteral("Enviar") : QStringLiteral("Gerar Carga"));
     const int idRavex = cxGridVeiculos->model()->columnOf(QStringLiteral("ID_INTEGRACAO_RAVEX"));
     QList<GridColumn> columns = cxGridVeiculos->columns();
     if (idRavex >= 0 && columns[idRavex].visible != p.sendsByService()) {
