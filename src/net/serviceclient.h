@@ -119,4 +119,7 @@ QString withoutSecrets(QString text, const QStringList &secrets);
 // An address fit for a message: no user, no password.
 QString shownUrl(const QUrl &url);
 
+// A JSON string literal of value, quotes included, for a request body.
+QString jsonString(const QString &value);
+
 } // namespace nuvra::net

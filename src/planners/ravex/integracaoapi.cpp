@@ -37,30 +37,6 @@ int timeoutMs()
     return 30000;
 }
 
-QString jsonString(const QString &value)
-{
-    QString out;
-    out.reserve(value.size() + 2);
-    out += u'"';
-    for (const QChar c : value) {
-        switch (c.unicode()) {
-        case '"': out += QStringLiteral("\\\""); break;
-        case '\\': out += QStringLiteral("\\\\"); break;
-        case '\b': out += QStringLiteral("\\b"); break;
-        case '\f': out += QStringLiteral("\\f"); break;
-        case '\n': out += QStringLiteral("\\n"); break;
-        case '\r': out += QStringLiteral("\\r"); break;
-        case '\t': out += QStringLiteral("\\t"); break;
-        default:
-            if (c.unicode() < 0x20)
-                out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
-            else
-                out += c;
-        }
-    }
-    out += u'"';
-    return out;
-}
 
 // The walk of getCamposJsonString over text already known to be one valid
 // JSON object: pairs in document order, which QJsonObject does not keep.
@@ -269,11 +245,11 @@ QByteArray textoJson(const CorpoJson &corpo)
     for (const CampoJson &c : corpo) {
         if (out.size() > 1)
             out += u',';
-        out += jsonString(c.nome) + u':';
+        out += net::jsonString(c.nome) + u':';
         if (c.valor.metaType().id() == QMetaType::Bool)
             out += c.valor.toBool() ? QStringLiteral("true") : QStringLiteral("false");
         else
-            out += jsonString(textoCampo(c.valor));
+            out += net::jsonString(textoCampo(c.valor));
     }
     out += u'}';
     return out.toUtf8();
@@ -511,6 +487,31 @@ QString semResposta(const net::Result &r, const QString &servico, const QUrl &ur
 
 } // namespace
 
+// One exchange with the service: its secrets held back from every text,
+// the progress panel painting and able to stop the call while it waits.
+net::Result IntegracaoApi::troca(const net::Request &request, const QString &integracao, const QString &rotulo)
+{
+    if (!m_client)
+        m_client = std::make_unique<net::ServiceClient>(QString());
+    net::ServiceClient &client = *m_client;
+    client.service = QStringLiteral("Serviço ") + integracao;
+    client.timeoutMs = timeoutMs();
+    for (const QString &s : std::as_const(m_segredos))
+        client.addSecret(s);
+    if (!m_progress)
+        return client.exchange(request);
+    m_progress->setLabel(rotulo);
+    m_progress->paint();
+    client.whileWaiting = [this] { m_progress->paint(); };
+    client.stopRequested = [this] { return !m_progress->keepWaiting(); };
+    const auto over = qScopeGuard([&] {
+        m_progress->waitOver();
+        client.whileWaiting = nullptr;
+        client.stopRequested = nullptr;
+    });
+    return client.exchange(request);
+}
+
 IntegracaoApi::Resposta IntegracaoApi::chamaRecurso(const Chamada &chamada, int idApi)
 {
     exibirLog(chamada.progresso, LogColour::Black);
@@ -538,13 +539,6 @@ IntegracaoApi::Resposta IntegracaoApi::chamaRecurso(const Chamada &chamada, int 
     const QByteArray corpo = chamada.metodo == "GET" ? QByteArray("{}") : textoJson(chamada.corpo);
     resposta.corpo = QString::fromUtf8(corpo);
 
-    if (!m_client)
-        m_client = std::make_unique<net::ServiceClient>(QString());
-    net::ServiceClient &client = *m_client;
-    client.service = QStringLiteral("Serviço ") + r.integracao;
-    client.timeoutMs = timeoutMs();
-    for (const QString &s : std::as_const(m_segredos))
-        client.addSecret(s);
     net::Request request;
     request.method = chamada.metodo;
     request.url = QUrl(endereco);
@@ -557,24 +551,10 @@ IntegracaoApi::Resposta IntegracaoApi::chamaRecurso(const Chamada &chamada, int 
     } else if (!accessToken.isEmpty()) {
         request.headers.append({"Authorization", "Bearer " + accessToken.toUtf8()});
     }
-    net::Result result;
-    if (m_progress) {
-        m_progress->setLabel(chamada.progresso);
-        m_progress->paint();
-        client.whileWaiting = [this] { m_progress->paint(); };
-        client.stopRequested = [this] { return !m_progress->keepWaiting(); };
-        const auto over = qScopeGuard([&] {
-            m_progress->waitOver();
-            client.whileWaiting = nullptr;
-            client.stopRequested = nullptr;
-        });
-        result = client.exchange(request);
-    } else {
-        result = client.exchange(request);
-    }
+    const net::Result result = troca(request, r.integracao, chamada.progresso);
     if (!result.answered()) {
         resposta.erro = true;
-        resposta.conteudo = semResposta(result, r.integracao, request.url, client.timeoutMs);
+        resposta.conteudo = semResposta(result, r.integracao, request.url, timeoutMs());
         return resposta;
     }
     resposta.status = result.status;
@@ -704,35 +684,14 @@ bool IntegracaoApi::Autenticacao(const QString &ARecurso, int AIdAPI)
                                    {QStringLiteral("userCode"), QString()},
                                    {QStringLiteral("uuid"), QString()}});
     }
-    if (!m_client)
-        m_client = std::make_unique<net::ServiceClient>(QString());
-    net::ServiceClient &client = *m_client;
-    client.service = QStringLiteral("Serviço ") + r.integracao;
-    client.timeoutMs = timeoutMs();
-    for (const QString &s : std::as_const(m_segredos))
-        client.addSecret(s);
     net::Request request;
     request.method = "POST";
     request.url = QUrl(r.recurso);
     request.headers = {{"Content-Type", contentType}, {"Accept", "application/json"}};
     request.body = corpo;
-    net::Result answer;
-    if (m_progress) {
-        m_progress->setLabel(QStringLiteral("Autenticando..."));
-        m_progress->paint();
-        client.whileWaiting = [this] { m_progress->paint(); };
-        client.stopRequested = [this] { return !m_progress->keepWaiting(); };
-        const auto over = qScopeGuard([&] {
-            m_progress->waitOver();
-            client.whileWaiting = nullptr;
-            client.stopRequested = nullptr;
-        });
-        answer = client.exchange(request);
-    } else {
-        answer = client.exchange(request);
-    }
+    const net::Result answer = troca(request, r.integracao, QStringLiteral("Autenticando..."));
     int status = answer.answered() ? answer.status : 0;
-    QString conteudo = answer.answered() ? answer.text() : semResposta(answer, r.integracao, request.url, client.timeoutMs);
+    QString conteudo = answer.answered() ? answer.text() : semResposta(answer, r.integracao, request.url, timeoutMs());
     QString token;
     if (answer.answered() && status < 500)
         token = getCamposJsonString(conteudo, ravex ? QStringLiteral("access_token") : QStringLiteral("token"));

@@ -19,6 +19,8 @@ class Progress;
 }
 namespace nuvra::net {
 class ServiceClient;
+struct Request;
+struct Result;
 }
 
 // The integration APIs of trip monitoring and routing (Ravex, PathFind,
@@ -183,6 +185,7 @@ private:
     QStringList m_colunas;
     QVariantList m_parametros;
     std::unique_ptr<net::ServiceClient> m_client;
+    net::Result troca(const net::Request &request, const QString &integracao, const QString &rotulo);
     // Basic credentials of layout "T"; otherwise the bearer token.
     bool m_basic = false;
     QString m_usuario;

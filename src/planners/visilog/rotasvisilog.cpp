@@ -31,30 +31,6 @@ QString shown(const QUrl &url)
     return net::shownUrl(url);
 }
 
-QString jsonString(const QString &value)
-{
-    QString out;
-    out.reserve(value.size() + 2);
-    out += u'"';
-    for (const QChar c : value) {
-        switch (c.unicode()) {
-        case '"': out += QStringLiteral("\\\""); break;
-        case '\\': out += QStringLiteral("\\\\"); break;
-        case '\b': out += QStringLiteral("\\b"); break;
-        case '\f': out += QStringLiteral("\\f"); break;
-        case '\n': out += QStringLiteral("\\n"); break;
-        case '\r': out += QStringLiteral("\\r"); break;
-        case '\t': out += QStringLiteral("\\t"); break;
-        default:
-            if (c.unicode() < 0x20)
-                out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
-            else
-                out += c;
-        }
-    }
-    out += u'"';
-    return out;
-}
 
 // A service may echo what it was sent: its texts lose the secret in
 // whatever form it travelled in.
@@ -388,8 +364,8 @@ std::unique_ptr<VisiLog_Rotas_PRO_WSSoap> criaServicoRotasVisilog(bool usaDescri
 
 QString documentoCredencialVisilog(const QString &usuario, const QString &senha)
 {
-    return QStringLiteral("[{\"AUT_CONTA\":212,\"AUT_LOCAL\":\"001\",\"AUT_SENHA\":") + jsonString(senha) +
-           QStringLiteral(",\"AUT_USUARIO\":") + jsonString(usuario) + QStringLiteral("}]");
+    return QStringLiteral("[{\"AUT_CONTA\":212,\"AUT_LOCAL\":\"001\",\"AUT_SENHA\":") + net::jsonString(senha) +
+           QStringLiteral(",\"AUT_USUARIO\":") + net::jsonString(usuario) + QStringLiteral("}]");
 }
 
 QString consultaRotasVisilog(const frame::RowSet &parametros, const QDate &dataInicial, const QDate &dataFinal,
