@@ -38,24 +38,63 @@ int timeoutMs()
 }
 
 
-// The walk of getCamposJsonString over text already known to be one valid
-// JSON object: pairs in document order, which QJsonObject does not keep.
-class CampoWalker {
+// A cursor over a JSON text already known to be valid, for the lookups that
+// need members in document order, which QJsonObject does not keep.
+class JsonCursor {
 public:
-    CampoWalker(const QString &text, const QString &wanted) : m_text(text), m_wanted(wanted) {}
+    explicit JsonCursor(const QString &text) : m_text(text) {}
 
-    enum Step { Go, Stop, Empty };
-
-    QString find()
+    // The value's text of the object's first member named key; empty when none.
+    QString membro(const QString &key)
     {
         m_pos = 0;
         skipSpace();
-        if (object() == Empty)
+        if (peek() != u'{')
             return {};
-        return m_result;
+        ++m_pos;
+        skipSpace();
+        while (peek() == u'"') {
+            const QString name = string();
+            skipSpace();
+            ++m_pos; // :
+            skipSpace();
+            const qsizetype from = m_pos;
+            skipValue();
+            if (name == key)
+                return m_text.mid(from, m_pos - from);
+            skipSpace();
+            if (peek() == u',') {
+                ++m_pos;
+                skipSpace();
+            }
+        }
+        return {};
     }
 
-private:
+    // The elements' texts of an array.
+    QStringList elementos()
+    {
+        QStringList out;
+        m_pos = 0;
+        skipSpace();
+        if (peek() != u'[')
+            return out;
+        ++m_pos;
+        skipSpace();
+        while (m_pos < m_text.size() && peek() != u']') {
+            const qsizetype from = m_pos;
+            skipValue();
+            out << m_text.mid(from, m_pos - from);
+            skipSpace();
+            if (peek() == u',') {
+                ++m_pos;
+                skipSpace();
+            }
+        }
+        return out;
+    }
+
+protected:
     QChar peek() const { return m_pos < m_text.size() ? m_text[m_pos] : QChar(); }
     void skipSpace()
     {
@@ -118,6 +157,29 @@ private:
             scalar();
         }
     }
+
+    const QString &m_text;
+    qsizetype m_pos = 0;
+};
+
+// The walk of getCamposJsonString over text already known to be one valid
+// JSON object: pairs in document order.
+class CampoWalker : JsonCursor {
+public:
+    CampoWalker(const QString &text, const QString &wanted) : JsonCursor(text), m_wanted(wanted) {}
+
+    enum Step { Go, Stop, Empty };
+
+    QString find()
+    {
+        m_pos = 0;
+        skipSpace();
+        if (object() == Empty)
+            return {};
+        return m_result;
+    }
+
+private:
     Step object()
     {
         ++m_pos; // {
@@ -173,9 +235,7 @@ private:
         return Go;
     }
 
-    const QString &m_text;
     const QString &m_wanted;
-    qsizetype m_pos = 0;
     QString m_result;
 };
 
@@ -212,6 +272,16 @@ QString getCamposJsonString(const QString &json, const QString &value)
     if (!isJsonObject(ascii))
         return {};
     return CampoWalker(ascii, value.trimmed()).find();
+}
+
+QString membroJson(const QString &json, const QString &key)
+{
+    return JsonCursor(json).membro(key);
+}
+
+QStringList elementosJson(const QString &json)
+{
+    return JsonCursor(json).elementos();
 }
 
 QString tipoChamada(int tipo)

@@ -45,6 +45,11 @@ public:
 // object, or when nothing matches.
 QString getCamposJsonString(const QString &json, const QString &value);
 
+// Raw texts of a valid JSON text, in its own order: the value of an object's
+// first member named key (empty when none), and an array's elements.
+QString membroJson(const QString &json, const QString &key);
+QStringList elementosJson(const QString &json);
+
 // Kinds of call of a log row: 0 "INCLUSÃO" ... 4 "PATCH".
 QString tipoChamada(int tipo);
 // The log row's band for a status: "Integração Concluida"...

@@ -22,113 +22,6 @@ using Chamada = IntegracaoApi::Chamada;
 
 const QString sufixo = QStringLiteral(", verifique no console de integração");
 
-// Raw texts of a JSON text already known to be valid: the lookups of
-// getCamposJsonString need each route in the answer's own key order, which
-// QJsonObject does not keep.
-class TextoJson {
-public:
-    explicit TextoJson(const QString &text) : m_text(text) {}
-
-    // The value's text of the object's first member named key; empty when none.
-    QString membro(const QString &key)
-    {
-        m_pos = 0;
-        space();
-        if (peek() != u'{')
-            return {};
-        ++m_pos;
-        space();
-        while (peek() == u'"') {
-            const QString name = string();
-            space();
-            ++m_pos; // :
-            space();
-            const qsizetype from = m_pos;
-            skip();
-            if (name == key)
-                return m_text.mid(from, m_pos - from);
-            space();
-            if (peek() == u',') {
-                ++m_pos;
-                space();
-            }
-        }
-        return {};
-    }
-
-    // The elements' texts of an array.
-    QStringList elementos()
-    {
-        QStringList out;
-        m_pos = 0;
-        space();
-        if (peek() != u'[')
-            return out;
-        ++m_pos;
-        space();
-        while (m_pos < m_text.size() && peek() != u']') {
-            const qsizetype from = m_pos;
-            skip();
-            out << m_text.mid(from, m_pos - from);
-            space();
-            if (peek() == u',') {
-                ++m_pos;
-                space();
-            }
-        }
-        return out;
-    }
-
-private:
-    QChar peek() const { return m_pos < m_text.size() ? m_text[m_pos] : QChar(); }
-    void space()
-    {
-        while (m_pos < m_text.size() && QStringView(u" \t\r\n").contains(m_text[m_pos]))
-            ++m_pos;
-    }
-    QString string()
-    {
-        const qsizetype from = m_pos;
-        ++m_pos;
-        while (m_pos < m_text.size() && m_text[m_pos] != u'"')
-            m_pos += m_text[m_pos] == u'\\' ? 2 : 1;
-        ++m_pos;
-        return QJsonDocument::fromJson(QByteArray("[") + m_text.mid(from, m_pos - from).toUtf8() + QByteArray("]"))
-            .array()
-            .at(0)
-            .toString();
-    }
-    void skip()
-    {
-        const QChar c = peek();
-        if (c == u'"') {
-            string();
-            return;
-        }
-        if (c != u'{' && c != u'[') {
-            while (m_pos < m_text.size() && !QStringView(u",}] \t\r\n").contains(m_text[m_pos]))
-                ++m_pos;
-            return;
-        }
-        int depth = 0;
-        do {
-            const QChar d = peek();
-            if (d == u'"') {
-                string();
-                continue;
-            }
-            if (d == u'{' || d == u'[')
-                ++depth;
-            else if (d == u'}' || d == u']')
-                --depth;
-            ++m_pos;
-        } while (depth > 0 && m_pos < m_text.size());
-    }
-
-    const QString &m_text;
-    qsizetype m_pos = 0;
-};
-
 // A number of the answer: a JSON number, or text with "." as the decimal
 // separator, whatever the workstation's settings.
 [[noreturn]] void naoNumero(const QString &texto, const QString &campo)
@@ -241,7 +134,7 @@ bool RotasRavex::obterRotas(const QString &ARecurso, int AIdAPI)
         const QJsonObject resposta = QJsonDocument::fromJson(rotas.conteudo.toUtf8()).object();
         if (!resposta.value(QStringLiteral("data")).isArray())
             throw frame::Failure(QStringLiteral("A resposta do Ravex não traz a lista de rotas em \"data\"."));
-        const QStringList lista = TextoJson(TextoJson(rotas.conteudo).membro(QStringLiteral("data"))).elementos();
+        const QStringList lista = elementosJson(membroJson(rotas.conteudo, QStringLiteral("data")));
         m_recebidas.rotas = int(lista.size());
         if (lista.isEmpty()) {
             m_api.exibirLog(QStringLiteral("Nenhuma Roteirização Disponível..."), LogColour::Highlight);
@@ -315,7 +208,7 @@ bool RotasRavex::processaRota(const QString &rota, int AIdAPI)
                                                                                    : fretePadrao.toString();
     const double romaneio = m_api.Sequence(QStringLiteral("NUVRA_VEN.SQ_ROMANEIO"));
     m_api.vSequencialRomaneio = romaneio;
-    const QString placa = getCamposJsonString(TextoJson(rota).membro(QStringLiteral("veiculo")), QStringLiteral("Placa"));
+    const QString placa = getCamposJsonString(membroJson(rota, QStringLiteral("veiculo")), QStringLiteral("Placa"));
     const double km = numeroDaResposta(getCamposJsonString(rota, QStringLiteral("distanciaAjustadaemMetros")),
                                        QStringLiteral("distanciaAjustadaemMetros")) /
                       1000;
