@@ -27,6 +27,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QProgressBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -378,7 +379,17 @@ private Q_SLOTS:
         const QList<int> shownRows = grid->shownRows();
         QVERIFY(shownRows.size() >= 2 && shownRows.size() < all);
         grid->model()->setTicks({shownRows[0]}, 1);
+        // The bar runs over the rows shown, from 0 to the last one's index.
+        const auto bars = form->findChildren<QProgressBar *>();
+        QCOMPARE(bars.size(), 1);
+        QProgressBar *bar = bars.constFirst();
+        QList<int> steps;
+        QObject::connect(bar, &QProgressBar::valueChanged, form.get(), [&](int v) { steps << v; });
         child<QToolButton>(form, "btnInverterSelecaoProdutos")->click();
+        QCOMPARE(bar->maximum(), int(shownRows.size()) - 1);
+        QVERIFY(!steps.isEmpty());
+        QCOMPARE(steps.constFirst(), 0);
+        QCOMPARE(steps.constLast(), int(shownRows.size()) - 1);
         QList<int> expected = shownRows.mid(1);
         std::sort(expected.begin(), expected.end());
         QCOMPARE(grid->tickedRows(), expected);

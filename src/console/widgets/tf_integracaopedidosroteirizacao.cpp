@@ -1041,8 +1041,12 @@ void TF_IntegracaoPedidosRoteirizacao::marcaRegistrosCarga(frame::DataGrid &grid
         m_progress->setPosition(0);
         m_progress->setLabel(QString::fromUtf8(labels[action]));
         m_progress->paint();
+        m_progress->setMaximum(qMax(0, int(grid.shownRows().size()) - 1));
         // Only the rows shown: a filter's hidden rows keep their ticks.
-        grid.tickShown(action == 2 ? -1 : action);
+        grid.tickShown(action == 2 ? -1 : action, [this](int index, int) {
+            m_progress->setPosition(index);
+            m_progress->paint();
+        });
     } catch (const std::exception &e) {
         m_messages->error(QStringLiteral("Ocorreu o seguinte erro: ") + frame::errorText(e));
     }

@@ -406,13 +406,23 @@ void DataGrid::setCurrentRow(int row)
         m_view->setCurrentIndex(target);
 }
 
-void DataGrid::tickShown(int value)
+void DataGrid::tickShown(int value, const std::function<void(int index, int last)> &step)
 {
     const QList<int> shown = shownRows();
     {
         // The sums below follow from the old ones; the model's signals would count twice.
         const QScopedValueRollback quiet(m_ticking, true);
-        m_model->setTicks(shown, value);
+        if (!step) {
+            m_model->setTicks(shown, value);
+        } else {
+            // In slices, so a long list shows its progress without a signal per row.
+            constexpr int slice = 512;
+            for (qsizetype from = 0; from < shown.size(); from += slice) {
+                const QList<int> part = shown.mid(from, slice);
+                m_model->setTicks(part, value);
+                step(int(from + part.size() - 1), int(shown.size() - 1));
+            }
+        }
     }
     // The new sums follow from the old ones, without a walk over the rows.
     if (value == 1) {

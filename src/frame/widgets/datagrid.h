@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "frame/widgets/gridmodel.h"
 
 #include <QMarginsF>
@@ -69,7 +71,10 @@ public:
     QList<int> tickedRows() const; // hidden by the filter too
     int currentRow() const; // master row of the current cell, -1 when none
     void setCurrentRow(int row);
-    void tickShown(int value); // 1 all, 0 none, -1 invert; the last shown row becomes current
+    // 1 all, 0 none, -1 invert; the last shown row becomes current. step
+    // hears the index of the last row ticked so far and the last index, a
+    // few times over a long list.
+    void tickShown(int value, const std::function<void(int index, int last)> &step = {});
     void toggleTick(int row);
 
     // Sums of the ticked rows shown, e.g. {"TOTAL_PESO", "Peso", "##,##0.00"}.
