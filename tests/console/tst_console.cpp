@@ -232,10 +232,15 @@ private Q_SLOTS:
         QCOMPARE(child<QToolButton>(form, "B_Gerar")->text(), company == 4 ? QStringLiteral("Enviar") : QStringLiteral("&Gerar"));
     }
 
-    // The title and the send buttons follow the company chosen; the load
-    // tabs keep what they were fitted to at showing.
+    // The title, the send buttons and the load tabs follow the company
+    // chosen: a Ravex company's page offers only its vehicles, a file
+    // planner's all three lists; the former company's clients go.
     void changingCompanyChangesTitleAndButtons()
     {
+        const auto tabShown = [](const std::unique_ptr<TF_IntegracaoPedidosRoteirizacao> &f, const char *tab) {
+            auto *sub = child<QTabWidget>(f, "pgCargaInicial");
+            return sub->isTabVisible(sub->indexOf(child<QWidget>(f, tab)));
+        };
         auto form = open(4);
         // A filter typed for one company does not hide the next one's orders.
         child<frame::DataGrid>(form, "cxGridPendentes")->setFilterText(QStringLiteral("nenhum pedido tem isto"));
@@ -245,7 +250,7 @@ private Q_SLOTS:
         QCOMPARE(form->windowTitle(), QStringLiteral("Integração Pedidos Pathfind"));
         QCOMPARE(child<QToolButton>(form, "B_Gerar")->text(), QStringLiteral("&Gerar"));
         QCOMPARE(child<QToolButton>(form, "btnCargaVeiculos")->text(), QStringLiteral("Gerar Carga"));
-        QVERIFY(!child<QTabWidget>(form, "pgCargaInicial")->isTabVisible(child<QTabWidget>(form, "pgCargaInicial")->indexOf(child<QWidget>(form, "tbProdutos"))));
+        QVERIFY(tabShown(form, "tbProdutos") && tabShown(form, "tbVeiculos") && tabShown(form, "tbClientes"));
         form->setCodigoEmpresa(2);
         form->cmbEmpresaCloseUp();
         QCOMPARE(form->windowTitle(), QStringLiteral("Integração Pedidos Roteirizador"));
@@ -255,11 +260,24 @@ private Q_SLOTS:
 
         // A Ravex company chosen later: "Enviar" (what it sends: tst_consoleravex).
         auto later = open(1);
+        child<QTabWidget>(later, "pgPrincipal")->setCurrentWidget(child<QWidget>(later, "tbCargaInicial"));
+        child<QTabWidget>(later, "pgCargaInicial")->setCurrentWidget(child<QWidget>(later, "tbClientes"));
+        child<frame::DateField>(later, "cxDtInicialCargaDados")->setDate(QDate(2000, 1, 1));
+        later->B_LocalizarClick();
+        QVERIFY(child<frame::DataGrid>(later, "cxGrid1")->rows().rowCount() > 0);
+        child<QTabWidget>(later, "pgPrincipal")->setCurrentWidget(child<QWidget>(later, "tabPedidos"));
         later->setCodigoEmpresa(4);
         later->cmbEmpresaCloseUp();
         QCOMPARE(later->windowTitle(), QStringLiteral("Integração Pedidos Ravex 2.0"));
         QCOMPARE(child<QToolButton>(later, "B_Gerar")->text(), QStringLiteral("Enviar"));
         QCOMPARE(child<QToolButton>(later, "btnCargaVeiculos")->text(), QStringLiteral("Enviar"));
+        QVERIFY(!tabShown(later, "tbProdutos") && tabShown(later, "tbVeiculos") && !tabShown(later, "tbClientes"));
+        QCOMPARE(child<frame::DataGrid>(later, "cxGrid1")->rows().rowCount(), 0);
+        // Roadnet's tabs are fitted as the user enters the page.
+        later->setCodigoEmpresa(5);
+        later->cmbEmpresaCloseUp();
+        child<QTabWidget>(later, "pgPrincipal")->setCurrentWidget(child<QWidget>(later, "tbCargaInicial"));
+        QVERIFY(tabShown(later, "tbProdutos") && !tabShown(later, "tbVeiculos") && tabShown(later, "tbClientes"));
     }
 
     void roadnetLoadPageTabs()

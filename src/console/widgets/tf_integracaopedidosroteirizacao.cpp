@@ -542,6 +542,14 @@ void TF_IntegracaoPedidosRoteirizacao::applyPlannerAfterReading()
     const QString envio = p.sendsByService() ? QStringLiteral("Enviar") : QStringLiteral("&Gerar");
     B_Gerar->setText(envio);
     btnCargaVeiculos->setText(p.sendsByService() ? QStringLiteral("Enviar") : QStringLiteral("Gerar Carga"));
+    // The load tabs are the chosen company's too: a Ravex company's product
+    // tab would write files its planner never reads.
+    if (p.loadTabsTiming() == planners::LoadTabsTiming::OnEnteringPage && pgPrincipal->currentWidget() != tbCargaInicial)
+        fitLoadTabs({true, true, true}); // fitted as the user enters the page
+    else if (p.loadTabsTiming() == planners::LoadTabsTiming::Never)
+        fitLoadTabs({true, true, true});
+    else
+        fitLoadTabs(p.initialLoads());
     const int idRavex = cxGridVeiculos->model()->columnOf(QStringLiteral("ID_INTEGRACAO_RAVEX"));
     QList<GridColumn> columns = cxGridVeiculos->columns();
     if (idRavex >= 0 && columns[idRavex].visible != p.sendsByService()) {
@@ -574,6 +582,7 @@ void TF_IntegracaoPedidosRoteirizacao::cmbEmpresaCloseUp()
         grid(list).setFilterText(QString()); // a filter for the former company would hide the new one's orders
     }
     m_inconsistentesDe.clear();
+    cxGrid1->clear(); // the former company's clients
     m_stale = {OrderList::Pendentes, OrderList::Enviados, OrderList::Inconsistentes};
     B_LocalizarClick();
 }
