@@ -160,6 +160,53 @@ private Q_SLOTS:
         QCOMPARE(integracao(third), QStringLiteral("E"));
     }
 
+    // The vehicle load asks first; on Yes each ticked vehicle goes to Ravex
+    // and the list is read again (ticks gone, the Ravex ids shown).
+    void vehicleLoadAsksThenSendsEach()
+    {
+        auto form = open(4);
+        child<QTabWidget>(form, "pgPrincipal")->setCurrentWidget(child<QWidget>(form, "tbCargaInicial"));
+        child<QTabWidget>(form, "pgCargaInicial")->setCurrentWidget(child<QWidget>(form, "tbVeiculos"));
+        auto *grid = child<frame::DataGrid>(form, "cxGridVeiculos");
+        // Two vehicles Ravex does not know yet: each one sent.
+        QList<int> unknown;
+        for (int r = 0; r < grid->rows().rowCount() && unknown.size() < 2; ++r)
+            if (grid->rows().value(r, QStringLiteral("ID_INTEGRACAO_RAVEX")).toString().isEmpty())
+                unknown << r;
+        QCOMPARE(unknown.size(), 2);
+        grid->model()->setTicks(unknown, 1);
+        const QString question = QStringLiteral("confirm: Deseja gerar a carga inicial dos veículos selecionados?");
+
+        m_messages.confirmAnswers = {false};
+        const Seen refused = closeModals([&] { child<QToolButton>(form, "btnCargaVeiculos")->click(); });
+        QCOMPARE(m_messages.shown, QStringList{question});
+        QVERIFY(refused.modals.isEmpty());
+        QCOMPARE(m_ravex.requestsOf(QStringLiteral("veiculos")).size(), 0);
+        QCOMPARE(grid->tickedRows().size(), 2);
+
+        m_messages.shown.clear();
+        m_messages.confirmAnswers = {true};
+        const Seen seen = closeModals([&] { child<QToolButton>(form, "btnCargaVeiculos")->click(); });
+        QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join(u'\n')));
+        QCOMPARE(m_messages.shown.value(0), question);
+        QCOMPARE(seen.modals, QStringList{"nuvra::planners::ravex::TF_IntegracaoMonitoramentoViagens"});
+        QVERIFY(seen.panelsHidden);
+        QCOMPARE(seen.log.count(QStringLiteral("Veículo enviado com sucesso...")), 2);
+        QCOMPARE(m_ravex.requestsOf(QStringLiteral("veiculos")).size(), 2);
+        QVERIFY(grid->tickedRows().isEmpty());
+        QCOMPARE(integrationWindows(form.get()), 0);
+
+        // Nothing ticked: asked, then refused, nothing sent.
+        m_ravex.clear();
+        m_messages.shown.clear();
+        m_messages.confirmAnswers = {true};
+        const Seen none = closeModals([&] { child<QToolButton>(form, "btnCargaVeiculos")->click(); });
+        QVERIFY(none.modals.isEmpty());
+        QCOMPARE(m_messages.shown.value(0), question);
+        QVERIFY(m_messages.shown.value(1).contains(QStringLiteral("É necessário selecionar ao menos um veículo")));
+        QCOMPARE(m_ravex.requestsOf(QStringLiteral("veiculos")).size(), 0);
+    }
+
     // A company chosen later: the caption follows it, and "Enviar" hands
     // over to Ravex; back to a file planner, "&Gerar" again.
     void captionFollowsTheCompany()

@@ -1092,6 +1092,8 @@ void TF_IntegracaoPedidosRoteirizacao::btnCargaVeiculosClick()
                                *m_messages, *m_progress);
         return;
     }
+    if (!m_messages->confirm(QStringLiteral("Deseja gerar a carga inicial dos veículos selecionados?"), windowTitle()))
+        return;
     const int key = g.rows().fieldIndex(QStringLiteral("CODIGO"));
     QList<double> veiculos;
     for (int row = 0; key >= 0 && row < g.rows().rowCount(); ++row)
