@@ -14,6 +14,7 @@
 #include "planners/pathfind/remessaqueries.h"
 
 #include <QCoreApplication>
+#include <QSet>
 #include <QTemporaryDir>
 #include <cstdio>
 
@@ -75,19 +76,42 @@ int main(int argc, char **argv)
         planners::geraRemessaProduto(context, 1, planners::ModoRemessa::Pedidos, produtos);
         planners::geraRemessaPedido(context, 1, pedidos, itens);
     };
-    double refresh = 0;
+    // What the console refreshes after a run: the run's orders read again by
+    // key and merged into the two lists on screen.
+    const frame::RowSet sentList = console::readOrderList(console::OrderList::Enviados, 1, from, to);
+    QSet<qint64> touched;
+    QList<double> touchedKeys;
+    for (const QString &k : keys) {
+        touched.insert(k.toLongLong());
+        touchedKeys << k.toDouble();
+    }
+    double refresh = 0, pendingPart = 0, sentPart = 0;
+    int leftPending = 0, nowSent = 0;
     const auto wholeRun = [&] {
         console::gerarRemessa({parametros, 1, rows, ticked, false, frame::DataServidor()}, messages, progress);
-        refresh = bench::bestOf(1, [&] { console::readOrderList(console::OrderList::Pendentes, 1, from, to); });
+        using console::OrderList;
+        pendingPart = bench::bestOf(1, [&] {
+            leftPending = console::mergeOrderRows(rows, console::readOrderRows(OrderList::Pendentes, 1, from, to, touchedKeys),
+                                                  touched, {})
+                              .rowCount();
+        });
+        sentPart = bench::bestOf(1, [&] {
+            nowSent = console::mergeOrderRows(sentList, console::sentRowsFromPending(rows, sentList.fieldNames(), touchedKeys),
+                                              touched, {})
+                          .rowCount();
+        });
+        refresh = pendingPart + sentPart;
     };
 
-    double writers = 1e300, run = 1e300, refreshBest = 1e300;
+    double writers = 1e300, run = 1e300, refreshBest = 1e300, pendingBest = 0, sentBest = 0;
     for (int i = 0; i < 3; ++i) {
         writers = std::min(writers, bench::bestOf(1, writersAlone));
         const double whole = bench::bestOf(1, wholeRun);
         if (whole < run) {
             run = whole;
             refreshBest = refresh;
+            pendingBest = pendingPart;
+            sentBest = sentPart;
         }
         undo();
     }
@@ -95,8 +119,14 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "%s\n", qPrintable(messages.errors.join(u'\n')));
         return 1;
     }
-    std::printf("export run of %lld orders (PathFind): whole run %.0f ms (of which the list refresh %.0f ms), "
+    if (leftPending != rows.rowCount() - ticked.size() || nowSent != sentList.rowCount() + ticked.size()) {
+        std::fprintf(stderr, "refresh: %d pending left of %d, %d sent of %d\n", leftPending, rows.rowCount(), nowSent,
+                     sentList.rowCount());
+        return 1;
+    }
+    std::printf("export run of %lld orders (PathFind): whole run %.0f ms (of which the list refresh %.0f ms: pending %.0f,"
+                " sent %.0f), "
                 "writers alone %.0f ms, ratio %.2f (target <= 1.3); without the refresh %.2f\n",
-                qint64(ticked.size()), run, refreshBest, writers, run / writers, (run - refreshBest) / writers);
+                qint64(ticked.size()), run, refreshBest, pendingBest, sentBest, writers, run / writers, (run - refreshBest) / writers);
     return 0;
 }

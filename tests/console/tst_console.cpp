@@ -905,6 +905,62 @@ private Q_SLOTS:
         QVERIFY(listed(child<frame::DataGrid>(form, "cxGridEnviados")).contains(sent.toDouble()));
     }
 
+    // After a run only its orders move: they leave the pending list and join
+    // the sent list already on screen, in order; the user's current row stays.
+    void generateMovesOnlyTheRunsOrders()
+    {
+        QTemporaryDir dir;
+        const auto folderBack = exportFolder(1, dir.path());
+        auto form = open(1);
+        auto *pages = child<QTabWidget>(form, "pgPedidos");
+        auto *enviados = child<frame::DataGrid>(form, "cxGridEnviados");
+        pages->setCurrentWidget(child<QWidget>(form, "tabPedidoEnviado"));
+        form->B_LocalizarClick();
+        const QList<double> sentBefore = listed(enviados);
+        pages->setCurrentWidget(child<QWidget>(form, "tabPedidoPendente"));
+        form->B_LocalizarClick();
+        auto *grid = child<frame::DataGrid>(form, "cxGridPendentes");
+        const QList<int> free = rowsWithoutCheck(*grid);
+        QVERIFY(free.size() >= 4);
+        const auto key = [&](int row) { return grid->rows().value(row, QStringLiteral("SEQUENCIAL_PEDIDO")).toDouble(); };
+        const double a = key(free[0]), b = key(free[2]), current = key(free[1]), c = key(free[3]);
+        const int before = grid->rows().rowCount();
+        for (int r : {free[0], free[2], free[3]})
+            grid->toggleTick(r);
+        grid->setCurrentRow(free[1]);
+        m_messages.confirmAnswers = {true};
+        child<QToolButton>(form, "B_Gerar")->click();
+        QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join(u'\n')));
+        const QList<double> pending = listed(grid);
+        QVERIFY(!pending.contains(a) && !pending.contains(b));
+        QCOMPARE(grid->rows().rowCount(), before - 3);
+        QCOMPARE(key(grid->currentRow()), current);
+        QList<double> expected = sentBefore;
+        expected << a << b << c;
+        std::sort(expected.begin(), expected.end());
+        QCOMPARE(listed(enviados), expected); // no search needed, in order
+        const int fileColumn = enviados->rows().requireField(QStringLiteral("NOME_ARQUIVO"));
+        for (int r = 0; r < enviados->rows().rowCount(); ++r)
+            if (QList<double>{a, b, c}.contains(enviados->rows().value(r, QStringLiteral("SEQUENCIAL_PEDIDO")).toDouble()))
+                QVERIFY(enviados->rows().value(r, fileColumn).toString().startsWith(dir.path()));
+
+        // Sent again from the sent list: it stays there, with its new file.
+        pages->setCurrentWidget(child<QWidget>(form, "tabPedidoEnviado"));
+        int row = -1;
+        for (int r = 0; r < enviados->rows().rowCount() && row < 0; ++r)
+            if (enviados->rows().value(r, QStringLiteral("SEQUENCIAL_PEDIDO")).toDouble() == a)
+                row = r;
+        const QString first = enviados->rows().value(row, fileColumn).toString();
+        enviados->toggleTick(row);
+        m_messages.confirmAnswers = {true, true, true};
+        child<QToolButton>(form, "B_Gerar")->click();
+        QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join(u'\n')));
+        QCOMPARE(listed(enviados), expected);
+        for (int r = 0; r < enviados->rows().rowCount(); ++r)
+            if (enviados->rows().value(r, QStringLiteral("SEQUENCIAL_PEDIDO")).toDouble() == a)
+                QVERIFY2(enviados->rows().value(r, fileColumn).toString() != first, qPrintable(first));
+    }
+
     // Declining keeps the ticks (the Ravex layout's "Enviar": tst_consoleravex).
     void generateDeclinedAndRavex()
     {

@@ -79,7 +79,7 @@ QString commonJoins(bool typeAndCategoryRequired)
 
 // The company's orders of the period that pass the order's own checks: one
 // branch per date filter, so each uses the index of its own date.
-QString candidates(OrderList list)
+QString candidates(OrderList list, bool byKeys)
 {
     QStringList checks;
     switch (list) {
@@ -106,6 +106,8 @@ QString candidates(OrderList list)
                              QStringLiteral("par.roteirizar_pedidos_filtro = '%1'").arg(QLatin1Char(filter)),
                              dateColumn(filter) + QStringLiteral(" between :DATA_INICIAL and :DATA_FINAL")};
         where += checks;
+        if (byKeys)
+            where << QStringLiteral("ped.sequencial_pedido in (select unnest(cast(:PEDIDOS as numeric[])))");
         branches << QStringLiteral("select ped.* from nuvra_ven.pedido ped\n"
                                    "  join nuvra_ven.parametros par on par.codigo_empresa = ped.codigo_empresa\n"
                                    " where ") +
@@ -116,7 +118,7 @@ QString candidates(OrderList list)
 
 } // namespace
 
-QString orderListSql(OrderList list)
+QString orderListSql(OrderList list, bool byKeys)
 {
     QString columns = commonColumns();
     switch (list) {
@@ -133,7 +135,7 @@ QString orderListSql(OrderList list)
         columns += QStringLiteral(",\n       pi.nome_arquivo");
         break;
     }
-    QString sql = QStringLiteral("with ped as materialized (\n") + candidates(list) +
+    QString sql = QStringLiteral("with ped as materialized (\n") + candidates(list, byKeys) +
                   QStringLiteral("\n),\nt as (\n") + orders::itemTotalsSql(QStringLiteral("ped")) +
                   QStringLiteral("\n)\nselect ") + columns + QStringLiteral("\n  from ped\n") +
                   QStringLiteral("  join t on t.sequencial_pedido = ped.sequencial_pedido and t.tem_item_livre\n") +
@@ -163,6 +165,97 @@ frame::RowSet readParameters(const QVariant &codigoEmpresa)
     q.bind(QStringLiteral("CODIGO_EMPRESA"), codigoEmpresa.isValid() ? QVariant(codigoEmpresa.toDouble()) : QVariant());
     q.exec();
     return frame::RowSet::fromQuery(q);
+}
+
+frame::RowSet readOrderRows(OrderList list, const QVariant &codigoEmpresa, const QDate &from, const QDate &to,
+                            const QList<double> &pedidos)
+{
+    if (!codigoEmpresa.isValid())
+        throw frame::Failure(QStringLiteral("Selecione a empresa."));
+    db::Query q;
+    q.setSql(orderListSql(list, true));
+    q.bind(QStringLiteral("CODIGO_EMPRESA"), codigoEmpresa.toDouble());
+    q.bind(QStringLiteral("DATA_INICIAL"), from);
+    q.bind(QStringLiteral("DATA_FINAL"), to);
+    q.bind(QStringLiteral("PEDIDOS"), db::numericArray(pedidos));
+    q.exec();
+    return frame::RowSet::fromQuery(q);
+}
+
+frame::RowSet sentRowsFromPending(const frame::RowSet &pending, const QStringList &sentFields,
+                                  const QList<double> &pedidos)
+{
+    db::Query q;
+    q.setSql(QStringLiteral("select sequencial_pedido, nome_arquivo from nuvra_ven.pedido_integracao\n"
+                            " where sequencial_pedido in (select unnest(cast(:PEDIDOS as numeric[])))\n"
+                            "   and situacao_integracao = 'E'"));
+    q.bind(QStringLiteral("PEDIDOS"), db::numericArray(pedidos));
+    q.exec();
+    QHash<qint64, QVariant> arquivo;
+    arquivo.reserve(q.rowCount());
+    for (int r = 0; r < q.rowCount(); ++r)
+        arquivo.insert(qint64(q.value(r, 0).toDouble()), q.value(r, 1));
+    // Every other column of the sent list is one the pending list shows.
+    QList<int> from;
+    int file = -1;
+    for (const QString &f : sentFields) {
+        if (f.compare(QLatin1String("NOME_ARQUIVO"), Qt::CaseInsensitive) == 0) {
+            file = int(from.size());
+            from << -1;
+        } else {
+            from << pending.requireField(f);
+        }
+    }
+    const int key = pending.requireField(QStringLiteral("SEQUENCIAL_PEDIDO"));
+    frame::RowSet out(sentFields);
+    out.reserveRows(int(arquivo.size()));
+    QVariantList values;
+    for (int r = 0; r < pending.rowCount(); ++r) {
+        const auto found = arquivo.constFind(qint64(pending.value(r, key).toDouble()));
+        if (found == arquivo.constEnd())
+            continue;
+        values.clear();
+        for (int i = 0; i < from.size(); ++i)
+            values << (i == file ? *found : pending.value(r, from[i]));
+        out.appendRow(values);
+    }
+    return out;
+}
+
+frame::RowSet mergeOrderRows(const frame::RowSet &shown, const frame::RowSet &fresh, const QSet<qint64> &pedidos,
+                             const QSet<qint64> &ticked)
+{
+    const int key = shown.requireField(QStringLiteral("SEQUENCIAL_PEDIDO"));
+    const int tick = shown.requireField(QStringLiteral("SELECIONADO"));
+    const QStringList fields = shown.fieldNames();
+    // The same statement read both, so the columns match; checked all the same.
+    if (fresh.fieldNames() != fields)
+        throw frame::Failure(QStringLiteral("As colunas da lista mudaram: use Localizar."));
+    const auto keyOf = [key](const frame::RowSet &r, int row) { return qint64(r.value(row, key).toDouble()); };
+    frame::RowSet out(fields);
+    out.reserveRows(shown.rowCount() + fresh.rowCount());
+    const auto take = [&](const frame::RowSet &from, int row, const QVariant *tickValue) {
+        out.appendRowOf(from, row);
+        if (tickValue)
+            out.setValue(out.rowCount() - 1, tick, *tickValue);
+    };
+    // Both are in order of the key: one merge, the fresh row in place of the old.
+    int i = 0, j = 0;
+    while (i < shown.rowCount() || j < fresh.rowCount()) {
+        const bool fromFresh = j < fresh.rowCount() && (i >= shown.rowCount() || keyOf(fresh, j) <= keyOf(shown, i));
+        if (fromFresh) {
+            const qint64 k = keyOf(fresh, j);
+            const QVariant t = ticked.contains(k) ? 1 : 0;
+            take(fresh, j++, &t);
+            if (i < shown.rowCount() && keyOf(shown, i) == k)
+                ++i;
+        } else {
+            if (!pedidos.contains(keyOf(shown, i))) // untouched: as it was, tick and all
+                take(shown, i, nullptr);
+            ++i;
+        }
+    }
+    return out;
 }
 
 frame::RowSet readOrderList(OrderList list, const QVariant &codigoEmpresa, const QDate &from, const QDate &to,

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QDate>
+#include <QList>
+#include <QSet>
 #include <QString>
 #include <QVariant>
 
@@ -16,7 +18,8 @@ enum class OrderList { Pendentes, Inconsistentes, Enviados };
 
 // The console's order lists, with the parameters :CODIGO_EMPRESA,
 // :DATA_INICIAL and :DATA_FINAL; one row per order, by SEQUENCIAL_PEDIDO.
-QString orderListSql(OrderList list);
+// byKeys: only the orders of :PEDIDOS (a numeric array).
+QString orderListSql(OrderList list, bool byKeys = false);
 
 // The companies the user may work with (CODIGO_EMPRESA, RAZAO_SOCIAL as
 // " 01 - Name"), ordered by that text.
@@ -28,5 +31,23 @@ frame::RowSet readParameters(const QVariant &codigoEmpresa);
 // "Selecione a empresa." without a company.
 frame::RowSet readOrderList(OrderList list, const QVariant &codigoEmpresa, const QDate &from, const QDate &to,
                             std::function<void()> whileWaiting = {});
+
+// The rows of the given orders as the list would show them now: those no
+// longer in the list are missing.
+frame::RowSet readOrderRows(OrderList list, const QVariant &codigoEmpresa, const QDate &from, const QDate &to,
+                            const QList<double> &pedidos);
+
+// The sent list's rows of the orders of pedidos that pending shows and a
+// run has just recorded as sent: the columns the pending list read, the file
+// from the integration row; in the pending list's order.
+frame::RowSet sentRowsFromPending(const frame::RowSet &pending, const QStringList &sentFields,
+                                  const QList<double> &pedidos);
+
+// shown with the rows of pedidos replaced by fresh (read by readOrderRows):
+// each order of pedidos takes its fresh row, or leaves when it has none;
+// fresh orders not shown join in key order. Other rows keep their ticks;
+// an order of pedidos is ticked when it is in ticked.
+frame::RowSet mergeOrderRows(const frame::RowSet &shown, const frame::RowSet &fresh, const QSet<qint64> &pedidos,
+                             const QSet<qint64> &ticked);
 
 } // namespace nuvra::console

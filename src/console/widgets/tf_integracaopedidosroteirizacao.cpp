@@ -640,6 +640,7 @@ void TF_IntegracaoPedidosRoteirizacao::B_LocalizarClick()
             }
             g.setRows(std::move(rows));
             m_stale.remove(list);
+            m_lidoNoPeriodo.insert(list, {first, last});
             if (list == OrderList::Inconsistentes) {
                 const QString day = QStringLiteral("dd/MM/yyyy");
                 m_inconsistentesDe = QStringLiteral("Empresa: %1 — Período: %2 a %3")
@@ -911,23 +912,17 @@ void TF_IntegracaoPedidosRoteirizacao::B_GerarClick()
         throw frame::Failure(QStringLiteral("Selecione a empresa."));
     frame::DataGrid &g = grid(pendentes ? OrderList::Pendentes : OrderList::Enviados);
     const auto tickedKeys = [&g](const QList<int> &rows) {
-        QSet<QString> keys;
+        QSet<qint64> keys;
         const int key = g.rows().fieldIndex(QStringLiteral("SEQUENCIAL_PEDIDO"));
         for (int r : rows)
-            keys.insert(g.rows().value(r, key).toString());
+            keys.insert(qint64(g.rows().value(r, key).toDouble()));
         return keys;
     };
-    // The lists read again; the orders in keep stay ticked where they still are.
-    const auto refresh = [this, &g](const QSet<QString> &keep) {
-        // Every list may show the run's orders: the others are read when shown.
-        m_stale = {OrderList::Pendentes, OrderList::Enviados, OrderList::Inconsistentes};
-        B_LocalizarClick();
-        const int order = g.rows().fieldIndex(QStringLiteral("SEQUENCIAL_PEDIDO"));
-        QList<int> again;
-        for (int r = 0; r < g.rows().rowCount() && !keep.isEmpty(); ++r)
-            if (keep.contains(g.rows().value(r, order).toString()))
-                again << r;
-        g.model()->setTicks(again, 1);
+    // What the check and the run may change: the ticked orders, no others.
+    const QSet<qint64> touched = tickedKeys(g.tickedRows());
+    // Those orders read again; the ones in keep stay ticked where they still are.
+    const auto refresh = [this, &touched, pendentes](const QSet<qint64> &keep) {
+        refreshOrders(touched, keep, pendentes ? OrderList::Pendentes : OrderList::Enviados);
     };
     bool checked = false;
     if (pendentes) {
@@ -940,7 +935,7 @@ void TF_IntegracaoPedidosRoteirizacao::B_GerarClick()
     const ExportRequest request{m_parametros, company.toInt(), g.rows(), g.tickedShownRows(), !pendentes,
                                 frame::DataServidor()};
     // Ticked orders a filter hides are not sent and keep their ticks.
-    QSet<QString> hiddenTicked = tickedKeys(g.tickedRows());
+    QSet<qint64> hiddenTicked = tickedKeys(g.tickedRows());
     hiddenTicked.subtract(tickedKeys(request.ticked));
     // The lists show the new state once the recording ends, or once after a
     // failure past the writing. A run that records nothing keeps the ticks;
@@ -961,6 +956,43 @@ void TF_IntegracaoPedidosRoteirizacao::B_GerarClick()
     }
     if (checked)
         refresh(tickedKeys(g.tickedRows()));
+}
+
+void TF_IntegracaoPedidosRoteirizacao::refreshOrders(const QSet<qint64> &pedidos, const QSet<qint64> &ticked,
+                                                     OrderList from)
+{
+    // Orders blocked by the check are read with the inconsistent list, when shown.
+    m_stale.insert(OrderList::Inconsistentes);
+    QList<double> keys;
+    keys.reserve(pedidos.size());
+    for (qint64 k : pedidos)
+        keys << double(k);
+    const auto shownFor = [this](OrderList list) {
+        return !m_stale.contains(list) && m_lidoNoPeriodo.contains(list);
+    };
+    // The sent list first: orders just sent from the pending list on screen
+    // take the columns it shows, without asking the server for them again.
+    if (shownFor(OrderList::Enviados)) {
+        const auto period = m_lidoNoPeriodo.value(OrderList::Enviados);
+        frame::DataGrid &g = grid(OrderList::Enviados);
+        const frame::RowSet fresh =
+            from == OrderList::Pendentes && shownFor(OrderList::Pendentes) &&
+                    m_lidoNoPeriodo.value(OrderList::Pendentes) == period
+                ? sentRowsFromPending(grid(OrderList::Pendentes).rows(), g.rows().fieldNames(), keys)
+                : readOrderRows(OrderList::Enviados, codigoEmpresa(), period.first, period.second, keys);
+        g.replaceRows(mergeOrderRows(g.rows(), fresh, pedidos, ticked), QStringLiteral("SEQUENCIAL_PEDIDO"));
+    } else {
+        m_stale.insert(OrderList::Enviados); // read whole when shown
+    }
+    if (shownFor(OrderList::Pendentes)) {
+        const auto period = m_lidoNoPeriodo.value(OrderList::Pendentes);
+        frame::DataGrid &g = grid(OrderList::Pendentes);
+        const frame::RowSet fresh = readOrderRows(OrderList::Pendentes, codigoEmpresa(), period.first, period.second, keys);
+        g.replaceRows(mergeOrderRows(g.rows(), fresh, pedidos, ticked), QStringLiteral("SEQUENCIAL_PEDIDO"));
+    } else {
+        m_stale.insert(OrderList::Pendentes);
+    }
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void TF_IntegracaoPedidosRoteirizacao::integra(int codigoEmpresa,

@@ -8,6 +8,7 @@
 
 #include <QDate>
 #include <QPointer>
+#include <QHash>
 #include <QSet>
 #include <functional>
 #include <memory>
@@ -58,6 +59,10 @@ public:
     void FormShow() override;
     void cmbEmpresaCloseUp();
     void B_LocalizarClick();
+    // After a run from the list from: the given orders read again in the
+    // lists on screen (they leave a list, join it or change in place); those
+    // in ticked stay ticked.
+    void refreshOrders(const QSet<qint64> &pedidos, const QSet<qint64> &ticked, OrderList from);
     void pgPrincipalChange();
     void tabPedidosShow();
     void pgCargaInicialChange();
@@ -169,6 +174,7 @@ private:
     std::function<void()> m_stop;
     QPointer<QWidget> m_focusBeforeBusy;
     QSet<OrderList> m_stale; // lists that no longer show the database's state
+    QHash<OrderList, std::pair<QDate, QDate>> m_lidoNoPeriodo; // the period each list on screen was read for
     frame::RowSet m_parametros;
     frame::RowSet m_empresas;
     std::unique_ptr<frame::Messages> m_ownMessages;

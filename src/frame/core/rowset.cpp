@@ -1,5 +1,7 @@
 #include "frame/core/rowset.h"
 
+#include <stdexcept>
+
 #include "db/error.h"
 #include "db/query.h"
 
@@ -45,6 +47,15 @@ void RowSet::appendRow(const QVariantList &values)
 {
     for (int c = 0; c < m_fields.size(); ++c)
         m_values.push_back(c < values.size() ? values[c] : QVariant());
+    ++m_rows;
+}
+
+void RowSet::appendRowOf(const RowSet &other, int row)
+{
+    if (other.m_fields.size() != m_fields.size() || row < 0 || row >= other.m_rows)
+        throw std::invalid_argument("RowSet::appendRowOf: another shape of row");
+    const auto first = other.m_values.begin() + qsizetype(size_t(row) * other.m_fields.size());
+    m_values.insert(m_values.end(), first, first + qsizetype(m_fields.size()));
     ++m_rows;
 }
 

@@ -30,6 +30,9 @@ public:
     QVariant value(int row, const QString &field) const { return value(row, requireField(field)); }
     void setValue(int row, int field, const QVariant &v) { m_values[size_t(row) * m_fields.size() + field] = v; }
     void appendRow(const QVariantList &values);
+    // A row of a set with the same fields, copied whole.
+    void appendRowOf(const RowSet &other, int row);
+    void reserveRows(int rows) { m_values.reserve(size_t(rows) * m_fields.size()); }
     void clear();
 
 private:

@@ -327,6 +327,28 @@ void DataGrid::setRows(RowSet rows)
         setCurrentRow(m_proxy->mapToSource(m_proxy->index(0, 0)).row());
 }
 
+void DataGrid::replaceRows(RowSet rows, const QString &keyField)
+{
+    const int key = m_model->rows().fieldIndex(keyField);
+    const int was = currentRow();
+    const QVariant currentKey = key >= 0 && was >= 0 ? m_model->rows().value(was, key) : QVariant();
+    const int shownAt = was >= 0 ? m_proxy->mapFromSource(m_model->index(was, 0)).row() : -1;
+    QScrollBar *scroll = m_view->verticalScrollBar();
+    const int scrolled = scroll->value();
+    m_model->setRows(std::move(rows));
+    m_view->setRootIsDecorated(m_model->detailRows().rowCount() > 0);
+    int row = -1;
+    const int newKey = m_model->rows().fieldIndex(keyField);
+    for (int r = 0; currentKey.isValid() && newKey >= 0 && r < m_model->rows().rowCount() && row < 0; ++r)
+        if (m_model->rows().value(r, newKey) == currentKey)
+            row = r;
+    if (row < 0 && m_proxy->rowCount() > 0) // gone: the row that took its place
+        row = m_proxy->mapToSource(m_proxy->index(qBound(0, shownAt, m_proxy->rowCount() - 1), 0)).row();
+    if (row >= 0)
+        setCurrentRow(row);
+    scroll->setValue(scrolled);
+}
+
 void DataGrid::setFilterVisible(bool visible)
 {
     m_filter->setVisible(visible);
