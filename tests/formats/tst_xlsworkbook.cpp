@@ -559,6 +559,7 @@ void TestXlsWorkbook::rejectsWhatASheetCannotHold_data()
     row("column 256", [](XlsWorkbook &w) { w.setNumber(0, 0, 256, 1); }, "out_of_range", "column 256");
     row("width of column 256", [](XlsWorkbook &w) { w.setColumnWidth(0, 256, 10); }, "out_of_range", "column 256");
     row("no such sheet", [](XlsWorkbook &w) { w.setText(1, 0, 0, "x"); }, "out_of_range", "no sheet 1");
+    row("room in no such sheet", [](XlsWorkbook &w) { w.reserveCells(1, 10); }, "out_of_range", "no sheet 1");
     row("empty name", [](XlsWorkbook &w) { w.addSheet(QString()); }, "invalid_argument", "cannot be empty");
     row("32-character name", [](XlsWorkbook &w) { w.addSheet(QString(32, u'a')); }, "invalid_argument", "at most 31");
     for (const char *bad : {"[", "]", ":", "*", "?", "/", "\\"}) {

@@ -529,7 +529,8 @@ void XlsWorkbook::buildStream(QByteArray &out, qsizetype headerRoom) const
 
     quint32 references = 0;
     const qsizetype sstBound = 12 + m_stringPool.size() + 5 * (m_stringPool.size() / (kMaxRecordData - 12) + 1);
-    qsizetype size = 4096 + sstBound + 8 * (qsizetype(m_stringStarts.size()) / 8 + 1) + 300 * qsizetype(m_formats.size());
+    // EXTSST has at most 128 buckets of 8 bytes.
+    qsizetype size = 4096 + sstBound + 1100 + 300 * qsizetype(m_formats.size());
     for (const Sheet &sheet : m_sheets) {
         normalize(sheet);
         size += 512 + 4 * sheet.name.size() + 16 * qsizetype(sheet.columnWidths.size());
@@ -541,7 +542,8 @@ void XlsWorkbook::buildStream(QByteArray &out, qsizetype headerRoom) const
     }
 
     // The compound file's sectors after the stream go in the same buffer.
-    out.reserve(headerRoom == 0 ? size : CompoundFile::fileSize(std::min<qint64>(size, CompoundFile::kMaximumStreamSize)));
+    out.reserve(headerRoom == 0 ? size
+                                : CompoundFile::fileSize(std::min<qint64>(size, CompoundFile::kMaximumStreamSize)));
     out.resize(headerRoom);
     std::vector<qsizetype> offsetFields;
     writeGlobals(out, headerRoom, offsetFields, references);
