@@ -1,5 +1,6 @@
-// Visilog's order workbook of 10 000 orders, against writing the same cells
-// as a CSV file, in the same run.
+// Visilog's order workbook of 10 000 orders and client workbook of 4 000 new
+// clients, each against writing the same cells as a CSV file, in the same run,
+// with the process's peak memory after each.
 #include "benchutil.h"
 #include "planners/visilog/planilhasvisilog.h"
 
@@ -14,7 +15,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <sys/resource.h>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 using namespace nuvra;
@@ -26,9 +29,7 @@ using NoMessages = bench::QuietMessages;
 using QuietProgress = bench::NoProgress;
 
 constexpr int kOrders = 10000;
-constexpr int kColumns = 24; // the order sheet's
-
-
+constexpr int kClients = 4000;
 
 // What a run builds: every order of a different client, a tenth without a
 // delivery date, accents in the names and places.
@@ -60,16 +61,62 @@ ListaPedidosRastreador orders()
     return lista;
 }
 
-// The cheapest format there is: the same 24 cells a row as text, built in
-// memory and written at once.
-void writeCsv(const QString &path, const ListaPedidosRastreador &lista)
+// New clients as a client load sends them: most fields filled, a third
+// with a delivery address of their own, accents in the names and places.
+ListaClientesRastreador clients()
 {
-    const QMetaObject &meta = TPedidoRastreador::staticMetaObject;
+    const QStringList bairros = {"Centro", "Jardim América", "Vila São João", "Boa Vista", "Água Verde"};
+    const QStringList cidades = {"Curitiba", "São Paulo", "Florianópolis", "Porto Alegre"};
+    ListaClientesRastreador lista;
+    for (int i = 0; i < kClients; ++i) {
+        TClienteRastreador r;
+        r.IDEntrada = QStringLiteral("I");
+        r.CNPJ = QString::number(1000 + i);
+        r.Nome = QStringLiteral("Mercearia Conceição %1").arg(r.CNPJ);
+        r.Endereco = QStringLiteral("Avenida Sete de Setembro, %1").arg(i % 700);
+        r.Numero = QString::number(i % 700);
+        r.Bairro = bairros[i % bairros.size()];
+        r.Cidade = cidades[i % cidades.size()];
+        r.EstadoUF = QStringLiteral("PR");
+        r.CEP = QStringLiteral("81%1").arg(i * 37 % 1000000, 6, 10, QLatin1Char('0'));
+        r.Interfac = QStringLiteral("NUVRA");
+        r.Latitude = -25.4 - (i % 1000) * 0.0001;
+        r.Longitude = -49.2 - (i % 777) * 0.0001;
+        r.TipoTransp = QStringLiteral("D");
+        r.InicioJanela = 480;
+        r.FimJanela = 1080;
+        r.TempoServico = 15;
+        r.CodSetor = QString::number(10 + i % 40);
+        r.DescSetor = QStringLiteral("Setor %1").arg(10 + i % 40);
+        r.CodRegiao = QString::number(i % 8);
+        r.DescRegiao = QStringLiteral("Região %1").arg(i % 8);
+        if (i % 3 == 0) {
+            r.EndereTransp = QStringLiteral("Rua Marechal Floriano Peixoto, %1").arg(i % 500);
+            r.NumTransp = QString::number(i % 500);
+            r.CepTransp = QStringLiteral("80%1").arg(i % 100000, 6, 10, QLatin1Char('0'));
+            r.BairroTransp = bairros[(i + 1) % bairros.size()];
+            r.CidadeTransp = cidades[(i + 1) % cidades.size()];
+            r.EstadoUFTransp = QStringLiteral("PR");
+            r.NomeTransp = QStringLiteral("Depósito %1").arg(i % 50);
+        }
+        r.situacaoIntegracao = QStringLiteral("E");
+        lista.append(r.CNPJ, std::move(r));
+    }
+    return lista;
+}
+
+// The cheapest format there is: the same cells a row as text (the sheet's
+// columns are the record's first properties), built in memory and written
+// at once.
+template <class Record>
+void writeCsv(const QString &path, const ListaTransferencia<Record> &lista, int columns)
+{
+    const QMetaObject &meta = Record::staticMetaObject;
     QByteArray out;
     QString line;
     for (const auto &entry : lista) {
         line.clear();
-        for (int c = 0; c < kColumns; ++c) {
+        for (int c = 0; c < columns; ++c) {
             if (c)
                 line += u';';
             const QVariant v = meta.property(c).readOnGadget(entry.registro.get());
@@ -86,6 +133,40 @@ void writeCsv(const QString &path, const ListaPedidosRastreador &lista)
         throw std::runtime_error("cannot write " + path.toStdString());
 }
 
+long peakKilobytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// Best of seven, taking turns, so a passing load weighs on both alike.
+template <class Record>
+void compare(const QTemporaryDir &dir, const char *what, const ListaTransferencia<Record> &lista, int columns)
+{
+    QuietProgress progress;
+    NoMessages messages;
+    const QDateTime serverTime(QDate(2026, 12, 13), QTime(10, 15, 30));
+    static int run = 0;
+    double csv = 1e300, xls = 1e300;
+    for (int round = 0; round < 7; ++round) {
+        QElapsedTimer t;
+        t.start();
+        writeCsv(dir.filePath(QStringLiteral("lista.csv")), lista, columns);
+        csv = std::min(csv, t.nsecsElapsed() / 1e6);
+
+        const QString folder = dir.filePath(QString::number(run++));
+        QDir().mkpath(folder);
+        t.restart();
+        const QString name = geraArquivoRoteirizador(WriterContext{folder, serverTime, progress, messages}, lista);
+        xls = std::min(xls, t.nsecsElapsed() / 1e6);
+        if (name.isEmpty())
+            throw std::runtime_error("no workbook: " + messages.shown.join(u' ').toStdString());
+    }
+    std::printf("Visilog %s: %.1f ms, csv %.1f ms, ratio %.2f (target <= 2); peak memory %ld KiB\n", what, xls, csv,
+                xls / csv, peakKilobytes());
+}
+
 } // namespace
 
 int main()
@@ -95,30 +176,9 @@ int main()
         std::fprintf(stderr, "bench_visilog: no temporary folder\n");
         return 1;
     }
-    const ListaPedidosRastreador lista = orders();
-    QuietProgress progress;
-    NoMessages messages;
-    const QDateTime serverTime(QDate(2026, 12, 13), QTime(10, 15, 30));
-    int run = 0;
     try {
-        // Best of seven, taking turns, so a passing load weighs on both alike.
-        double csv = 1e300, xls = 1e300;
-        for (int round = 0; round < 7; ++round) {
-            QElapsedTimer t;
-            t.start();
-            writeCsv(dir.filePath(QStringLiteral("pedidos.csv")), lista);
-            csv = std::min(csv, t.nsecsElapsed() / 1e6);
-
-            const QString folder = dir.filePath(QString::number(run++));
-            QDir().mkpath(folder);
-            t.restart();
-            const QString name = geraArquivoRoteirizador(WriterContext{folder, serverTime, progress, messages}, lista);
-            xls = std::min(xls, t.nsecsElapsed() / 1e6);
-            if (name.isEmpty())
-                throw std::runtime_error("no workbook: " + messages.shown.join(u' ').toStdString());
-        }
-        std::printf("Visilog order workbook of %d orders: %.1f ms, csv %.1f ms, ratio %.2f (target <= 2)\n", kOrders,
-                    xls, csv, xls / csv);
+        compare(dir, ("order workbook of " + std::to_string(kOrders) + " orders").c_str(), orders(), 24);
+        compare(dir, ("client workbook of " + std::to_string(kClients) + " new clients").c_str(), clients(), 36);
     } catch (const std::exception &e) {
         std::fprintf(stderr, "bench_visilog: %s\n", e.what());
         return 1;

@@ -4,6 +4,7 @@
 #include "formats/xls/compoundfile.h"
 #include "formats/xls/xlsworkbook.h"
 
+#include <QCryptographicHash>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -234,6 +235,7 @@ private Q_SLOTS:
     void serialDatesMatchExcel();
     void tinyWorkbookIsPaddedIntoRegularSectors();
     void largeWorkbookNeedsContinueAndDifat();
+    void bytesOfASmallWorkbookStayTheSame();
     void rejectsWhatASheetCannotHold_data();
     void rejectsWhatASheetCannotHold();
     void saveReportsIoErrors();
@@ -493,6 +495,54 @@ void TestXlsWorkbook::largeWorkbookNeedsContinueAndDifat()
     }
 }
 
+// Readers tolerate many layouts; the files already sent out had this one, to
+// the byte. Strings of every length, compressed and UTF-16, unique and
+// repeated, cross several SST CONTINUE boundaries at varied offsets.
+void TestXlsWorkbook::bytesOfASmallWorkbookStayTheSame()
+{
+    const QStringList repeated = {"Curitiba", "São Paulo", "Água Verde", "日本", "PR", "x", "Vila — Centro"};
+    XlsWorkbook wb;
+    const int orders = wb.addSheet(QStringLiteral("Pedidos_xls"));
+    const int other = wb.addSheet(QStringLiteral("Outra"));
+    wb.setHeaderRow(orders, 0);
+    wb.setColumnWidth(orders, 0, 12.5);
+    wb.setColumnWidth(orders, 3, 0);
+    for (int c = 0; c < 5; ++c)
+        wb.setText(orders, 0, c, QStringLiteral("Coluna %1").arg(c));
+    for (int r = 1; r <= 600; ++r) {
+        QString unique = QString::number(r) + u' ';
+        const QString filler = r % 4 == 0 ? QStringLiteral("ação—€ ") : QStringLiteral("pão ç ");
+        while (unique.size() < 3 + (r * 37) % 61)
+            unique += filler;
+        wb.setText(orders, r, 0, unique);
+        wb.setText(orders, r, 1, repeated[r % repeated.size()]);
+        wb.setNumber(orders, r, 2, r * 1.25, r % 2 ? QStringLiteral("#,##0.00") : QString());
+        if (r % 5 == 0)
+            wb.setBlank(orders, r, 3, QStringLiteral("dd/mm/yyyy"));
+        else
+            wb.setDate(orders, r, 3, QDate(2026, 1, 1).addDays(r));
+        wb.setText(orders, r, 4, QString(r % 300 + 1, QChar(r % 3 ? u'a' : u'€')));
+    }
+    // Out of order, and set twice.
+    wb.setText(other, 5, 1, QStringLiteral("depois"));
+    wb.setText(other, 0, 0, QStringLiteral("antes"));
+    wb.setText(other, 5, 1, repeated[0]);
+
+    const QByteArray bytes = wb.toBytes();
+    const QString path = m_dir.filePath(QStringLiteral("pinned.xls"));
+    wb.save(path);
+    QFile saved(path);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QVERIFY2(saved.readAll() == bytes, "save() and toBytes() disagree");
+    const QJsonObject book = readBack(path);
+    verifyClean(book);
+    QVERIFY(book["stream"]["sst_continue_records"].toInt() >= 5);
+
+    QCOMPARE(bytes.size(), 140288);
+    QCOMPARE(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex(),
+             QByteArray("334b5586e286a24336c66e92cdb255374573052e5c04618f0417bf2a36094b3a"));
+}
+
 void TestXlsWorkbook::rejectsWhatASheetCannotHold_data()
 {
     QTest::addColumn<WorkbookAction>("action");
@@ -509,6 +559,7 @@ void TestXlsWorkbook::rejectsWhatASheetCannotHold_data()
     row("column 256", [](XlsWorkbook &w) { w.setNumber(0, 0, 256, 1); }, "out_of_range", "column 256");
     row("width of column 256", [](XlsWorkbook &w) { w.setColumnWidth(0, 256, 10); }, "out_of_range", "column 256");
     row("no such sheet", [](XlsWorkbook &w) { w.setText(1, 0, 0, "x"); }, "out_of_range", "no sheet 1");
+    row("room in no such sheet", [](XlsWorkbook &w) { w.reserveCells(1, 10); }, "out_of_range", "no sheet 1");
     row("empty name", [](XlsWorkbook &w) { w.addSheet(QString()); }, "invalid_argument", "cannot be empty");
     row("32-character name", [](XlsWorkbook &w) { w.addSheet(QString(32, u'a')); }, "invalid_argument", "at most 31");
     for (const char *bad : {"[", "]", ":", "*", "?", "/", "\\"}) {

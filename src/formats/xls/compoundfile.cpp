@@ -5,6 +5,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 
@@ -161,6 +162,12 @@ QByteArray difat(const Layout &l)
     return d;
 }
 
+void checkStreamName(const QString &streamName)
+{
+    if (streamName.isEmpty() || streamName.size() > 31)
+        throw std::invalid_argument("CompoundFile: a stream name has 1 to 31 characters");
+}
+
 } // namespace
 
 qint64 CompoundFile::fileSize(qint64 streamSize)
@@ -170,8 +177,7 @@ qint64 CompoundFile::fileSize(qint64 streamSize)
 
 void CompoundFile::write(QIODevice &device, const QString &streamName, QByteArrayView stream)
 {
-    if (streamName.isEmpty() || streamName.size() > 31)
-        throw std::invalid_argument("CompoundFile: a stream name has 1 to 31 characters");
+    checkStreamName(streamName);
     const Layout l = layoutFor(stream.size());
 
     writeAll(device, header(l));
@@ -182,6 +188,26 @@ void CompoundFile::write(QIODevice &device, const QString &streamName, QByteArra
     writeAll(device, directory(l, streamName));
     writeAll(device, fat(l));
     writeAll(device, difat(l));
+}
+
+void CompoundFile::completeAroundStream(QByteArray &file, const QString &streamName)
+{
+    checkStreamName(streamName);
+    if (file.size() < kSectorSize)
+        throw std::invalid_argument("CompoundFile: no room for the header before the stream");
+    const qint64 streamSize = file.size() - kSectorSize;
+    const Layout l = layoutFor(streamSize);
+    const QByteArray h = header(l);
+    std::memcpy(file.data(), h.constData(), size_t(kSectorSize));
+    const qint64 padding = qint64(l.streamSectors) * kSectorSize - streamSize;
+    if (padding > 0) {
+        const qsizetype at = file.size();
+        file.resize(at + padding);
+        std::memset(file.data() + at, 0, size_t(padding));
+    }
+    file += directory(l, streamName);
+    file += fat(l);
+    file += difat(l);
 }
 
 } // namespace nuvra::formats

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 
@@ -28,6 +29,11 @@ public:
     // than 31 characters or a stream over kMaximumStreamSize, and
     // std::runtime_error when the device does not take every byte.
     static void write(QIODevice &device, const QString &streamName, QByteArrayView stream);
+
+    // The same file made in place: file holds kSectorSize bytes of room for
+    // the header, then the stream; the header is filled in and the sectors
+    // after the stream appended, so the stream is never copied.
+    static void completeAroundStream(QByteArray &file, const QString &streamName);
 };
 
 } // namespace nuvra::formats

@@ -2,12 +2,12 @@
 
 #include "formats/xls/compoundfile.h"
 
-#include <QBuffer>
 #include <QSaveFile>
 #include <QtEndian>
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <cmath>
 #include <iterator>
 #include <stdexcept>
@@ -60,21 +60,14 @@ const QDate kFirstDayAfterPhantomLeapDay(1900, 3, 1);
 
 std::string utf8(const QString &s) { return s.toStdString(); }
 
-bool isLatin1(QStringView s)
-{
-    return std::all_of(s.begin(), s.end(), [](QChar c) { return c.unicode() < 0x100; });
-}
+bool isLatin1(QStringView s) { return QtPrivate::isLatin1(s); }
 
-// Appends records to the Workbook stream. The stream is built from offset 0,
-// so a position in the buffer is also the stream position that BOUNDSHEET
-// and EXTSST need.
+// Appends records to the buffer that holds the Workbook stream.
 class Writer {
 public:
     explicit Writer(QByteArray &out) : m_out(out) {}
 
     qsizetype pos() const { return m_out.size(); }
-    qsizetype recordStart() const { return m_recordStart; }
-    qsizetype room() const { return kMaxRecordData - (pos() - m_recordStart - 4); }
 
     char *grow(qsizetype n)
     {
@@ -181,45 +174,72 @@ constexpr quint8 kStyleXfKeepsOnlyFont = 0xF4;
 // Every string starts in the record that holds its 3-byte header and at
 // least one character; the characters may then run on into CONTINUE
 // records, each of which repeats the option flags. EXTSST indexes the
-// start of every perBucket-th string.
-void writeSst(Writer &w, const QList<QString> &strings, quint32 references)
+// start of every perBucket-th string. The strings come already encoded,
+// so they go in as whole runs of bytes.
+void writeSst(QByteArray &out, qsizetype base, const QByteArray &pool, const std::vector<qsizetype> &starts,
+              quint32 references)
 {
-    const quint32 unique = quint32(strings.size());
+    const auto unique = quint32(starts.size());
     const quint32 perBucket = std::max<quint32>(unique / 128 + 1, 8);
     std::vector<std::pair<quint32, quint16>> buckets;
     buckets.reserve(unique / perBucket + 1);
 
-    w.begin(kSst);
-    w.u32(references);
-    w.u32(unique);
+    // A record is closed with at most 4 bytes of room left, so each but the
+    // last carries at least kMaxRecordData - 12 bytes of the pool; each
+    // CONTINUE costs a header and perhaps a flag byte.
+    const qsizetype continues = pool.size() / (kMaxRecordData - 12) + 1;
+    const qsizetype begin = out.size();
+    out.resize(begin + 12 + pool.size() + 5 * continues);
+    char *const data = out.data();
+    char *p = data + begin;
+    char *record = p;
+    const auto open = [&](quint16 id) {
+        record = p;
+        qToLittleEndian(id, p);
+        p += 4;
+    };
+    const auto close = [&] { qToLittleEndian(quint16(p - record - 4), record + 2); };
+    const auto room = [&] { return kMaxRecordData - (p - record - 4); };
+
+    open(kSst);
+    qToLittleEndian(references, p);
+    qToLittleEndian(unique, p + 4);
+    p += 8;
+    const char *const strings = pool.constData();
     for (quint32 i = 0; i < unique; ++i) {
-        const QString &s = strings.at(i);
-        const bool wide = !isLatin1(s);
-        const qsizetype charSize = wide ? 2 : 1;
-        if (w.room() < 3 + (s.isEmpty() ? 0 : charSize)) {
-            w.end();
-            w.begin(kContinue);
+        const char *s = strings + starts[i];
+        const qsizetype bytes = (i + 1 < unique ? starts[i + 1] : pool.size()) - starts[i] - 3;
+        const char flags = s[2];
+        const qsizetype charSize = flags ? 2 : 1;
+        if (room() < 3 + (bytes ? charSize : 0)) {
+            close();
+            open(kContinue);
         }
         if (i % perBucket == 0)
-            buckets.emplace_back(quint32(w.pos()), quint16(w.pos() - w.recordStart()));
-        w.u16(quint16(s.size()));
-        w.u8(wide ? 1 : 0);
+            buckets.emplace_back(quint32(p - data - base), quint16(p - record));
+        std::memcpy(p, s, 3);
+        p += 3;
+        s += 3;
         qsizetype done = 0;
-        while (done < s.size()) {
-            const qsizetype fit = w.room() / charSize;
+        while (done < bytes) {
+            const qsizetype fit = room() / charSize * charSize;
             if (fit == 0) {
-                w.end();
-                w.begin(kContinue);
-                w.u8(wide ? 1 : 0);
+                close();
+                open(kContinue);
+                *p++ = flags;
                 continue;
             }
-            const qsizetype n = std::min(fit, s.size() - done);
-            w.chars(QStringView(s).mid(done, n), wide);
+            const qsizetype n = std::min(fit, bytes - done);
+            std::memcpy(p, s + done, size_t(n));
+            p += n;
             done += n;
         }
     }
-    w.end();
+    close();
+    Q_ASSERT(p <= data + out.size());
+    out.resize(p - data);
 
+    Writer w(out);
     w.begin(kExtSst);
     w.u16(quint16(perBucket));
     for (const auto &[streamPos, offsetInRecord] : buckets) {
@@ -228,15 +248,6 @@ void writeSst(Writer &w, const QList<QString> &strings, quint32 references)
         w.u16(0);
     }
     w.end();
-}
-
-qsizetype sstSizeBound(const QList<QString> &strings)
-{
-    qsizetype bytes = 8;
-    for (const QString &s : strings)
-        bytes += 3 + s.size() * (isLatin1(s) ? 1 : 2);
-    // A CONTINUE header and a repeated flag byte per record, plus EXTSST.
-    return bytes + (bytes / (kMaxRecordData - 8) + 1) * 5 + 1100;
 }
 
 double serialFrom(QDate date, int msecsSinceMidnight)
@@ -361,6 +372,11 @@ void XlsWorkbook::setHeaderRow(int sheet, int row)
     cellSheet(sheet, row, 0).headerRows.insert(row);
 }
 
+void XlsWorkbook::reserveCells(int sheet, qsizetype cells)
+{
+    cellSheet(sheet, 0, 0).cells.reserve(size_t(std::max<qsizetype>(cells, 0)));
+}
+
 double XlsWorkbook::serialDate(const QDateTime &dateTime)
 {
     if (!dateTime.isValid())
@@ -395,11 +411,18 @@ void XlsWorkbook::putCell(Sheet &sheet, int row, int col, CellKind kind, quint16
 
 quint16 XlsWorkbook::formatSlot(const QString &numberFormat)
 {
-    if (numberFormat.isEmpty() || numberFormat.compare(QLatin1String("General"), Qt::CaseInsensitive) == 0)
+    if (numberFormat.isEmpty())
+        return 0;
+    if (numberFormat == m_lastFormat)
+        return m_lastFormatSlot;
+    if (numberFormat.compare(QLatin1String("General"), Qt::CaseInsensitive) == 0)
         return 0;
     const auto it = m_formatSlots.constFind(numberFormat);
-    if (it != m_formatSlots.constEnd())
+    if (it != m_formatSlots.constEnd()) {
+        m_lastFormat = numberFormat;
+        m_lastFormatSlot = it.value();
         return it.value();
+    }
     if (numberFormat.size() > kMaxNumberFormatLength)
         throw std::invalid_argument("XlsWorkbook: number format \"" + utf8(numberFormat)
                                     + "\" is longer than 255 characters");
@@ -411,14 +434,73 @@ quint16 XlsWorkbook::formatSlot(const QString &numberFormat)
     return slot;
 }
 
-quint32 XlsWorkbook::internString(const QString &text)
+bool XlsWorkbook::sameString(quint32 index, QStringView text) const
 {
-    const auto it = m_stringIndex.constFind(text);
-    if (it != m_stringIndex.constEnd())
-        return it.value();
-    const auto index = quint32(m_strings.size());
-    m_strings.append(text);
-    m_stringIndex.insert(text, index);
+    const char *s = m_stringPool.constData() + m_stringStarts[index];
+    if (qFromLittleEndian<quint16>(s) != text.size())
+        return false;
+    const char *chars = s + 3;
+    if (!s[2])
+        return QLatin1StringView(chars, text.size()) == text;
+    if constexpr (QSysInfo::ByteOrder == QSysInfo::LittleEndian)
+        return std::memcmp(chars, text.utf16(), size_t(2 * text.size())) == 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (qFromLittleEndian<quint16>(chars + 2 * i) != text[i].unicode())
+            return false;
+    }
+    return true;
+}
+
+void XlsWorkbook::growStringTable()
+{
+    std::vector<StringSlot> table(std::max<size_t>(1024, 2 * m_stringTable.size()), StringSlot{0, kNoString});
+    const size_t mask = table.size() - 1;
+    for (const StringSlot &slot : m_stringTable) {
+        if (slot.index == kNoString)
+            continue;
+        size_t i = slot.hash & mask;
+        while (table[i].index != kNoString)
+            i = (i + 1) & mask;
+        table[i] = slot;
+    }
+    m_stringTable = std::move(table);
+}
+
+// Each text is kept once, already as the SST writes it.
+quint32 XlsWorkbook::internString(QStringView text)
+{
+    if (2 * (m_stringStarts.size() + 1) > m_stringTable.size())
+        growStringTable();
+    const size_t full = qHash(text);
+    const auto hash = quint32(full ^ (quint64(full) >> 32));
+    const size_t mask = m_stringTable.size() - 1;
+    size_t i = hash & mask;
+    for (;; i = (i + 1) & mask) {
+        const StringSlot &slot = m_stringTable[i];
+        if (slot.index == kNoString)
+            break;
+        if (slot.hash == hash && sameString(slot.index, text))
+            return slot.index;
+    }
+
+    const auto index = quint32(m_stringStarts.size());
+    const qsizetype start = m_stringPool.size();
+    const bool wide = !isLatin1(text);
+    const qsizetype n = text.size();
+    m_stringPool.resize(start + 3 + (wide ? 2 * n : n));
+    char *p = m_stringPool.data() + start;
+    qToLittleEndian(quint16(n), p);
+    p[2] = wide ? 1 : 0;
+    p += 3;
+    if (wide) {
+        qToLittleEndian<quint16>(text.utf16(), n, p);
+    } else {
+        const char16_t *c = text.utf16();
+        for (qsizetype k = 0; k < n; ++k)
+            p[k] = char(c[k]);
+    }
+    m_stringStarts.push_back(start);
+    m_stringTable[i] = StringSlot{hash, index};
     return index;
 }
 
@@ -440,13 +522,15 @@ void XlsWorkbook::normalize(const Sheet &sheet)
     sheet.ordered = true;
 }
 
-QByteArray XlsWorkbook::buildStream() const
+void XlsWorkbook::buildStream(QByteArray &out, qsizetype headerRoom) const
 {
     if (m_sheets.empty())
         throw std::logic_error("XlsWorkbook: a workbook needs at least one sheet");
 
     quint32 references = 0;
-    qsizetype size = 4096 + sstSizeBound(m_strings) + 300 * qsizetype(m_formats.size());
+    const qsizetype sstBound = 12 + m_stringPool.size() + 5 * (m_stringPool.size() / (kMaxRecordData - 12) + 1);
+    // EXTSST has at most 128 buckets of 8 bytes.
+    qsizetype size = 4096 + sstBound + 1100 + 300 * qsizetype(m_formats.size());
     for (const Sheet &sheet : m_sheets) {
         normalize(sheet);
         size += 512 + 4 * sheet.name.size() + 16 * qsizetype(sheet.columnWidths.size());
@@ -457,20 +541,21 @@ QByteArray XlsWorkbook::buildStream() const
         size += 18 * qsizetype(sheet.cells.size());
     }
 
-    QByteArray out;
-    out.reserve(size);
+    // The compound file's sectors after the stream go in the same buffer.
+    out.reserve(headerRoom == 0 ? size
+                                : CompoundFile::fileSize(std::min<qint64>(size, CompoundFile::kMaximumStreamSize)));
+    out.resize(headerRoom);
     std::vector<qsizetype> offsetFields;
-    writeGlobals(out, offsetFields, references);
+    writeGlobals(out, headerRoom, offsetFields, references);
     for (size_t i = 0; i < m_sheets.size(); ++i) {
-        if (out.size() > CompoundFile::kMaximumStreamSize)
+        if (out.size() - headerRoom > CompoundFile::kMaximumStreamSize)
             break; // CompoundFile refuses it with a clear message
-        qToLittleEndian(quint32(out.size()), out.data() + offsetFields[i]);
+        qToLittleEndian(quint32(out.size() - headerRoom), out.data() + offsetFields[i]);
         writeSheet(out, m_sheets[i], i == 0);
     }
-    return out;
 }
 
-void XlsWorkbook::writeGlobals(QByteArray &out, std::vector<qsizetype> &sheetOffsetFields,
+void XlsWorkbook::writeGlobals(QByteArray &out, qsizetype base, std::vector<qsizetype> &sheetOffsetFields,
                                quint32 sstReferences) const
 {
     Writer w(out);
@@ -527,7 +612,7 @@ void XlsWorkbook::writeGlobals(QByteArray &out, std::vector<qsizetype> &sheetOff
         w.end();
     }
 
-    writeSst(w, m_strings, sstReferences);
+    writeSst(out, base, m_stringPool, m_stringStarts, sstReferences);
     w.record(kEof, {});
 }
 
@@ -564,6 +649,10 @@ void XlsWorkbook::writeSheet(QByteArray &out, const Sheet &sheet, bool first) co
     quint16 firstCol = kMaxColumns, lastCol = 0;
     int boldRow = -1;
     bool bold = false;
+    qsizetype cellBytes = 0;
+    for (const Cell &cell : sheet.cells)
+        cellBytes += cell.kind == CellKind::Number ? 18 : cell.kind == CellKind::Text ? 14 : 10;
+    char *p = w.grow(cellBytes);
     for (const Cell &cell : sheet.cells) {
         const auto row = quint16(cell.key / kMaxColumns);
         const auto col = quint16(cell.key % kMaxColumns);
@@ -575,29 +664,28 @@ void XlsWorkbook::writeSheet(QByteArray &out, const Sheet &sheet, bool first) co
         lastCol = std::max(lastCol, col);
         const auto xf = quint16(kDefaultCellXf + 2 * cell.formatSlot + (bold ? 1 : 0));
 
-        char *p = nullptr;
-        switch (cell.kind) {
-        case CellKind::Number:
-            p = w.grow(18);
-            qToLittleEndian(kNumber, p);
-            qToLittleEndian(quint16(14), p + 2);
-            qToLittleEndian(std::bit_cast<quint64>(cell.number), p + 10);
-            break;
-        case CellKind::Text:
-            p = w.grow(14);
-            qToLittleEndian(kLabelSst, p);
-            qToLittleEndian(quint16(10), p + 2);
-            qToLittleEndian(cell.stringIndex, p + 10);
-            break;
-        case CellKind::Blank:
-            p = w.grow(10);
-            qToLittleEndian(kBlank, p);
-            qToLittleEndian(quint16(6), p + 2);
-            break;
-        }
         qToLittleEndian(row, p + 4);
         qToLittleEndian(col, p + 6);
         qToLittleEndian(xf, p + 8);
+        switch (cell.kind) {
+        case CellKind::Number:
+            qToLittleEndian(kNumber, p);
+            qToLittleEndian(quint16(14), p + 2);
+            qToLittleEndian(std::bit_cast<quint64>(cell.number), p + 10);
+            p += 18;
+            break;
+        case CellKind::Text:
+            qToLittleEndian(kLabelSst, p);
+            qToLittleEndian(quint16(10), p + 2);
+            qToLittleEndian(cell.stringIndex, p + 10);
+            p += 14;
+            break;
+        case CellKind::Blank:
+            qToLittleEndian(kBlank, p);
+            qToLittleEndian(quint16(6), p + 2);
+            p += 10;
+            break;
+        }
     }
     if (!sheet.cells.empty()) {
         firstRow = sheet.cells.front().key / kMaxColumns;
@@ -620,18 +708,16 @@ void XlsWorkbook::writeSheet(QByteArray &out, const Sheet &sheet, bool first) co
 
 QByteArray XlsWorkbook::toBytes() const
 {
-    const QByteArray stream = buildStream();
     QByteArray file;
-    file.reserve(CompoundFile::fileSize(stream.size()));
-    QBuffer buffer(&file);
-    buffer.open(QIODevice::WriteOnly);
-    CompoundFile::write(buffer, QStringLiteral("Workbook"), stream);
+    buildStream(file, CompoundFile::kSectorSize);
+    CompoundFile::completeAroundStream(file, QStringLiteral("Workbook"));
     return file;
 }
 
 void XlsWorkbook::save(const QString &path) const
 {
-    const QByteArray stream = buildStream();
+    QByteArray stream;
+    buildStream(stream, 0);
     const auto failure = [&path](const QString &why) {
         return std::runtime_error("Could not write the Excel workbook \"" + utf8(path) + "\": " + utf8(why));
     };

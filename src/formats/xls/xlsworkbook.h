@@ -4,7 +4,6 @@
 #include <QDate>
 #include <QDateTime>
 #include <QHash>
-#include <QList>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -67,6 +66,10 @@ public:
     // Every cell of that row, set before or after, is shown in bold.
     void setHeaderRow(int sheet, int row);
 
+    // Room for that many cells of a sheet, to spare regrowing when the
+    // caller knows how many it sets.
+    void reserveCells(int sheet, qsizetype cells);
+
     QByteArray toBytes() const;
     // Writes through a temporary file that replaces path only when complete.
     void save(const QString &path) const;
@@ -101,18 +104,34 @@ private:
     void putCell(Sheet &sheet, int row, int col, CellKind kind, quint16 formatSlot, double number,
                  quint32 stringIndex);
     quint16 formatSlot(const QString &numberFormat);
-    quint32 internString(const QString &text);
+    quint32 internString(QStringView text);
+    bool sameString(quint32 index, QStringView text) const;
+    void growStringTable();
     static void normalize(const Sheet &sheet);
-    QByteArray buildStream() const;
-    void writeGlobals(QByteArray &out, std::vector<qsizetype> &sheetOffsetFields,
+    // Appends the Workbook stream to out, which holds headerRoom bytes
+    // before it (room for the compound file's header, or none).
+    void buildStream(QByteArray &out, qsizetype headerRoom) const;
+    void writeGlobals(QByteArray &out, qsizetype base, std::vector<qsizetype> &sheetOffsetFields,
                       quint32 sstReferences) const;
     void writeSheet(QByteArray &out, const Sheet &sheet, bool first) const;
 
+    struct StringSlot {
+        quint32 hash;
+        quint32 index; // kNoString when free
+    };
+    static constexpr quint32 kNoString = 0xFFFFFFFF;
+
     std::vector<Sheet> m_sheets;
-    QHash<QString, quint32> m_stringIndex;
-    QList<QString> m_strings;
+    // The unique strings as the SST holds them, one after the other: 16-bit
+    // length, option flags, then the characters, Latin-1 or UTF-16LE.
+    QByteArray m_stringPool;
+    std::vector<qsizetype> m_stringStarts; // where each string starts in m_stringPool
+    std::vector<StringSlot> m_stringTable; // open addressing over m_stringStarts
     QHash<QString, quint16> m_formatSlots; // format code -> slot; slot 0 is General
     QStringList m_formats;                 // format code of slot n at n - 1
+    // Callers pass the same format for cell after cell.
+    QString m_lastFormat;
+    quint16 m_lastFormatSlot = 0;
 };
 
 } // namespace nuvra::formats

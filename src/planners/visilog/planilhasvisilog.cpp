@@ -196,6 +196,7 @@ QString escrevePlanilha(const WriterContext &context, const ListaTransferencia<R
     try {
         formats::XlsWorkbook livro;
         const int folha = livro.addSheet(nomePlanilha);
+        livro.reserveCells(folha, (qsizetype(lista.count()) + 1) * qsizetype(N));
         int i = 0;
         for (const auto &entry : lista) {
             progress.setPosition(i);
