@@ -193,7 +193,7 @@ int main(int argc, char **argv)
         double exportAfter = 0;
         QHash<QString, int> outcomes;
     };
-    QList<Case> cases = {{"registry unreachable", false}, {"every answer stored", true}};
+    QList<Case> cases = {{"registry unreachable", false, 1e300, 0, {}}, {"every answer stored", true, 1e300, 0, {}}};
     for (int round = 0; round < 2; ++round) {
         grid.setRows(rows);
         alone = std::min(alone, exportRun(all));
@@ -239,7 +239,7 @@ int main(int argc, char **argv)
                 int(rows.rowCount()), needing, int(cnpjs.size()), alone);
     for (const Case &c : cases) {
         const double ratio = (c.check + c.exportAfter) / alone;
-        std::printf("  %s: check %.0f ms (%.3f ms per order; %s), export after it %.0f ms, ratio %.2f (target <= 1.3)\n",
+        std::printf("  %s: check %.0f ms (%.3f ms per order checked; %s), export after it %.0f ms, ratio %.2f (target <= 1.3)\n",
                     c.name, c.check, needing ? c.check / needing : 0.0, qPrintable(tally(c.outcomes)), c.exportAfter,
                     ratio);
     }
