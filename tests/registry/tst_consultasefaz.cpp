@@ -909,6 +909,222 @@ private Q_SLOTS:
         QCOMPARE(m_server.requestCount(), 2);
     }
 
+    // Later orders of a taxpayer take its one consult, also when the answer
+    // is not kept for the day; every order still gets its occurrence, with
+    // the answer as it came, and a blocked client its block history.
+    void oneConsultPerTaxpayer()
+    {
+        const QByteArray especial = "<retConsCad versao=\"2.00\"><infCons><cStat>111</cStat><xMotivo>{a,b} \\ \"NULL\"</xMotivo>"
+                                    "<infCad><IE>1</IE><UF>SP</UF><cSit>1</cSit><xNome>A \\ B, {C}</xNome></infCad>"
+                                    "</infCons></retConsCad>";
+        m_server.respondeCom(Habilitado.cgc, QStringLiteral("SP"), fixa(200, especial));
+        const auto restore = qScopeGuard([this] {
+            m_server.registra(Habilitado.cgc, QStringLiteral("SP"), {registroDe(Habilitado, QStringLiteral("1"))});
+        });
+        const QList<int> pool = poolAscending();
+        const QList<Cliente> deQuem = {SemInscricao, Bloqueado, Habilitado, SemInscricao, Bloqueado, Habilitado};
+        QList<Pedido> pedidos;
+        for (int i = 0; i < deQuem.size(); ++i)
+            pedidos.append({pool[i], deQuem[i], 2, true});
+        prepare(pedidos);
+        auto form = openConsole();
+        frame::DataGrid &grid = form->grid(OrderList::Pendentes);
+        tick(grid, pedidos);
+        grid.sortByField(QStringLiteral("SEQUENCIAL_PEDIDO"), Qt::AscendingOrder);
+        TF_ConsultaClienteSefazMultiSelecao check(grid, form.get());
+        QVERIFY(run(check));
+        QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join(u'\n')));
+
+        QStringList asked;
+        for (const test::EdocRequest &r : m_server.requests())
+            asked << r.queryValue(QStringLiteral("CNPJConsCad"));
+        QCOMPARE(asked, (QStringList{SemInscricao.cgc, Bloqueado.cgc, Habilitado.cgc}));
+
+        const QStringList situacoes = {"ISENTO", "BLOQUEADO", "HABILITADO", "ISENTO", "BLOQUEADO", "HABILITADO"};
+        QList<Linha> expected;
+        for (int i = 0; i < deQuem.size(); ++i) {
+            const bool b = situacoes[i] == u"BLOQUEADO";
+            expected.append({m_pool[pool[i]], cliente(deQuem[i]), situacoes[i], b ? "SIM" : "NÃO", b ? "Red" : "Green"});
+            QCOMPARE(situacaoSintegra(m_pool[pool[i]]), b ? QStringLiteral("B") : QStringLiteral("H"));
+            QCOMPARE(ticked(grid, m_pool[pool[i]]), !b);
+        }
+        QCOMPARE(linhas(check), expected);
+
+        // Occurrences numbered in the list's order, each with its taxpayer's answer.
+        db::Query o(*m_conn, QStringLiteral("select codigo_cliente, historico, nome_arquivo, arquivo from nuvra_fin.ocorrencia_cliente"
+                                            " where codigo_cliente between 990101 and 990108 order by sequencial_ocorrencia_cliente"));
+        o.exec();
+        QCOMPARE(o.rowCount(), deQuem.size());
+        const QString hoje = QDate::currentDate().toString(QStringLiteral("ddMMyyyy"));
+        QHash<int, QString> arquivos;
+        for (int i = 0; i < deQuem.size(); ++i, o.next()) {
+            QCOMPARE(o.value(QStringLiteral("codigo_cliente")).toInt(), deQuem[i].codigo);
+            QCOMPARE(o.text(QStringLiteral("historico")), Consultado);
+            QCOMPARE(o.text(QStringLiteral("nome_arquivo")), deQuem[i].cgc + hoje + QStringLiteral(".xml"));
+            const QString arquivo = o.text(QStringLiteral("arquivo"));
+            QVERIFY(arquivo.contains(QStringLiteral("<cStat>")));
+            QCOMPARE(arquivos.value(deQuem[i].codigo, arquivo), arquivo);
+            arquivos.insert(deQuem[i].codigo, arquivo);
+        }
+        QCOMPARE(arquivos.value(Habilitado.codigo), QString::fromUtf8(especial) + QStringLiteral("\r\n"));
+        QCOMPARE(scalar(QStringLiteral("select count(*) from nuvra_fin.historico_bloqueio_cliente where codigo_cliente = :c"),
+                        {{QStringLiteral("c"), Bloqueado.codigo}})
+                     .toInt(),
+                 2);
+
+        // Registrations are kept for the day as they came; "not a taxpayer" is not.
+        db::Query c(*m_conn, QStringLiteral("select cnpj, xml from nuvra.cache_cadastro order by cnpj"));
+        c.exec();
+        QCOMPARE(c.rowCount(), 2);
+        QCOMPARE(c.text(QStringLiteral("cnpj")), Habilitado.cgc);
+        QCOMPARE(c.text(QStringLiteral("xml")), QString::fromUtf8(especial));
+        c.next();
+        QCOMPARE(c.text(QStringLiteral("cnpj")), Bloqueado.cgc);
+    }
+
+    // The pending list as the command line hands it over.
+    frame::RowSet listaDe(const QList<std::tuple<double, Cliente, QString>> &pedidos)
+    {
+        frame::RowSet rows({QStringLiteral("SELECIONADO"), QStringLiteral("CONSULTA_SEFAZ"), QStringLiteral("SEQUENCIAL_PEDIDO"),
+                            QStringLiteral("CGC"), QStringLiteral("UF"), QStringLiteral("TIPO_PESSOA"), QStringLiteral("CODIGO_EMPRESA"),
+                            QStringLiteral("CODIGO_CLIENTE"), QStringLiteral("REPRESENTANTE")});
+        for (const auto &[pedido, c, uf] : pedidos)
+            rows.appendRow({1, 1, pedido, c.cgc, uf, c.tipo, 1, c.codigo, m_representante});
+        return rows;
+    }
+
+    // An answer that cannot be kept for the day leaves its taxpayer
+    // unconsulted, as a failed consult does; the other orders are written
+    // as usual.
+    void answerThatCannotBeKept()
+    {
+        const QList<int> pool = poolAscending();
+        prepare({});
+        const QString spx = QStringLiteral("SPX"); // longer than the cache's column
+        m_server.registra(Habilitado.cgc, spx, {registroDe(Habilitado, QStringLiteral("1"))});
+        const double p0 = m_pool[pool[0]], p1 = m_pool[pool[1]], p2 = m_pool[pool[2]];
+        const frame::RowSet rows = listaDe({{p0, Habilitado, spx}, {p1, Bloqueado, QStringLiteral("SP")}, {p2, Habilitado, spx}});
+        registry::TF_SEFAZ sefaz;
+        frame::RowSet resultado = registry::novoResultadoConsulta();
+        test::ScriptedMessages messages;
+        test::RecordingProgress progress;
+        QList<int> fora;
+        const registry::ResumoConsulta resumo = registry::consultaClientesSefaz(
+            sefaz, rows, {0, 1, 2}, [&](int row) { fora << row; }, resultado, messages, progress);
+
+        QCOMPARE(m_server.requestCount(), 2);
+        QStringList situacoes;
+        for (int r = 0; r < resultado.rowCount(); ++r)
+            situacoes << resultado.value(r, QStringLiteral("SITUACAO")).toString();
+        QCOMPARE(situacoes, (QStringList{"NAO CONSULTADO", "BLOQUEADO", "NAO CONSULTADO"}));
+        QCOMPARE(resultado.value(0, QStringLiteral("COR")).toString(), QStringLiteral("clBlack"));
+        QCOMPARE(fora, QList<int>{1});
+        QCOMPARE(resumo.naoConsultados, QList<double>{double(Habilitado.codigo)});
+        QCOMPARE(resumo.semResposta, 0);
+        QCOMPARE(messages.shown, QStringList());
+        QCOMPARE((QStringList{situacaoSintegra(p0), situacaoSintegra(p1), situacaoSintegra(p2)}), (QStringList{"N", "B", "N"}));
+        db::Query o(*m_conn, QStringLiteral("select codigo_cliente, historico, arquivo is null as sem_arquivo from nuvra_fin.ocorrencia_cliente"
+                                            " where codigo_cliente between 990101 and 990108 order by sequencial_ocorrencia_cliente"));
+        o.exec();
+        QStringList ocorrencias;
+        for (; !o.eof(); o.next())
+            ocorrencias << QStringLiteral("%1 %2 %3").arg(o.text(QStringLiteral("codigo_cliente")),
+                                                          o.text(QStringLiteral("historico")) == Consultado ? "Z" : "N",
+                                                          o.value(QStringLiteral("sem_arquivo")).toBool() ? "-" : "xml");
+        QCOMPARE(ocorrencias, (QStringList{QStringLiteral("%1 N -").arg(Habilitado.codigo), QStringLiteral("%1 Z xml").arg(Bloqueado.codigo),
+                                           QStringLiteral("%1 N -").arg(Habilitado.codigo)}));
+        QCOMPARE(scalar(QStringLiteral("select count(*) from nuvra_fin.historico_bloqueio_cliente where codigo_cliente = :c"),
+                        {{QStringLiteral("c"), Bloqueado.codigo}})
+                     .toInt(),
+                 1);
+        QCOMPARE(scalar(QStringLiteral("select string_agg(cnpj || ' ' || uf, ',') from nuvra.cache_cadastro")).toString(),
+                 Bloqueado.cgc + QStringLiteral(" SP"));
+    }
+
+    // Every order of the database, of forty taxpayers, one in four blocked:
+    // one request per taxpayer, every order written and listed in order.
+    void manyOrders()
+    {
+        prepare({});
+        db::Query q(*m_conn, QStringLiteral("select sequencial_pedido, situacao_sintegra from nuvra_ven.pedido order by sequencial_pedido"));
+        q.exec();
+        QVERIFY(q.rowCount() >= 200);
+        QList<std::tuple<double, Cliente, QString>> lista;
+        QList<std::pair<double, QVariant>> antes;
+        const QList<Cliente> codigos = {Habilitado, Bloqueado, SemInscricao, SemResposta, PedidoTravado, NaoMarcado, SemConsulta};
+        for (int r = 0; r < q.rowCount(); ++r) {
+            const int t = r % 40;
+            Cliente c = codigos[r % codigos.size()];
+            c.cgc = QStringLiteral("10.%1.000/0001-00").arg(t, 3, 10, QLatin1Char('0'));
+            lista.append({q.value(r, 0).toDouble(), c, QStringLiteral("SP")});
+            antes.append({q.value(r, 0).toDouble(), q.value(r, 1)});
+        }
+        const auto restore = qScopeGuard([&] {
+            QStringList pedidos, situacoes;
+            for (const auto &[p, s] : antes) {
+                pedidos << QString::number(qint64(p));
+                situacoes << (s.isNull() ? QStringLiteral("NULL") : s.toString());
+            }
+            sql(QStringLiteral("update nuvra_ven.pedido p set situacao_sintegra = nullif(v.s, 'NULL')"
+                               "  from unnest(cast(:p as numeric[]), cast(:s as text[])) v(p, s) where p.sequencial_pedido = v.p"),
+                {{QStringLiteral("p"), QString(u'{' + pedidos.join(u',') + u'}')},
+                 {QStringLiteral("s"), QString(u'{' + situacoes.join(u',') + u'}')}});
+        });
+        sql(QStringLiteral("update nuvra_ven.pedido set situacao_sintegra = null"));
+        for (int t = 0; t < 40; ++t) {
+            Cliente c{0, QStringLiteral("10.%1.000/0001-00").arg(t, 3, 10, QLatin1Char('0')), QStringLiteral("J")};
+            m_server.registra(c.cgc, QStringLiteral("SP"), {registroDe(c, t % 4 == 0 ? QStringLiteral("0") : QStringLiteral("1"))});
+        }
+        const frame::RowSet rows = listaDe(lista);
+        QList<int> ordem;
+        for (int r = 0; r < rows.rowCount(); ++r)
+            ordem << r;
+        registry::TF_SEFAZ sefaz;
+        frame::RowSet resultado = registry::novoResultadoConsulta();
+        test::ScriptedMessages messages;
+        test::RecordingProgress progress;
+        QList<int> fora;
+        registry::consultaClientesSefaz(sefaz, rows, ordem, [&](int row) { fora << row; }, resultado, messages, progress);
+
+        QCOMPARE(m_server.requestCount(), 40);
+        QCOMPARE(progress.position, rows.rowCount());
+        QCOMPARE(resultado.rowCount(), rows.rowCount());
+        QList<int> bloqueados;
+        QList<int> ocorrenciasEsperadas;
+        for (int r = 0; r < rows.rowCount(); ++r) {
+            const bool b = (r % 40) % 4 == 0;
+            if (b)
+                bloqueados << r;
+            ocorrenciasEsperadas << std::get<1>(lista[r]).codigo;
+            QCOMPARE(resultado.value(r, QStringLiteral("PEDIDO")).toDouble(), std::get<0>(lista[r]));
+            QCOMPARE(resultado.value(r, QStringLiteral("SITUACAO")).toString(), b ? QStringLiteral("BLOQUEADO") : QStringLiteral("HABILITADO"));
+        }
+        QCOMPARE(fora, bloqueados);
+        QList<double> numeros;
+        QStringList esperadas;
+        for (int r = 0; r < lista.size(); ++r) {
+            numeros << std::get<0>(lista[r]);
+            esperadas << ((r % 40) % 4 == 0 ? QStringLiteral("B") : QStringLiteral("H"));
+        }
+        QCOMPARE(scalar(QStringLiteral("select count(*) from nuvra_ven.pedido p"
+                                       "  join unnest(cast(:p as numeric[]), cast(:s as text[])) v(p, s) on v.p = p.sequencial_pedido"
+                                       " where p.situacao_sintegra = v.s"),
+                        {{QStringLiteral("p"), db::numericArray(numeros)},
+                         {QStringLiteral("s"), QString(u'{' + esperadas.join(u',') + u'}')}})
+                     .toInt(),
+                 int(lista.size()));
+        db::Query o(*m_conn, QStringLiteral("select codigo_cliente from nuvra_fin.ocorrencia_cliente"
+                                            " where codigo_cliente between 990101 and 990108 order by sequencial_ocorrencia_cliente"));
+        o.exec();
+        QList<int> ocorrencias;
+        for (; !o.eof(); o.next())
+            ocorrencias << o.value(QStringLiteral("codigo_cliente")).toInt();
+        QCOMPARE(ocorrencias, ocorrenciasEsperadas);
+        QCOMPARE(scalar(QStringLiteral("select count(*) from nuvra_fin.historico_bloqueio_cliente where codigo_cliente between 990101 and 990108")).toInt(),
+                 int(bloqueados.size()));
+        QCOMPARE(scalar(QStringLiteral("select count(*) from nuvra.cache_cadastro")).toInt(), 40);
+    }
+
     // The command line asks before the check: without --yes nothing is
     // consulted and nothing written.
     void commandLineAsksBeforeTheCheck()

@@ -31,12 +31,16 @@ struct ResumoConsulta {
 // The batch check before an export: for each row of ordem (rows of pedidos
 // in list order) that needs it, consults the client, records the outcome
 // in the host database and appends it to resultado; desmarca(row) takes a
-// blocked client's order out of the selection. An order that fails gets an
-// error row and the check goes on. Once the server has failed to answer,
-// the clients the cache cannot answer are not asked again; messages then
-// hears once (a warning) how many were left unconsulted.
+// blocked client's order out of the selection. Each taxpayer (CNPJ and
+// state) is consulted once; its other orders take that outcome. The
+// outcomes are recorded together when the check ends, in one transaction;
+// an order whose writes fail gets an error row and the others stay
+// recorded. Once the server has failed to answer, the clients the cache
+// cannot answer are not asked again; messages then hears once (a warning)
+// how many were left unconsulted.
 // An empty list, or the consult object cancelled, ends it with SilentAbort;
-// nothing is written for the order that was being consulted.
+// the orders decided before the stop are recorded, nothing for the order
+// that was being consulted nor those after it.
 ResumoConsulta consultaClientesSefaz(TF_SEFAZ &sefaz, const frame::RowSet &pedidos, const QList<int> &ordem,
                                      const std::function<void(int row)> &desmarca, frame::RowSet &resultado,
                                      frame::Messages &messages, frame::Progress &progress);

@@ -1,4 +1,5 @@
 #include "registry/core/tf_sefaz.h"
+#include "registry/core/textarray.h"
 
 #include "frame/core/errors.h"
 
@@ -223,6 +224,108 @@ QString TF_SEFAZ::fetch(const QString &url, const QList<std::pair<QByteArray, QB
     }
 }
 
+TF_SEFAZ::Parametros TF_SEFAZ::parametrosDe(const db::Query &settings)
+{
+    const QString host = settings.text(QStringLiteral("edoc_host")).trimmed();
+    Parametros p;
+    p.base = (host.startsWith(QStringLiteral("http"), Qt::CaseInsensitive) ? host : QStringLiteral("http://") + host) +
+             u':' + settings.text(QStringLiteral("edoc_porta"));
+    p.grupo = settings.text(QStringLiteral("edoc_grupo"));
+    p.cnpjEmpresa = settings.text(QStringLiteral("cnpj"));
+    p.usuario = settings.text(QStringLiteral("edoc_usuario"));
+    p.senha = settings.text(QStringLiteral("edoc_senha"));
+    return p;
+}
+
+void TF_SEFAZ::preparaLote(const QList<std::pair<QString, QString>> &contribuintes)
+{
+    m_lote = false;
+    m_parametrosLote.reset();
+    m_guardadasLote.clear();
+    m_inscricaoLote.clear();
+    if (contribuintes.isEmpty())
+        return;
+    QStringList cnpjs, ufs;
+    for (const auto &[cnpj, uf] : contribuintes) {
+        cnpjs << cnpj;
+        ufs << uf;
+    }
+    try {
+        db::Query settings(QStringLiteral("Data_Base"));
+        settings.setSql(QStringLiteral(
+            "select p.edoc_host, p.edoc_porta, p.edoc_grupo, p.edoc_usuario, p.edoc_senha, e.cgc as cnpj\n"
+            "  from nuvra_nfe.parametros p\n"
+            "  join nuvra_fis.empresa e on e.codigo_empresa = p.codigo_empresa\n"
+            " where p.codigo_empresa = pkg_nuvra.get_empresa()"));
+        settings.exec();
+        std::optional<Parametros> parametros;
+        if (!settings.isEmpty())
+            parametros = parametrosDe(settings);
+
+        // The client's own registration decides among several (status 112):
+        // that of the first client, by code, whose taxpayer number has the same digits.
+        db::Query q(QStringLiteral("Data_Base"));
+        q.setSql(QStringLiteral(
+            "with t as (select * from unnest(cast(:CNPJS as text[]), cast(:UFS as text[])) with ordinality as t(cnpj, uf, n)),\n"
+            "     d as (select distinct cnpj, nuvra.so_numero(cnpj) as digitos from t),\n"
+            "     ie as (select distinct on (d.cnpj) d.cnpj, nuvra.so_numero(c.inscricao_estadual) as ie\n"
+            "              from d join nuvra_fin.cliente c on nuvra.so_numero(c.cgc) = d.digitos\n"
+            "             order by d.cnpj, c.codigo_cliente)\n"
+            "select t.cnpj, t.uf, ie.ie, c.xml\n"
+            "  from t\n"
+            "  left join ie on ie.cnpj = t.cnpj\n"
+            "  left join nuvra.cache_cadastro c\n"
+            "    on c.cnpj = t.cnpj and c.uf = t.uf and c.data >= localtimestamp(0) - interval '1 day'\n"
+            " order by t.n, c.data desc"));
+        q.bind(QStringLiteral("CNPJS"), textArray(cnpjs)).bind(QStringLiteral("UFS"), textArray(ufs)).exec();
+        QHash<QString, QStringList> guardadas;
+        QHash<QString, QString> inscricoes;
+        for (int r = 0; r < q.rowCount(); ++r) {
+            const QString cnpj = q.text(r, 0);
+            QStringList &xmls = guardadas[chave(cnpj, q.text(r, 1))];
+            if (!q.isNull(r, 3))
+                xmls << q.text(r, 3);
+            inscricoes.insert(cnpj, q.text(r, 2));
+        }
+        m_parametrosLote = parametros;
+        m_guardadasLote = std::move(guardadas);
+        m_inscricaoLote = std::move(inscricoes);
+        m_lote = true;
+    } catch (const std::exception &) {
+        // Each consult then reads what it needs and tells its own failure.
+        m_parametrosLote.reset();
+        m_guardadasLote.clear();
+        m_inscricaoLote.clear();
+    }
+}
+
+void TF_SEFAZ::guardaRespostas(const QList<Resposta> &respostas)
+{
+    if (respostas.isEmpty())
+        return;
+    QStringList cnpjs, ufs, xmls;
+    for (const Resposta &r : respostas) {
+        cnpjs << r.cnpj;
+        ufs << r.uf;
+        xmls << r.xml;
+    }
+    // One statement, so the clean-up, the replacements and the new rows commit together.
+    db::Query store(QStringLiteral("Data_Base"));
+    store.setSql(QStringLiteral(
+        "with antigos as (delete from nuvra.cache_cadastro where data <= localtimestamp(0)::date - 2),\n"
+        "     estes as (delete from nuvra.cache_cadastro c\n"
+        "                using unnest(cast(:CNPJS as text[]), cast(:UFS as text[])) as v(cnpj, uf)\n"
+        "                where c.cnpj = v.cnpj and c.uf = v.uf)\n"
+        "insert into nuvra.cache_cadastro (cnpj, uf, xml)\n"
+        "select cnpj, uf, xml from unnest(cast(:CNPJS as text[]), cast(:UFS as text[]), cast(:XMLS as text[]))\n"
+        "       with ordinality as v(cnpj, uf, xml, n)\n"
+        " order by n"));
+    store.bind(QStringLiteral("CNPJS"), textArray(cnpjs))
+        .bind(QStringLiteral("UFS"), textArray(ufs))
+        .bind(QStringLiteral("XMLS"), textArray(xmls));
+    store.exec();
+}
+
 bool TF_SEFAZ::ExecutaConsultaCadastro(const QString &CNPJ, const QString &UF, TXMLCadastro &cadastro)
 {
     const auto failed = [&cadastro](const QString &reason) {
@@ -232,34 +335,39 @@ bool TF_SEFAZ::ExecutaConsultaCadastro(const QString &CNPJ, const QString &UF, T
         return false;
     };
     try {
-        // The settings and this client's stored answers of the last 24 hours, in one round trip.
-        db::Query settings(QStringLiteral("Data_Base"));
-        settings.setSql(QStringLiteral(
-            "select p.edoc_host, p.edoc_porta, p.edoc_grupo, p.edoc_usuario, p.edoc_senha, e.cgc as cnpj, c.xml\n"
-            "  from nuvra_nfe.parametros p\n"
-            "  join nuvra_fis.empresa e on e.codigo_empresa = p.codigo_empresa\n"
-            "  left join nuvra.cache_cadastro c\n"
-            "    on c.cnpj = :pCNPJ and c.uf = :pUF and c.data >= localtimestamp(0) - interval '1 day'\n"
-            " where p.codigo_empresa = pkg_nuvra.get_empresa()\n"
-            " order by c.data desc"));
-        settings.bind(QStringLiteral("pCNPJ"), CNPJ).bind(QStringLiteral("pUF"), UF).exec();
-        if (settings.isEmpty())
-            return failed(QStringLiteral("Parametros NFE não configurado para a empresa"));
-
-        const QString host = settings.text(QStringLiteral("edoc_host")).trimmed();
-        const QString base = (host.startsWith(QStringLiteral("http"), Qt::CaseInsensitive) ? host
-                                                                                          : QStringLiteral("http://") + host) +
-                             u':' + settings.text(QStringLiteral("edoc_porta"));
-        const QString grupo = settings.text(QStringLiteral("edoc_grupo"));
-        const QString cnpjEmpresa = settings.text(QStringLiteral("cnpj"));
-        const QString usuario = settings.text(QStringLiteral("edoc_usuario"));
-        const QString senha = settings.text(QStringLiteral("edoc_senha"));
+        const QString naoConfigurado = QStringLiteral("Parametros NFE não configurado para a empresa");
+        Parametros parametros;
+        QStringList guardadas; // newest first
+        const auto lote = m_lote ? m_guardadasLote.constFind(chave(CNPJ, UF)) : m_guardadasLote.cend();
+        if (lote != m_guardadasLote.cend()) {
+            if (!m_parametrosLote)
+                return failed(naoConfigurado);
+            parametros = *m_parametrosLote;
+            guardadas = *lote;
+        } else {
+            // The settings and this client's stored answers of the last 24 hours, in one round trip.
+            db::Query settings(QStringLiteral("Data_Base"));
+            settings.setSql(QStringLiteral(
+                "select p.edoc_host, p.edoc_porta, p.edoc_grupo, p.edoc_usuario, p.edoc_senha, e.cgc as cnpj, c.xml\n"
+                "  from nuvra_nfe.parametros p\n"
+                "  join nuvra_fis.empresa e on e.codigo_empresa = p.codigo_empresa\n"
+                "  left join nuvra.cache_cadastro c\n"
+                "    on c.cnpj = :pCNPJ and c.uf = :pUF and c.data >= localtimestamp(0) - interval '1 day'\n"
+                " where p.codigo_empresa = pkg_nuvra.get_empresa()\n"
+                " order by c.data desc"));
+            settings.bind(QStringLiteral("pCNPJ"), CNPJ).bind(QStringLiteral("pUF"), UF).exec();
+            if (settings.isEmpty())
+                return failed(naoConfigurado);
+            parametros = parametrosDe(settings);
+            for (; !settings.eof(); settings.next())
+                guardadas << settings.text(QStringLiteral("xml"));
+        }
 
         // A stored answer counts only when it is a registration.
         QString answer;
-        for (; !settings.eof(); settings.next()) {
-            if (respostaCadastral(settings.text(QStringLiteral("xml")))) {
-                answer = settings.text(QStringLiteral("xml"));
+        for (const QString &xml : std::as_const(guardadas)) {
+            if (respostaCadastral(xml)) {
+                answer = xml;
                 break;
             }
         }
@@ -270,24 +378,23 @@ bool TF_SEFAZ::ExecutaConsultaCadastro(const QString &CNPJ, const QString &UF, T
                 return failed(QStringLiteral("Not sent: the server did not answer an earlier consult"));
             }
             const auto encoded = [](const QString &value) { return QString::fromLatin1(QUrl::toPercentEncoding(value)); };
-            const QString url = base + QStringLiteral("/ManagerAPIWeb/nfe/conscad?grupo=") + encoded(grupo) +
-                                QStringLiteral("&cnpj=") + encoded(cnpjEmpresa) + QStringLiteral("&CNPJConsCad=") +
-                                encoded(CNPJ) + QStringLiteral("&UF=") + encoded(UF);
+            const QString url = parametros.base + QStringLiteral("/ManagerAPIWeb/nfe/conscad?grupo=") +
+                                encoded(parametros.grupo) + QStringLiteral("&cnpj=") + encoded(parametros.cnpjEmpresa) +
+                                QStringLiteral("&CNPJConsCad=") + encoded(CNPJ) + QStringLiteral("&UF=") + encoded(UF);
             answer = fetch(url,
                            {{"encode", "true"},
-                            {"cnpj", cnpjEmpresa.toUtf8()},
-                            {"grupo", grupo.toUtf8()},
+                            {"cnpj", parametros.cnpjEmpresa.toUtf8()},
+                            {"grupo", parametros.grupo.toUtf8()},
                             {"Accept", "text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8"}},
-                           usuario, senha);
+                           parametros.usuario, parametros.senha);
             if (answer.size() <= 4000 && respostaCadastral(answer)) {
-                // One statement, so the clean-up, the replacement and the new row commit together.
-                db::Query store(QStringLiteral("Data_Base"));
-                store.setSql(QStringLiteral(
-                    "with antigos as (delete from nuvra.cache_cadastro where data <= localtimestamp(0)::date - 2),\n"
-                    "     deste as (delete from nuvra.cache_cadastro where cnpj = :pCNPJ and uf = :pUF)\n"
-                    "insert into nuvra.cache_cadastro (cnpj, uf, xml) values (:pCNPJ, :pUF, :pXML)"));
-                store.bind(QStringLiteral("pCNPJ"), CNPJ).bind(QStringLiteral("pUF"), UF).bind(QStringLiteral("pXML"), answer);
-                store.exec();
+                if (lote != m_guardadasLote.cend()) {
+                    // Read as stored by a later consult of the run.
+                    respostasAGuardar.append({CNPJ, UF, answer});
+                    m_guardadasLote[chave(CNPJ, UF)].prepend(answer);
+                } else {
+                    guardaRespostas({{CNPJ, UF, answer}});
+                }
             }
         }
 
@@ -344,12 +451,18 @@ int TF_SEFAZ::ConsultaCNPJ(const QString &CNPJ, const QString &UF, double Codigo
 
     // Several registrations of the CNPJ in the state: the client's own, or an enabled one.
     try {
-        db::Query own(QStringLiteral("Data_Base"));
-        own.setSql(QStringLiteral("select nuvra.so_numero(inscricao_estadual) as ie from nuvra_fin.cliente\n"
-                                  " where nuvra.so_numero(cgc) = nuvra.so_numero(:CNPJ)\n"
-                                  " order by codigo_cliente limit 1"));
-        own.bind(QStringLiteral("CNPJ"), CNPJ).exec();
-        const QString ownIe = own.isEmpty() ? QString() : own.text(QStringLiteral("ie"));
+        QString ownIe;
+        if (const auto lida = m_lote ? m_inscricaoLote.constFind(CNPJ) : m_inscricaoLote.cend();
+            lida != m_inscricaoLote.cend()) {
+            ownIe = *lida;
+        } else {
+            db::Query own(QStringLiteral("Data_Base"));
+            own.setSql(QStringLiteral("select nuvra.so_numero(inscricao_estadual) as ie from nuvra_fin.cliente\n"
+                                      " where nuvra.so_numero(cgc) = nuvra.so_numero(:CNPJ)\n"
+                                      " order by codigo_cliente limit 1"));
+            own.bind(QStringLiteral("CNPJ"), CNPJ).exec();
+            ownIe = own.isEmpty() ? QString() : own.text(QStringLiteral("ie"));
+        }
 
         const QString &xml = found.XML;
         const QString open = QStringLiteral("<infCad>");

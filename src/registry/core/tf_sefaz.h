@@ -1,12 +1,17 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QSslCertificate>
 #include <QString>
 #include <memory>
+#include <optional>
 
 namespace nuvra::net {
 class ServiceClient;
+}
+namespace nuvra::db {
+class Query;
 }
 
 namespace nuvra::registry {
@@ -86,6 +91,22 @@ public:
     // NaoConsultado without a request.
     void cancela();
     bool cancelada() const { return m_cancelada; }
+
+    // For a check of many clients: the settings, the stored answers and the
+    // clients' own state registrations of these taxpayers (CNPJ, UF) are read
+    // at once, and their consults read no more; the answers they get to keep
+    // for a day wait in respostasAGuardar for the caller's writing. A failed
+    // read leaves each consult to read for itself.
+    void preparaLote(const QList<std::pair<QString, QString>> &contribuintes);
+    struct Resposta {
+        QString cnpj;
+        QString uf;
+        QString xml;
+    };
+    QList<Resposta> respostasAGuardar;
+    // Keeps the answers for a day, in one statement: what was stored for
+    // these taxpayers and what is older than the day before yesterday goes.
+    static void guardaRespostas(const QList<Resposta> &respostas);
     // The last consult got no answer: the server did not answer it, or had
     // already failed to answer one and was not asked again.
     bool semResposta() const { return m_semResposta; }
@@ -97,7 +118,23 @@ private:
     QString fetch(const QString &url, const QList<std::pair<QByteArray, QByteArray>> &headers, const QString &user,
                   const QString &password);
 
+    struct Parametros {
+        QString base;
+        QString grupo;
+        QString cnpjEmpresa;
+        QString usuario;
+        QString senha;
+    };
+    static Parametros parametrosDe(const db::Query &settings);
+    static QString chave(const QString &cnpj, const QString &uf) { return cnpj + u'\x1f' + uf; }
+
     std::unique_ptr<net::ServiceClient> m_client;
+    // Read by preparaLote: whether it ran, the settings (none: not configured),
+    // the stored answers per taxpayer (newest first) and the own registrations per CNPJ.
+    bool m_lote = false;
+    std::optional<Parametros> m_parametrosLote;
+    QHash<QString, QStringList> m_guardadasLote;
+    QHash<QString, QString> m_inscricaoLote;
     int m_readTimeoutMs = DefaultReadTimeoutMs;
     QList<QSslCertificate> m_extraCas;
     QString m_caProblem;
