@@ -90,16 +90,17 @@ int main(int argc, char **argv)
     const auto wholeRun = [&] {
         console::gerarRemessa({parametros, 1, rows, ticked, false, frame::DataServidor()}, messages, progress);
         using console::OrderList;
+        frame::RowSet pendingShown = rows, sentShown = sentList; // the lists on screen
         pendingPart = bench::bestOf(1, [&] {
-            leftPending = console::mergeOrderRows(rows, console::readOrderRows(OrderList::Pendentes, 1, from, to, touchedKeys),
-                                                  touched, {})
-                              .rowCount();
+            console::mergeOrderRows(pendingShown, console::readOrderRows(OrderList::Pendentes, 1, from, to, touchedKeys),
+                                    touched, {});
         });
         sentPart = bench::bestOf(1, [&] {
-            nowSent = console::mergeOrderRows(sentList, console::sentRowsFromPending(rows, sentList.fieldNames(), touchedKeys),
-                                              touched, {})
-                          .rowCount();
+            console::mergeOrderRows(sentShown, console::sentRowsFromPending(rows, sentList.fieldNames(), touchedKeys),
+                                    touched, {});
         });
+        leftPending = pendingShown.rowCount();
+        nowSent = sentShown.rowCount();
         refresh = pendingPart + sentPart;
     };
 

@@ -222,8 +222,8 @@ frame::RowSet sentRowsFromPending(const frame::RowSet &pending, const QStringLis
     return out;
 }
 
-frame::RowSet mergeOrderRows(const frame::RowSet &shown, const frame::RowSet &fresh, const QSet<qint64> &pedidos,
-                             const QSet<qint64> &ticked)
+void mergeOrderRows(frame::RowSet &shown, const frame::RowSet &fresh, const QSet<qint64> &pedidos,
+                    const QSet<qint64> &ticked)
 {
     const int key = shown.requireField(QStringLiteral("SEQUENCIAL_PEDIDO"));
     const int tick = shown.requireField(QStringLiteral("SELECIONADO"));
@@ -234,28 +234,24 @@ frame::RowSet mergeOrderRows(const frame::RowSet &shown, const frame::RowSet &fr
     const auto keyOf = [key](const frame::RowSet &r, int row) { return qint64(r.value(row, key).toDouble()); };
     frame::RowSet out(fields);
     out.reserveRows(shown.rowCount() + fresh.rowCount());
-    const auto take = [&](const frame::RowSet &from, int row, const QVariant *tickValue) {
-        out.appendRowOf(from, row);
-        if (tickValue)
-            out.setValue(out.rowCount() - 1, tick, *tickValue);
-    };
-    // Both are in order of the key: one merge, the fresh row in place of the old.
+    // Both are in order of the key: one merge, the fresh row in place of the
+    // old; the rows kept are moved, not copied.
     int i = 0, j = 0;
     while (i < shown.rowCount() || j < fresh.rowCount()) {
         const bool fromFresh = j < fresh.rowCount() && (i >= shown.rowCount() || keyOf(fresh, j) <= keyOf(shown, i));
         if (fromFresh) {
             const qint64 k = keyOf(fresh, j);
-            const QVariant t = ticked.contains(k) ? 1 : 0;
-            take(fresh, j++, &t);
+            out.appendRowOf(fresh, j++);
+            out.setValue(out.rowCount() - 1, tick, ticked.contains(k) ? 1 : 0);
             if (i < shown.rowCount() && keyOf(shown, i) == k)
                 ++i;
         } else {
             if (!pedidos.contains(keyOf(shown, i))) // untouched: as it was, tick and all
-                take(shown, i, nullptr);
+                out.takeRowOf(shown, i);
             ++i;
         }
     }
-    return out;
+    shown = std::move(out);
 }
 
 frame::RowSet readOrderList(OrderList list, const QVariant &codigoEmpresa, const QDate &from, const QDate &to,

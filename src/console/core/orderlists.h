@@ -46,8 +46,9 @@ frame::RowSet sentRowsFromPending(const frame::RowSet &pending, const QStringLis
 // shown with the rows of pedidos replaced by fresh (read by readOrderRows):
 // each order of pedidos takes its fresh row, or leaves when it has none;
 // fresh orders not shown join in key order. Other rows keep their ticks;
-// an order of pedidos is ticked when it is in ticked.
-frame::RowSet mergeOrderRows(const frame::RowSet &shown, const frame::RowSet &fresh, const QSet<qint64> &pedidos,
-                             const QSet<qint64> &ticked);
+// an order of pedidos is ticked when it is in ticked. In place; shown is
+// left as it was when the columns differ.
+void mergeOrderRows(frame::RowSet &shown, const frame::RowSet &fresh, const QSet<qint64> &pedidos,
+                    const QSet<qint64> &ticked);
 
 } // namespace nuvra::console

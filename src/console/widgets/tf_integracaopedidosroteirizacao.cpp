@@ -980,7 +980,8 @@ void TF_IntegracaoPedidosRoteirizacao::refreshOrders(const QSet<qint64> &pedidos
                     m_lidoNoPeriodo.value(OrderList::Pendentes) == period
                 ? sentRowsFromPending(grid(OrderList::Pendentes).rows(), g.rows().fieldNames(), keys)
                 : readOrderRows(OrderList::Enviados, codigoEmpresa(), period.first, period.second, keys);
-        g.replaceRows(mergeOrderRows(g.rows(), fresh, pedidos, ticked), QStringLiteral("SEQUENCIAL_PEDIDO"));
+        g.changeRows([&](frame::RowSet &rows) { mergeOrderRows(rows, fresh, pedidos, ticked); },
+                     QStringLiteral("SEQUENCIAL_PEDIDO"));
     } else {
         m_stale.insert(OrderList::Enviados); // read whole when shown
     }
@@ -988,7 +989,8 @@ void TF_IntegracaoPedidosRoteirizacao::refreshOrders(const QSet<qint64> &pedidos
         const auto period = m_lidoNoPeriodo.value(OrderList::Pendentes);
         frame::DataGrid &g = grid(OrderList::Pendentes);
         const frame::RowSet fresh = readOrderRows(OrderList::Pendentes, codigoEmpresa(), period.first, period.second, keys);
-        g.replaceRows(mergeOrderRows(g.rows(), fresh, pedidos, ticked), QStringLiteral("SEQUENCIAL_PEDIDO"));
+        g.changeRows([&](frame::RowSet &rows) { mergeOrderRows(rows, fresh, pedidos, ticked); },
+                     QStringLiteral("SEQUENCIAL_PEDIDO"));
     } else {
         m_stale.insert(OrderList::Pendentes);
     }

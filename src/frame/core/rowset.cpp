@@ -59,6 +59,16 @@ void RowSet::appendRowOf(const RowSet &other, int row)
     ++m_rows;
 }
 
+void RowSet::takeRowOf(RowSet &other, int row)
+{
+    if (other.m_fields.size() != m_fields.size() || row < 0 || row >= other.m_rows)
+        throw std::invalid_argument("RowSet::takeRowOf: another shape of row");
+    const auto first = other.m_values.begin() + qsizetype(size_t(row) * other.m_fields.size());
+    m_values.insert(m_values.end(), std::make_move_iterator(first),
+                    std::make_move_iterator(first + qsizetype(m_fields.size())));
+    ++m_rows;
+}
+
 void RowSet::clear()
 {
     m_values.clear();

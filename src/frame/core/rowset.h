@@ -30,8 +30,10 @@ public:
     QVariant value(int row, const QString &field) const { return value(row, requireField(field)); }
     void setValue(int row, int field, const QVariant &v) { m_values[size_t(row) * m_fields.size() + field] = v; }
     void appendRow(const QVariantList &values);
-    // A row of a set with the same fields, copied whole.
+    // A row of a set with the same fields, copied whole; or moved out of it
+    // (the other set's row is left with null values).
     void appendRowOf(const RowSet &other, int row);
+    void takeRowOf(RowSet &other, int row);
     void reserveRows(int rows) { m_values.reserve(size_t(rows) * m_fields.size()); }
     void clear();
 

@@ -329,13 +329,18 @@ void DataGrid::setRows(RowSet rows)
 
 void DataGrid::replaceRows(RowSet rows, const QString &keyField)
 {
+    changeRows([&rows](RowSet &shown) { shown = std::move(rows); }, keyField);
+}
+
+void DataGrid::changeRows(const std::function<void(RowSet &rows)> &change, const QString &keyField)
+{
     const int key = m_model->rows().fieldIndex(keyField);
     const int was = currentRow();
     const QVariant currentKey = key >= 0 && was >= 0 ? m_model->rows().value(was, key) : QVariant();
     const int shownAt = was >= 0 ? m_proxy->mapFromSource(m_model->index(was, 0)).row() : -1;
     QScrollBar *scroll = m_view->verticalScrollBar();
     const int scrolled = scroll->value();
-    m_model->setRows(std::move(rows));
+    m_model->changeRows(change);
     m_view->setRootIsDecorated(m_model->detailRows().rowCount() > 0);
     int row = -1;
     const int newKey = m_model->rows().fieldIndex(keyField);

@@ -63,6 +63,7 @@ public:
     // the one now in its place), the scroll position, the filter and the
     // sorting stay as the user left them.
     void replaceRows(RowSet rows, const QString &keyField);
+    void changeRows(const std::function<void(RowSet &rows)> &change, const QString &keyField);
 
     void setFilterVisible(bool visible);
     void setFilterText(const QString &text);

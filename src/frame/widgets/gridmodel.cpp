@@ -1,5 +1,7 @@
 #include "frame/widgets/gridmodel.h"
 
+#include <QScopeGuard>
+
 #include "frame/core/displayformat.h"
 
 #include <QDateTime>
@@ -51,6 +53,17 @@ void GridModel::setRows(RowSet rows)
     resolveFields();
     rebuildLinks();
     endResetModel();
+}
+
+void GridModel::changeRows(const std::function<void(RowSet &rows)> &change)
+{
+    beginResetModel();
+    const auto done = qScopeGuard([this] {
+        resolveFields();
+        rebuildLinks();
+        endResetModel();
+    });
+    change(m_rows);
 }
 
 void GridModel::resolveFields()

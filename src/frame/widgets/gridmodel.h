@@ -35,6 +35,9 @@ public:
     void setRowColor(RowColor color) { m_rowColor = std::move(color); }
 
     void setRows(RowSet rows);
+    // The rows changed where they are, without a copy; change must leave
+    // them whole if it throws.
+    void changeRows(const std::function<void(RowSet &rows)> &change);
     const RowSet &rows() const { return m_rows; }
     // Changes ticks of the given rows (values 0/1, or -1 to invert) with one repaint.
     void setTicks(const QList<int> &rows, int value);
