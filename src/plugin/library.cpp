@@ -5,6 +5,7 @@
 #include "frame/lookup/lookupdialogs.h"
 #include "frame/widgets/handler.h"
 #include "frame/core/helpers.h"
+#include "frame/core/language.h"
 #include "frame/widgets/qtuserio.h"
 #include "frame/core/session.h"
 
@@ -29,8 +30,6 @@ struct LibraryState {
     bool ownsApplication = false;
     TDataModule_Library *dataModule = nullptr;
     QPointer<console::TF_IntegracaoPedidosRoteirizacao> console;
-    QList<QTranslator *> translators;
-    std::optional<QLocale> hostLocale; // given back at unload
 };
 
 LibraryState &state()
@@ -63,78 +62,9 @@ QString libraryDir()
     return QCoreApplication::applicationDirPath();
 }
 
-// Qt's catalogues leave the key names in English: menus would show "Return"
-// for the key the user's keyboard calls Enter.
-class KeyNames : public QTranslator {
-public:
-    explicit KeyNames(QString enter) : m_enter(std::move(enter)) {}
-    QString translate(const char *context, const char *sourceText, const char *, int) const override
-    {
-        if (qstrcmp(context, "QShortcut") == 0 && qstrcmp(sourceText, "Return") == 0)
-            return m_enter;
-        return {};
-    }
-    bool isEmpty() const override { return false; }
-
-private:
-    QString m_enter;
-};
-
-void install(QTranslator *translator)
-{
-    QCoreApplication::installTranslator(translator);
-    state().translators << translator;
-}
-
-void install(const QString &name, const QString &folder)
-{
-    auto *translator = new QTranslator;
-    if (!translator->load(name, folder)) {
-        delete translator; // a language not installed keeps Qt's English
-        return;
-    }
-    install(translator);
-}
-
-void removeTranslations()
-{
-    LibraryState &s = state();
-    for (QTranslator *translator : std::as_const(s.translators)) {
-        QCoreApplication::removeTranslator(translator);
-        delete translator;
-    }
-    s.translators.clear();
-    if (s.hostLocale)
-        QLocale::setDefault(*std::exchange(s.hostLocale, std::nullopt));
-}
-
-// Qt's own texts (file and question dialogs, print preview, key names) and
-// the calendars follow the session's language: 1 Portuguese, 2 Spanish,
-// 3 English. Our windows are written in Portuguese; the other languages of
-// our own texts load when installed beside the library.
 void applyLanguage(int language)
 {
-    removeTranslations();
-    LibraryState &s = state();
-    s.hostLocale = QLocale();
-    const QString qtTranslations = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
-    switch (language) {
-    case 2:
-        QLocale::setDefault(QLocale(QLocale::Spanish));
-        install(QStringLiteral("qtbase_es"), qtTranslations);
-        install(new KeyNames(QStringLiteral("Intro")));
-        install(QStringLiteral("nuvra_roteirizacao_es"), libraryDir());
-        break;
-    case 3:
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-        install(QStringLiteral("nuvra_roteirizacao_en"), libraryDir());
-        break;
-    default:
-        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-        install(QStringLiteral("qtbase_pt_BR"), qtTranslations);
-        install(new KeyNames(QStringLiteral("Enter")));
-        break;
-    }
+    frame::applyLanguage(language, libraryDir());
 }
 
 } // namespace
@@ -161,7 +91,7 @@ void LibExit()
     freeLookupDialogs();
     delete std::exchange(F_Erro, nullptr); // puts the plain message box back
     delete std::exchange(s.dataModule, nullptr);
-    removeTranslations();
+    frame::removeLanguage();
     resetErrorSink();
     if (s.ownsApplication && QApplication::topLevelWidgets().isEmpty()) {
         delete QCoreApplication::instance();

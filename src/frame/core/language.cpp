@@ -1,0 +1,123 @@
+#include "frame/core/language.h"
+
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QList>
+#include <QLocale>
+#include <QTranslator>
+
+#include <optional>
+#include <utility>
+
+namespace nuvra::frame {
+
+namespace {
+
+struct Installed {
+    QList<QTranslator *> translators;
+    std::optional<QLocale> before; // given back when the language goes
+};
+
+Installed &installed()
+{
+    static Installed s;
+    return s;
+}
+
+// Qt's catalogues leave the key names in English: menus would show "Return"
+// for the key the user's keyboard calls Enter.
+class KeyNames : public QTranslator {
+public:
+    explicit KeyNames(QString enter) : m_enter(std::move(enter)) {}
+    QString translate(const char *context, const char *sourceText, const char *, int) const override
+    {
+        if (qstrcmp(context, "QShortcut") == 0 && qstrcmp(sourceText, "Return") == 0)
+            return m_enter;
+        return {};
+    }
+    bool isEmpty() const override { return false; }
+
+private:
+    QString m_enter;
+};
+
+void install(QTranslator *translator)
+{
+    QCoreApplication::installTranslator(translator);
+    installed().translators << translator;
+}
+
+void install(const QString &name, const QString &folder)
+{
+    auto *translator = new QTranslator;
+    if (!translator->load(name, folder)) {
+        delete translator; // a language not installed keeps the source texts
+        return;
+    }
+    install(translator);
+}
+
+} // namespace
+
+void removeLanguage()
+{
+    Installed &s = installed();
+    for (QTranslator *translator : std::as_const(s.translators)) {
+        QCoreApplication::removeTranslator(translator);
+        delete translator;
+    }
+    s.translators.clear();
+    if (s.before)
+        QLocale::setDefault(*std::exchange(s.before, std::nullopt));
+}
+
+void applyLanguage(int language, const QString &folder)
+{
+    removeLanguage();
+    installed().before = QLocale();
+    const QString qt = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    switch (language) {
+    case 2:
+        QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::LatinAmerica));
+        install(QStringLiteral("qtbase_es"), qt);
+        install(new KeyNames(QStringLiteral("Intro")));
+        install(QStringLiteral("nuvra_roteirizacao_es"), folder);
+        break;
+    case 3:
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        install(QStringLiteral("qtbase_en"), qt);
+        install(QStringLiteral("nuvra_roteirizacao_en"), folder);
+        break;
+    default:
+        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+        install(QStringLiteral("qtbase_pt_BR"), qt);
+        install(new KeyNames(QStringLiteral("Enter")));
+        break;
+    }
+}
+
+int languageFromName(const QString &name)
+{
+    const QString n = name.trimmed().toLower();
+    if (n.startsWith(u"es"))
+        return 2;
+    if (n.startsWith(u"en"))
+        return 3;
+    if (n.startsWith(u"pt"))
+        return 1;
+    return 0;
+}
+
+int languageFromEnvironment()
+{
+    for (const char *variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const QString value = qEnvironmentVariable(variable);
+        if (value.isEmpty())
+            continue;
+        const int language = languageFromName(value);
+        return language == 0 ? 1 : language; // the first one set decides
+    }
+    return 1;
+}
+
+} // namespace nuvra::frame
