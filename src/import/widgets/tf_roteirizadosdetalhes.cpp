@@ -1,12 +1,22 @@
 #include "import/widgets/tf_roteirizadosdetalhes.h"
 
+#include "import/widgets/manifestmap.h"
+
+#include "frame/core/lastfolder.h"
 #include "frame/core/rowset.h"
+#include "frame/core/userio.h"
 #include "frame/widgets/datagrid.h"
+#include "frame/widgets/handler.h"
+#include "frame/widgets/qtuserio.h"
 #include "planners/planners.h"
 
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QSplitter>
+#include <QToolButton>
 #include <QTreeView>
+#include <QVBoxLayout>
 
 namespace nuvra::importing {
 
@@ -27,7 +37,8 @@ constexpr int colunaRavex = 1;
 } // namespace
 
 TF_RoteirizadosDetalhes::TF_RoteirizadosDetalhes(QWidget *parent)
-    : frame::TF_Single_Form5(parent), qryRomaneios(QStringLiteral("Data_Base")), qryPedidos(QStringLiteral("Data_Base"))
+    : frame::TF_Single_Form5(parent), qryRomaneios(QStringLiteral("Data_Base")), qryPedidos(QStringLiteral("Data_Base")),
+      qryMapa(QStringLiteral("Data_Base"))
 {
     setObjectName(QStringLiteral("F_RoteirizadosDetalhes"));
     setWindowTitle(QStringLiteral("Pedidos Detalhes"));
@@ -56,6 +67,20 @@ TF_RoteirizadosDetalhes::TF_RoteirizadosDetalhes(QWidget *parent)
         " WHERE P.SEQUENCIAL_PEDIDO IN (SELECT RP.SEQUENCIAL_PEDIDO FROM NUVRA_VEN.RETORNO_ROTEIRIZADOR_PEDIDO RP\n"
         "                                WHERE RP.ID_RETORNO_ROTEIRIZADOR = :id_retorno_roteirizador)\n"
         " ORDER BY P.SEQUENCIAL_PEDIDO"));
+    // Where each order goes: its delivery place, else the client it is sent
+    // to, as the files sent to the planner had it.
+    qryMapa.setSql(QStringLiteral(
+        "SELECT P.SEQUENCIAL_ROMANEIO, P.SEQUENCIAL_PEDIDO, P.ORDEM_CARREGAMENTO,\n"
+        "       CASE WHEN L.SEQUENCIAL_LOCAL_ENTREGA IS NOT NULL THEN L.LATITUDE ELSE C.LATITUDE END LATITUDE,\n"
+        "       CASE WHEN L.SEQUENCIAL_LOCAL_ENTREGA IS NOT NULL THEN L.LONGITUDE ELSE C.LONGITUDE END LONGITUDE,\n"
+        "       R.POLYLINE_ROTEIRIZADOR\n"
+        "  FROM NUVRA_VEN.PEDIDO P\n"
+        "  JOIN NUVRA_VEN.ROMANEIO R ON R.SEQUENCIAL_ROMANEIO = P.SEQUENCIAL_ROMANEIO\n"
+        "  LEFT JOIN NUVRA_FIN.CLIENTE C ON C.CODIGO_CLIENTE = COALESCE(P.CODIGO_CLIENTE_REMESSA, P.CODIGO_CLIENTE)\n"
+        "  LEFT JOIN NUVRA_FIN.LOCAL_ENTREGA L ON L.SEQUENCIAL_LOCAL_ENTREGA = P.SEQUENCIAL_LOCAL_ENTREGA\n"
+        " WHERE P.SEQUENCIAL_PEDIDO IN (SELECT RP.SEQUENCIAL_PEDIDO FROM NUVRA_VEN.RETORNO_ROTEIRIZADOR_PEDIDO RP\n"
+        "                                WHERE RP.ID_RETORNO_ROTEIRIZADOR = :id_retorno_roteirizador)\n"
+        " ORDER BY P.SEQUENCIAL_ROMANEIO, P.ORDEM_CARREGAMENTO NULLS LAST, P.SEQUENCIAL_PEDIDO"));
 
     auto *faixa = new QWidget(clientArea());
     auto *faixaLayout = new QHBoxLayout(faixa);
@@ -69,13 +94,54 @@ TF_RoteirizadosDetalhes::TF_RoteirizadosDetalhes(QWidget *parent)
     faixaLayout->addStretch(1);
     clientLayout()->addWidget(faixa);
 
-    cxGridDetalhes = new frame::DataGrid(clientArea());
+    auto *divisao = new QSplitter(Qt::Horizontal, clientArea());
+    divisao->setObjectName(QStringLiteral("splMapa"));
+    divisao->setChildrenCollapsible(false);
+    cxGridDetalhes = new frame::DataGrid(divisao);
     cxGridDetalhes->setObjectName(QStringLiteral("cxGridDetalhes"));
     cxGridDetalhes->setFitToWidth(true);
-    clientLayout()->addWidget(cxGridDetalhes, 1);
+    divisao->addWidget(cxGridDetalhes);
+
+    auto *painel = new QWidget(divisao);
+    painel->setObjectName(QStringLiteral("pnlMapa"));
+    auto *painelLayout = new QVBoxLayout(painel);
+    painelLayout->setContentsMargins(2, 0, 0, 0);
+    mapaRomaneio = new ManifestMap(painel);
+    painelLayout->addWidget(mapaRomaneio, 1);
+    lblSemCoordenadas = new QLabel(painel);
+    lblSemCoordenadas->setObjectName(QStringLiteral("lblSemCoordenadas"));
+    lblSemCoordenadas->setWordWrap(true);
+    lblSemCoordenadas->setVisible(false);
+    painelLayout->addWidget(lblSemCoordenadas);
+    auto *botoes = new QHBoxLayout;
+    btnExportarImagem = new QToolButton(painel);
+    btnExportarImagem->setObjectName(QStringLiteral("btnExportarImagem"));
+    btnExportarImagem->setText(QStringLiteral("Exportar imagem"));
+    btnExportarImagem->setToolTip(QStringLiteral("Salvar o mapa do romaneio em PNG ou SVG"));
+    btnExportarImagem->setAutoRaise(true);
+    btnExportarImagem->setEnabled(false);
+    botoes->addWidget(btnExportarImagem);
+    botoes->addStretch(1);
+    painelLayout->addLayout(botoes);
+    divisao->addWidget(painel);
+    divisao->setStretchFactor(0, 3);
+    divisao->setStretchFactor(1, 2);
+    clientLayout()->addWidget(divisao, 1);
+
+    frame::onSignal(cxGridDetalhes, &frame::DataGrid::currentRowChanged, this, [this] { mostraMapa(); });
+    frame::onSignal(btnExportarImagem, &QToolButton::clicked, this, [this] { btnExportarImagemClick(); });
 }
 
 TF_RoteirizadosDetalhes::~TF_RoteirizadosDetalhes() = default;
+
+frame::Messages &TF_RoteirizadosDetalhes::messages()
+{
+    if (m_messages)
+        return *m_messages;
+    if (!m_ownMessages)
+        m_ownMessages = std::make_unique<frame::QtMessages>(this);
+    return *m_ownMessages;
+}
 
 void TF_RoteirizadosDetalhes::FormShow()
 {
@@ -99,6 +165,10 @@ void TF_RoteirizadosDetalhes::abreDetalhes()
     qryPedidos.close();
     qryPedidos.bind(QStringLiteral("id_retorno_roteirizador"), id.isNull() ? QVariant() : QVariant(id.toDouble()));
     qryPedidos.exec();
+    qryMapa.close();
+    qryMapa.bind(QStringLiteral("id_retorno_roteirizador"), id.isNull() ? QVariant() : QVariant(id.toDouble()));
+    qryMapa.exec();
+    m_paradas = frame::RowSet::fromQuery(qryMapa);
 
     // One header for both levels: the manifest's caption over the order's.
     const auto nivel = [](const QString &romaneio, const QString &pedido) -> QString {
@@ -131,6 +201,63 @@ void TF_RoteirizadosDetalhes::abreDetalhes()
     cxGridDetalhes->setColumns(shown);
     cxGridDetalhes->setRows(frame::RowSet::fromQuery(qryRomaneios));
     cxGridDetalhes->view()->expandAll();
+    mostraMapa();
+}
+
+void TF_RoteirizadosDetalhes::mostraMapa()
+{
+    const int row = cxGridDetalhes->currentRow();
+    const QVariant romaneio = row >= 0 ? cxGridDetalhes->rows().value(row, QStringLiteral("SEQUENCIAL_ROMANEIO")) : QVariant();
+    QList<MapStop> paradas;
+    QList<GeoPoint> trajeto;
+    if (!romaneio.isNull()) {
+        const int fRomaneio = m_paradas.requireField(QStringLiteral("SEQUENCIAL_ROMANEIO"));
+        const int fPedido = m_paradas.requireField(QStringLiteral("SEQUENCIAL_PEDIDO"));
+        const int fOrdem = m_paradas.requireField(QStringLiteral("ORDEM_CARREGAMENTO"));
+        const int fLatitude = m_paradas.requireField(QStringLiteral("LATITUDE"));
+        const int fLongitude = m_paradas.requireField(QStringLiteral("LONGITUDE"));
+        const int fTrajeto = m_paradas.requireField(QStringLiteral("POLYLINE_ROTEIRIZADOR"));
+        QString polyline;
+        for (int r = 0; r < m_paradas.rowCount(); ++r) {
+            if (m_paradas.value(r, fRomaneio).toDouble() != romaneio.toDouble())
+                continue;
+            paradas << MapStop{m_paradas.value(r, fPedido), m_paradas.value(r, fOrdem),
+                               parseCoordinate(m_paradas.value(r, fLatitude), m_paradas.value(r, fLongitude))};
+            polyline = m_paradas.value(r, fTrajeto).toString();
+        }
+        QList<GeoPoint> localizadas;
+        for (const MapStop &p : paradas)
+            if (p.place)
+                localizadas << *p.place;
+        trajeto = decodePolyline(polyline.trimmed());
+        if (!pathNearStops(trajeto, localizadas))
+            trajeto.clear();
+    }
+    if (romaneio.isNull())
+        mapaRomaneio->clear();
+    else
+        mapaRomaneio->setManifest(romaneio, paradas, trajeto);
+    const QStringList semCoordenadas = mapaRomaneio->withoutCoordinates();
+    lblSemCoordenadas->setText(QStringLiteral("Pedidos sem coordenadas: ") + semCoordenadas.join(QStringLiteral(", ")));
+    lblSemCoordenadas->setVisible(!semCoordenadas.isEmpty());
+    btnExportarImagem->setEnabled(!romaneio.isNull());
+}
+
+void TF_RoteirizadosDetalhes::btnExportarImagemClick()
+{
+    if (!mapaRomaneio->hasManifest())
+        return;
+    const QString kind = QStringLiteral("exportacao-mapa");
+    const QString file = messages().chooseSaveFile(QStringLiteral("Exportar imagem"),
+                                                   QStringLiteral("Imagem PNG (*.png)|*.PNG|Imagem SVG (*.svg)|*.SVG"),
+                                                   QStringLiteral("png"), frame::firstExistingFolder({frame::lastFolder(kind)}));
+    if (file.isEmpty())
+        return;
+    frame::rememberFolder(kind, file);
+    if (QFileInfo::exists(file) && !messages().confirm(QStringLiteral("Arquivo já existe. Deseja substituí-lo?")))
+        return;
+    mapaRomaneio->saveImage(file);
+    messages().information(QStringLiteral("Exportação da imagem concluída."));
 }
 
 } // namespace nuvra::importing
