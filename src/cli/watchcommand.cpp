@@ -306,8 +306,12 @@ db::Connection &session()
 
 bool sessionBroken()
 {
-    const db::Connection &c = session();
-    return !c.isOpen() || PQstatus(c.handle()) != CONNECTION_OK;
+    try {
+        const db::Connection &c = session();
+        return !c.isOpen() || PQstatus(c.handle()) != CONNECTION_OK;
+    } catch (const db::Error &) {
+        return true; // handle() refuses a session that is gone
+    }
 }
 
 class Watcher {

@@ -42,10 +42,14 @@ public:
         }
     }
 
-    // Until the output (or standard error) holds text `times` times, or
-    // the process ended.
-    bool waitOut(const QString &text, int times = 1) { return wait(m_out, text, times); }
-    bool waitErr(const QString &text, int times = 1) { return wait(m_err, text, times); }
+    // Until the output (or standard error) holds text `times` times; false
+    // once the process ended or the output names `unless` (the text would
+    // come too late).
+    bool waitOut(const QString &text, int times = 1) { return wait(m_out, text, times, {}); }
+    bool waitErr(const QString &text, int times = 1, const QString &unless = {})
+    {
+        return wait(m_err, text, times, unless);
+    }
 
     // SIGTERM, then the exit code (-1 when it did not end normally).
     int stop()
@@ -70,14 +74,15 @@ private:
         m_out += QString::fromUtf8(m_process.readAllStandardOutput());
         m_err += QString::fromUtf8(m_process.readAllStandardError());
     }
-    bool wait(const QString &where, const QString &text, int times)
+    bool wait(const QString &where, const QString &text, int times, const QString &unless)
     {
         const QDeadlineTimer deadline(120000);
         for (;;) {
             read();
             if (where.count(text) >= times)
                 return true;
-            if (m_process.state() == QProcess::NotRunning || deadline.hasExpired())
+            if ((!unless.isEmpty() && m_out.contains(unless)) || m_process.state() == QProcess::NotRunning ||
+                deadline.hasExpired())
                 return false;
             m_process.waitForReadyRead(50);
         }
@@ -106,6 +111,19 @@ class TestWatch : public QObject {
         return test::crlf(lines);
     }
     // The return the line names: "name: importado no retorno N; ...".
+    // Until the watch's session waits on a row lock.
+    bool waitForLockedImport(Watch &watch)
+    {
+        const QDeadlineTimer deadline(120000);
+        while (m_db->scalar(u"select count(*) from pg_stat_activity where usename = 'logistica'"
+                            " and datname = current_database() and wait_event_type = 'Lock'"_qs)
+                   .toInt() == 0) {
+            if (deadline.hasExpired() || watch.process().state() != QProcess::Running)
+                return false;
+            QTest::qWait(20);
+        }
+        return true;
+    }
     static QString returnOf(const QString &out, const QString &name)
     {
         return out.section(name + u": importado no retorno "_qs, 1).section(u';', 0, 0);
@@ -172,7 +190,8 @@ private Q_SLOTS:
             QVERIFY(file.flush());
             if (i + 1 == pieces.size())
                 break;
-            QVERIFY2(watch.waitErr(u"retorno.txt: sem mudança, mas ainda aberto para gravação"_qs, i + 1),
+            QVERIFY2(watch.waitErr(u"retorno.txt: sem mudança, mas ainda aberto para gravação"_qs, i + 1,
+                                   u"retorno.txt:"_qs),
                      qPrintable(watch.said()));
             QVERIFY2(!watch.out().contains(u"retorno.txt"_qs), qPrintable(watch.said()));
         }
@@ -213,6 +232,10 @@ private Q_SLOTS:
                         test::pathfindStop(u"ABC1234"_qs, u"2"_qs, u"880001"_qs, u"880020"_qs, u"-1"_qs, u"-2"_qs)});
         write(dir.filePath(u"inconsistente.txt"_qs), rejected);
         write(dir.filePath(u"quebrado.txt"_qs), "isto não é um retorno\r\n");
+        {
+            QFile big(dir.filePath(u"grande.txt"_qs)); // sparse: above the importers' cap, nothing on disk
+            QVERIFY(big.open(QIODevice::WriteOnly) && big.resize(65ll << 20));
+        }
         write(dir.filePath(u".oculto.txt"_qs), rejected);
         write(dir.filePath(u"chegando.part"_qs), rejected);
         QVERIFY(QDir(dir.path()).mkdir(u"rejeitados"_qs));
@@ -223,7 +246,9 @@ private Q_SLOTS:
         Watch watch(watchArgs(1, dir.path(), {u"--once"_qs, u"--interval"_qs, u"0.2"_qs}));
         QCOMPARE(watch.finish(), 1);
         QCOMPARE(watch.out(),
-                 u"inconsistente.txt: recusado, 1 inconsistência(s); nada foi importado; movido para "
+                 u"grande.txt: não importado: Não foi possível importar o arquivo. Ocorreu o seguinte erro: O arquivo "
+                 "tem 65 MB; um arquivo de retorno tem no máximo 64 MB.; movido para rejeitados/grande.txt.\n"
+                 "inconsistente.txt: recusado, 1 inconsistência(s); nada foi importado; movido para "
                  "rejeitados/inconsistente-2.txt.\n"
                  "quebrado.txt: não importado: Não foi possível importar o arquivo! O arquivo selecionado não é válido. "
                  "Cabeçalho com tamanho diferente de 90 O arquivo não é um retorno deste roteirizador; nada foi "
@@ -238,6 +263,7 @@ private Q_SLOTS:
         QVERIFY2(report.contains(u"Resultado: recusado, nada foi importado\n"_qs) &&
                      report.contains(u"Pedido\tPlaca\tMensagem\n880020\tABC1234\tO pedido está cancelado ou reprovado.\n"_qs),
                  qPrintable(report));
+        QCOMPARE(QFileInfo(aside.filePath(u"grande.txt"_qs)).size(), 65ll << 20);
         const QString broken = QString::fromUtf8(readAll(aside.filePath(u"quebrado.relatorio.txt"_qs)));
         QVERIFY2(broken.contains(u"Cabeçalho com tamanho diferente de 90"_qs), qPrintable(broken));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
@@ -256,7 +282,8 @@ private Q_SLOTS:
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(roadnet({u"885003"_qs}));
             QVERIFY(file.flush());
-            QVERIFY2(watch.waitErr(u"sumido.txt: sem mudança, mas ainda aberto para gravação"_qs), qPrintable(watch.said()));
+            QVERIFY2(watch.waitErr(u"sumido.txt: sem mudança, mas ainda aberto para gravação"_qs, 1, u"sumido.txt:"_qs),
+                     qPrintable(watch.said()));
             QVERIFY(QFile::remove(file.fileName()));
         }
         QVERIFY2(watch.waitOut(u"sumido.txt: sumiu da pasta antes de ser lido; nada foi importado.\n"_qs),
@@ -277,6 +304,41 @@ private Q_SLOTS:
                      .toString(),
                  QString::fromLatin1(bytes.toHex()));
         QCOMPARE(readAll(dir.filePath(u"processados/novo.txt"_qs)), bytes);
+    }
+
+    // The session ended by the server while an import waits on a row
+    // another session holds: nothing of it stays, the file stays in the
+    // folder, and the next look imports it on a new session.
+    void sessionLostDuringImport()
+    {
+        QTemporaryDir dir;
+        const QByteArray bytes =
+            test::crlf({test::pathfindHeader(u"ABC1234"_qs, 1, u"10"_qs, u"0"_qs),
+                        test::pathfindStop(u"ABC1234"_qs, u"1"_qs, u"880001"_qs, u"880003"_qs, u"-1"_qs, u"-2"_qs)});
+        write(dir.filePath(u"caiu.txt"_qs), bytes);
+        PGconn *holder = PQconnectdb(m_db->db->conninfo().toUtf8().constData());
+        const auto close = qScopeGuard([&] { PQfinish(holder); });
+        PQclear(PQexec(holder, "begin"));
+        PQclear(PQexec(holder, "select 1 from nuvra_ven.pedido where sequencial_pedido = 880003 for update"));
+
+        Watch watch(watchArgs(1, dir.path(), {u"--interval"_qs, u"0.2"_qs}));
+        QVERIFY2(waitForLockedImport(watch), qPrintable(watch.said()));
+        QCOMPARE(m_db->scalar(u"select count(pg_terminate_backend(pid)) from pg_stat_activity"
+                              " where usename = 'logistica' and datname = current_database()"_qs)
+                     .toInt(),
+                 1);
+        QVERIFY2(watch.waitOut(u"caiu.txt: a conexão com o banco de dados caiu durante a importação; nada foi "
+                               "importado e o arquivo fica na pasta para a próxima tentativa.\n"_qs),
+                 qPrintable(watch.said()));
+        QCOMPARE(readAll(dir.filePath(u"caiu.txt"_qs)), bytes);
+        PQclear(PQexec(holder, "commit"));
+        QVERIFY2(watch.waitOut(u"caiu.txt: importado no retorno "_qs), qPrintable(watch.said()));
+        QCOMPARE(watch.stop(), 0);
+        QCOMPARE(m_db->scalar(u"select count(*) from nuvra_ven.retorno_roteirizador where arquivo = '\\x%1'::bytea"_qs.arg(
+                                  QString::fromLatin1(bytes.toHex())))
+                     .toInt(),
+                 1);
+        QCOMPARE(readAll(dir.filePath(u"processados/caiu.txt"_qs)), bytes);
     }
 
     // SIGTERM while an import waits on a row another session holds: the
@@ -301,13 +363,7 @@ private Q_SLOTS:
         QVERIFY(exec("select 1 from nuvra_ven.pedido where sequencial_pedido = 885005 for update"));
 
         Watch watch(watchArgs(5, dir.path(), {u"--interval"_qs, u"0.2"_qs}));
-        const QDeadlineTimer deadline(120000);
-        while (m_db->scalar(u"select count(*) from pg_stat_activity where usename = 'logistica'"
-                            " and datname = current_database() and wait_event_type = 'Lock'"_qs)
-                   .toInt() == 0) {
-            QVERIFY2(!deadline.hasExpired() && watch.process().state() == QProcess::Running, qPrintable(watch.said()));
-            QTest::qWait(20);
-        }
+        QVERIFY2(waitForLockedImport(watch), qPrintable(watch.said()));
         watch.process().terminate();
         QVERIFY(exec("commit"));
         QCOMPARE(watch.finish(), 0);
