@@ -470,6 +470,7 @@ void Watcher::importFile(const QString &name)
 {
     const QString path = m_folder.filePath(name);
     const Signature read = m_seen.value(name);
+    tell(QStringLiteral("%1: completo; importando.").arg(name));
     FileMessages messages(path, m_verbose);
     WatchProgress progress(m_progress);
     planners::ImportOutcome outcome;
@@ -601,6 +602,15 @@ int runWatch(const QCommandLineParser &args, const QString &conninfo, TerminalPr
     // The files are moved out of it.
     if (::access(QFile::encodeName(folder).constData(), R_OK | W_OK | X_OK) != 0) {
         err(QStringLiteral("Sem permissão para ler e mover os arquivos da pasta \"%1\".").arg(folder));
+        return Failed;
+    }
+    // The files sent to the planner would be read as its returns, and moved away from it.
+    if (const QFileInfo exports(planners::exportFolder(parametros));
+        !exports.filePath().isEmpty() && exports.isDir() && exports.canonicalFilePath() == info.canonicalFilePath()) {
+        err(QStringLiteral("A pasta \"%1\" é a das remessas da empresa %2 (CAMINHO_GRAVACAO_ARQUIVO_EXP): os arquivos "
+                           "enviados ao roteirizador seriam lidos como retornos. Use uma pasta só para os retornos.")
+                .arg(folder)
+                .arg(target.company));
         return Failed;
     }
 

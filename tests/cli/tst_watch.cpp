@@ -135,7 +135,8 @@ private Q_SLOTS:
 
     void refused_data()
     {
-        QTest::addColumn<QStringList>("args"); // DIR: an empty folder; FILE: a file
+        // DIR: an empty folder; FILE: a file; EXPORTS: a folder that is company 5's export folder
+        QTest::addColumn<QStringList>("args");
         QTest::addColumn<int>("exit");
         QTest::addColumn<QString>("said");
         QTest::newRow("a folder that does not exist")
@@ -149,6 +150,9 @@ private Q_SLOTS:
         QTest::newRow("routes from a service, not files")
             << QStringList{u"watch"_qs, u"--company"_qs, u"3"_qs, u"DIR"_qs} << 1
             << u"A empresa 3 não recebe arquivos de retorno (LAYOUT_EXPORTACAO_DADOS 2)"_qs;
+        QTest::newRow("the company's export folder")
+            << QStringList{u"watch"_qs, u"--company"_qs, u"5"_qs, u"EXPORTS"_qs} << 1
+            << u"é a das remessas da empresa 5 (CAMINHO_GRAVACAO_ARQUIVO_EXP)"_qs;
         QTest::newRow("no folder") << QStringList{u"watch"_qs, u"--company"_qs, u"5"_qs} << 2 << u"Informe a pasta"_qs;
         QTest::newRow("an interval that is no number")
             << QStringList{u"watch"_qs, u"--company"_qs, u"5"_qs, u"DIR"_qs, u"--interval"_qs, u"cinco"_qs} << 2
@@ -167,6 +171,21 @@ private Q_SLOTS:
             args[at] = dir.path();
         if (const qsizetype at = args.indexOf(u"FILE"_qs); at >= 0)
             args[at] = m_db->file(u"nao-e-pasta.txt"_qs, "x");
+        const QVariant exports = m_db->scalar(u"select caminho_gravacao_arquivo_exp from nuvra_ven.parametros"
+                                              " where codigo_empresa = 5"_qs);
+        const auto setExports = [&](const QString &value) {
+            m_db->sql(u"update nuvra_ven.parametros set caminho_gravacao_arquivo_exp = %1 where codigo_empresa = 5"_qs.arg(
+                value));
+        };
+        const qsizetype exportsAt = args.indexOf(u"EXPORTS"_qs);
+        const auto restore = qScopeGuard([&] {
+            if (exportsAt >= 0)
+                setExports(exports.isNull() ? u"null"_qs : u"'"_qs + exports.toString().replace(u"'"_qs, u"''"_qs) + u"'"_qs);
+        });
+        if (exportsAt >= 0) {
+            args[exportsAt] = dir.path() + u"/"_qs; // the same folder written another way
+            setExports(u"'"_qs + dir.path() + u"'"_qs);
+        }
         Watch watch(args + QStringList{u"--once"_qs, u"--db"_qs, m_db->db->conninfo() + u" user=logistica"_qs});
         QCOMPARE(watch.finish(), exit);
         QVERIFY2(watch.said().contains(said), qPrintable(watch.said()));
