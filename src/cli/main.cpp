@@ -5,6 +5,7 @@
 #include "cli/loadcommand.h"
 #include "cli/ravexcommand.h"
 #include "cli/returnscommand.h"
+#include "cli/watchcommand.h"
 #include "console/core/exportrun.h"
 #include "console/core/orderlists.h"
 #include "db/error.h"
@@ -80,6 +81,16 @@ const char *const usage =
     "  undo     desfaz um retorno processado, como \"Excluir Rota\" (saída 1 se não foi desfeito):\n"
     "           --company N ID [--yes]\n"
     "           Exemplo: nuvra-roteirizacao undo --company 5 1234 --yes\n"
+    "  watch    importa sem ninguém olhando cada arquivo de retorno que aparece na PASTA (layouts 3 e 5),\n"
+    "           como o import; o arquivo vai para PASTA/processados ou PASTA/rejeitados, com um relatório:\n"
+    "           --company N PASTA\n"
+    "           --interval S                 segundos entre as verificações (padrão 5); um arquivo só é lido\n"
+    "                                        quando duas verificações seguidas o acham igual e ninguém o\n"
+    "                                        tem aberto para gravação\n"
+    "           --once                       verifica duas vezes, importa o que estiver completo e termina\n"
+    "           Segue até Ctrl-C ou SIGTERM, que o param entre dois arquivos (saída 0); com --once,\n"
+    "           saída 1 se um arquivo foi recusado ou ficou na pasta.\n"
+    "           Exemplo: nuvra-roteirizacao watch --company 5 /srv/roteirizacao/retornos\n"
     "\n"
     "Opções gerais:\n"
     "  --db CONNINFO   conexão PostgreSQL (\"dbname=erp user=logistica\"); sem ela, as variáveis\n"
@@ -258,10 +269,10 @@ int main(int argc, char **argv)
     std::signal(SIGPIPE, SIG_IGN);
     QCoreApplication app(argc, argv);
     QCommandLineParser args;
-    args.addPositionalArgument(QStringLiteral("command"), QStringLiteral("export | import | load | returns | undo"));
-    for (const char *name : {"company", "from", "to", "orders", "wait", "db", "groups", "vehicles"})
+    args.addPositionalArgument(QStringLiteral("command"), QStringLiteral("export | import | load | returns | undo | watch"));
+    for (const char *name : {"company", "from", "to", "orders", "wait", "db", "groups", "vehicles", "interval"})
         args.addOption({QString::fromLatin1(name), QString(), QStringLiteral("value")});
-    for (const char *name : {"all", "resend", "yes", "force", "verbose", "help"})
+    for (const char *name : {"all", "resend", "yes", "force", "verbose", "help", "once"})
         args.addOption({QString::fromLatin1(name), QString()});
     if (!args.parse(app.arguments())) {
         const QStringList unknown = args.unknownOptionNames();
@@ -280,8 +291,13 @@ int main(int argc, char **argv)
     const bool knownAlone = (command == u"export" || command == u"returns") && positional.size() == 1;
     const bool load = command == u"load" && positional.size() == 2 &&
                       QStringList({QStringLiteral("products"), QStringLiteral("vehicles"), QStringLiteral("clients")}).contains(positional[1]);
-    if (!import && command != u"undo" && !knownAlone && !load) {
+    const bool watch = command == u"watch";
+    if (!import && command != u"undo" && !knownAlone && !load && !watch) {
         err(QStringLiteral("Comando desconhecido: %1\n\n").arg(positional.join(u' ')) + QString::fromUtf8(usage));
+        return Usage;
+    }
+    if (!watch && (args.isSet(QStringLiteral("interval")) || args.isSet(QStringLiteral("once")))) {
+        err(QStringLiteral("--interval e --once só se aplicam ao watch."));
         return Usage;
     }
     const QString conninfo = args.value(QStringLiteral("db"));
@@ -328,6 +344,8 @@ int run(const QCommandLineParser &args, const QString &command, const QString &c
             return cli::runUndo(args, messages);
         if (command == u"load")
             return cli::runLoad(args, messages, progress);
+        if (command == u"watch")
+            return cli::runWatch(args, conninfo, progress);
         return import ? cli::runImport(args, messages, progress) : runExport(args, messages, progress);
     } catch (const frame::SilentAbort &) {
         return Failed; // the reason was printed
