@@ -31,7 +31,7 @@ function(nuvra_test name)
   add_test(NAME ${name} COMMAND ${name})
   # Folders the windows remember go to the build tree, not the user's settings.
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-config" TIMEOUT 300)
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_CONFIG_HOME=${CMAKE_BINARY_DIR}/test-config;LC_ALL=C.UTF-8" TIMEOUT 300)
 endfunction()
 
 # nuvra_bench(<name> SOURCES <files...> DEPENDS <targets...>)

@@ -10,6 +10,7 @@
 #include "console/core/orderlists.h"
 #include "db/error.h"
 #include "db/query.h"
+#include "frame/core/language.h"
 #include "frame/core/datamodule.h"
 #include "frame/core/errors.h"
 #include "frame/core/helpers.h"
@@ -42,7 +43,7 @@ int runImport(const QCommandLineParser &args, TerminalMessages &messages, Termin
 
 namespace {
 
-const char *const usage =
+const char *const usage = QT_TRANSLATE_NOOP("Cli",
     "Uso: nuvra-roteirizacao COMANDO [opções]\n"
     "\n"
     "Comandos:\n"
@@ -93,6 +94,7 @@ const char *const usage =
     "           Exemplo: nuvra-roteirizacao watch --company 5 /srv/roteirizacao/retornos\n"
     "\n"
     "Opções gerais:\n"
+    "  --language N    1 português, 2 espanhol, 3 inglês (padrão: LC_ALL, LC_MESSAGES ou LANG)\n"
     "  --db CONNINFO   conexão PostgreSQL (\"dbname=erp user=logistica\"); sem ela, as variáveis\n"
     "                  PGHOST, PGDATABASE, PGUSER... A senha nunca vai na linha de comando:\n"
     "                  use ~/.pgpass ou PGPASSWORD.\n"
@@ -102,7 +104,7 @@ const char *const usage =
     "  --help          esta ajuda\n"
     "\n"
     "Saída: 0 feito; 1 recusado, inconsistências ou erro (a mensagem vai para standard error); 2 uso incorreto;\n"
-    "3 confirmação não respondida (falta --yes).\n";
+    "3 confirmação não respondida (falta --yes).\n");
 
 int runExport(const QCommandLineParser &args, cli::TerminalMessages &messages, cli::TerminalProgress &progress)
 {
@@ -268,9 +270,31 @@ int main(int argc, char **argv)
     // committed: the write fails instead, and is told.
     std::signal(SIGPIPE, SIG_IGN);
     QCoreApplication app(argc, argv);
+    // Before anything is said, even an option error.
+    {
+        int language = frame::languageFromEnvironment();
+        const QStringList all = app.arguments();
+        for (qsizetype i = 1; i < all.size(); ++i) {
+            QString value;
+            if (all[i] == u"--language" && i + 1 < all.size())
+                value = all[i + 1];
+            else if (all[i].startsWith(u"--language="))
+                value = all[i].mid(11);
+            else
+                continue;
+            const int n = value.toInt();
+            language = n >= 1 && n <= 3 ? n : frame::languageFromName(value);
+            if (language == 0) {
+                err(QStringLiteral("--language: use 1 (português), 2 (espanhol) ou 3 (inglês)."));
+                return Usage;
+            }
+        }
+        frame::applyLanguage(language, QCoreApplication::applicationDirPath());
+    }
+    const QString usageText = QCoreApplication::translate("Cli", usage);
     QCommandLineParser args;
     args.addPositionalArgument(QStringLiteral("command"), QStringLiteral("export | import | load | returns | undo | watch"));
-    for (const char *name : {"company", "from", "to", "orders", "wait", "db", "groups", "vehicles", "interval"})
+    for (const char *name : {"company", "from", "to", "orders", "wait", "db", "groups", "vehicles", "interval", "language"})
         args.addOption({QString::fromLatin1(name), QString(), QStringLiteral("value")});
     for (const char *name : {"all", "resend", "yes", "force", "verbose", "help", "once"})
         args.addOption({QString::fromLatin1(name), QString()});
@@ -278,12 +302,12 @@ int main(int argc, char **argv)
         const QStringList unknown = args.unknownOptionNames();
         err((unknown.isEmpty() ? QStringLiteral("Opção sem o seu valor: %1").arg(args.errorText())
                                : QStringLiteral("Opção desconhecida: --%1").arg(unknown.join(QStringLiteral(", --")))) +
-            QStringLiteral("\n\n") + QString::fromUtf8(usage));
+            QStringLiteral("\n\n") + usageText);
         return Usage;
     }
     const QStringList positional = args.positionalArguments();
     if (args.isSet(QStringLiteral("help")) || positional.isEmpty()) {
-        std::fputs(usage, args.isSet(QStringLiteral("help")) ? stdout : stderr);
+        std::fputs(usageText.toLocal8Bit().constData(), args.isSet(QStringLiteral("help")) ? stdout : stderr);
         return args.isSet(QStringLiteral("help")) ? Ok : Usage;
     }
     const QString command = positional[0];
@@ -293,7 +317,7 @@ int main(int argc, char **argv)
                       QStringList({QStringLiteral("products"), QStringLiteral("vehicles"), QStringLiteral("clients")}).contains(positional[1]);
     const bool watch = command == u"watch";
     if (!import && command != u"undo" && !knownAlone && !load && !watch) {
-        err(QStringLiteral("Comando desconhecido: %1\n\n").arg(positional.join(u' ')) + QString::fromUtf8(usage));
+        err(QStringLiteral("Comando desconhecido: %1\n\n").arg(positional.join(u' ')) + usageText);
         return Usage;
     }
     if (!watch && (args.isSet(QStringLiteral("interval")) || args.isSet(QStringLiteral("once")))) {
