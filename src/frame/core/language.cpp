@@ -78,7 +78,7 @@ void applyLanguage(int language, const QString &folder)
     const QString qt = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
     switch (language) {
     case 2:
-        QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::LatinAmerica));
+        QLocale::setDefault(QLocale(QLocale::Spanish));
         install(QStringLiteral("qtbase_es"), qt);
         install(new KeyNames(QStringLiteral("Intro")));
         install(QStringLiteral("nuvra_roteirizacao_es"), folder);
