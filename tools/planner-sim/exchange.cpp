@@ -63,6 +63,8 @@ QString right(const QString &text, int width)
 
 bool isOrderFile(FileLayout layout, const QString &fileName)
 {
+    if (layout == FileLayout::Visilog)
+        return false; // its workbooks wait for the route service's call
     const QString prefix = layout == FileLayout::Roadnet ? QStringLiteral("Pedido-") : QStringLiteral("REMESSA_PEDIDO-");
     return fileName.startsWith(prefix) && fileName.endsWith(QStringLiteral(".txt"));
 }

@@ -1,7 +1,9 @@
 // nuvra-planner-sim: plays the route planners for the demo. It answers the
 // PathFind and Roadnet order files of the companies its setting file names
-// with return files, and plays Ravex's REST service.
+// with return files, and plays Ravex's REST service, Visilog's route service
+// and the electronic-document server's registry consult.
 #include "ravexservice.h"
+#include "services.h"
 #include "settings.h"
 #include "simulator.h"
 
@@ -65,8 +67,33 @@ int main(int argc, char **argv)
         }
         say(QStringLiteral("Ravex on %1 (user %2)").arg(ravex->url(), ravex->usuario));
     }
+    std::unique_ptr<sim::EdocService> edoc;
+    if (settings.services.edocPort) {
+        edoc = std::make_unique<sim::EdocService>(settings.services, say);
+        if (!edoc->start(settings.services.edocPort)) {
+            std::fprintf(stderr, "nuvra-planner-sim: port %u is taken\n", unsigned(settings.services.edocPort));
+            return 1;
+        }
+        say(QStringLiteral("electronic-document server on http://127.0.0.1:%1 (user %2, group %3)")
+                .arg(edoc->port())
+                .arg(settings.services.edocUser, settings.services.edocGroup));
+    }
+    std::unique_ptr<sim::VisilogService> visilog;
+    for (const sim::CompanySettings &c : settings.companies) {
+        if (c.layout != sim::FileLayout::Visilog || !settings.services.visilogPort || visilog)
+            continue;
+        visilog = std::make_unique<sim::VisilogService>(c, settings.seed, say);
+        if (!visilog->start(settings.services.visilogPort)) {
+            std::fprintf(stderr, "nuvra-planner-sim: port %u is taken\n", unsigned(settings.services.visilogPort));
+            return 1;
+        }
+        say(QStringLiteral("visilog %1: route service on %2, orders of the workbooks in %3")
+                .arg(c.company)
+                .arg(visilog->url(), c.exportFolder));
+    }
     for (const sim::CompanySettings &c : settings.companies)
-        say(QStringLiteral("%1 %2: watching %3, returns to %4")
+        if (c.layout != sim::FileLayout::Visilog)
+            say(QStringLiteral("%1 %2: watching %3, returns to %4")
                 .arg(sim::layoutName(c.layout))
                 .arg(c.company)
                 .arg(c.exportFolder, c.returnFolder));

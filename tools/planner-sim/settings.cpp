@@ -39,6 +39,7 @@ QString layoutName(FileLayout layout)
     case FileLayout::PathFind: return QStringLiteral("pathfind");
     case FileLayout::PathFindMonitoring: return QStringLiteral("pathfind-monitoring");
     case FileLayout::Roadnet: return QStringLiteral("roadnet");
+    case FileLayout::Visilog: return QStringLiteral("visilog");
     }
     return {};
 }
@@ -65,11 +66,14 @@ Settings parseSettings(const QByteArray &json)
             cs.layout = FileLayout::PathFindMonitoring;
         else if (layout == u"roadnet")
             cs.layout = FileLayout::Roadnet;
+        else if (layout == u"visilog")
+            cs.layout = FileLayout::Visilog;
         else
-            fail(where + QStringLiteral(": layout \"%1\" is none of pathfind, pathfind-monitoring, roadnet").arg(layout));
+            fail(where +
+                 QStringLiteral(": layout \"%1\" is none of pathfind, pathfind-monitoring, roadnet, visilog").arg(layout));
         cs.exportFolder = c.value(u"exportFolder").toString();
         cs.returnFolder = c.value(u"returnFolder").toString();
-        if (cs.exportFolder.isEmpty() || cs.returnFolder.isEmpty())
+        if (cs.exportFolder.isEmpty() || (cs.returnFolder.isEmpty() && cs.layout != FileLayout::Visilog))
             fail(where + QStringLiteral(": exportFolder and returnFolder are needed"));
         const QJsonObject depot = c.value(u"depot").toObject();
         cs.depotLat = depot.value(u"lat").toDouble();
@@ -88,6 +92,25 @@ Settings parseSettings(const QByteArray &json)
     const QJsonObject ravex = services.value(u"ravex").toObject();
     s.services.ravexPort = quint16(ravex.value(u"port").toInt());
     s.services.ravexPlate = ravex.value(u"plate").toString();
+    const QJsonObject edoc = services.value(u"edoc").toObject();
+    s.services.edocPort = quint16(edoc.value(u"port").toInt());
+    s.services.edocUser = edoc.value(u"user").toString();
+    s.services.edocGroup = edoc.value(u"group").toString();
+    s.services.taxpayerDefault = edoc.value(u"default").toString(QStringLiteral("enabled"));
+    const QJsonObject taxpayers = edoc.value(u"taxpayers").toObject();
+    for (auto it = taxpayers.begin(); it != taxpayers.end(); ++it) {
+        QString digits;
+        for (QChar ch : it.key())
+            if (ch.isDigit())
+                digits += ch;
+        s.services.taxpayers.insert(digits, it.value().toString());
+    }
+    QStringList states = s.services.taxpayers.values();
+    states << s.services.taxpayerDefault;
+    for (const QString &state : std::as_const(states))
+        if (state != u"enabled" && state != u"blocked" && state != u"unknown")
+            fail(QStringLiteral("services.edoc: \"%1\" is none of enabled, blocked, unknown").arg(state));
+    s.services.visilogPort = quint16(services.value(u"visilog").toObject().value(u"port").toInt());
     return s;
 }
 

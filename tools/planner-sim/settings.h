@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -7,7 +8,8 @@
 // What the simulator plays, read from its setting file (JSON).
 namespace nuvra::sim {
 
-enum class FileLayout { PathFind, PathFindMonitoring, Roadnet };
+// Visilog's orders come as workbooks and its routes go through its service.
+enum class FileLayout { PathFind, PathFindMonitoring, Roadnet, Visilog };
 
 struct Vehicle {
     QString plate;
@@ -37,6 +39,13 @@ struct CompanySettings {
 struct ServiceSettings {
     quint16 ravexPort = 0; // 0: not played
     QString ravexPlate;
+    // The electronic-document server's registry consult: the user it takes
+    // (any password), its group, and how each taxpayer (CNPJ digits) stands.
+    quint16 edocPort = 0;
+    QString edocUser, edocGroup;
+    QHash<QString, QString> taxpayers; // "enabled", "blocked", "unknown"
+    QString taxpayerDefault = QStringLiteral("enabled");
+    quint16 visilogPort = 0;
 };
 
 struct Settings {

@@ -68,7 +68,8 @@ Handled Simulator::answer(const CompanySettings &company, const QString &orderFi
         if (vehicles.isEmpty())
             throw std::runtime_error("no vehicles: none in the setting file and no vehicle file in the folder");
         const QList<Route> routes = planRoutes(orders, clients, {company.depotLat, company.depotLon}, vehicles,
-                                               company.tolls, m_settings.seed);
+                                               company.tolls && company.layout != FileLayout::Roadnet,
+                                               m_settings.seed);
         // One monitoring route per file, named after it.
         const QString routeId =
             QStringLiteral("SIM-") +
@@ -86,13 +87,10 @@ Handled Simulator::answer(const CompanySettings &company, const QString &orderFi
         int overloaded = 0;
         for (const Route &r : routes)
             km += r.km, toll += r.toll, overloaded += r.overloaded;
-        QString line = QStringLiteral("%1: %2 orders, %3 routes, %4 km, tolls %5 -> %6")
-                           .arg(who)
-                           .arg(h.orders)
-                           .arg(h.routes)
-                           .arg(km, 0, 'f', 1)
-                           .arg(toll, 0, 'f', 2)
-                           .arg(h.returnFile);
+        QString line = QStringLiteral("%1: %2 orders, %3 routes, %4 km").arg(who).arg(h.orders).arg(h.routes).arg(km, 0, 'f', 1);
+        if (company.layout != FileLayout::Roadnet) // Roadnet's return has no toll
+            line += QStringLiteral(", tolls %1").arg(toll, 0, 'f', 2);
+        line += QStringLiteral(" -> ") + h.returnFile;
         if (overloaded)
             line += QStringLiteral("; %1 overloaded").arg(overloaded);
         if (!h.injected.isEmpty())
