@@ -11,7 +11,9 @@
 #include "frame/core/helpers.h"
 #include "frame/core/rowset.h"
 #include "planners/planners.h"
+#include "registry/core/tf_sefaz.h"
 #include "routing.h"
+#include "services.h"
 #include "scripted.h"
 #include "simulator.h"
 #include "testdb.h"
@@ -23,6 +25,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace nuvra;
@@ -90,8 +93,14 @@ class TestPlannerSim : public QObject {
         test::ScriptedMessages messages;
         messages.confirmAnswers = {true};
         test::RecordingProgress progress;
-        const console::ExportResult result =
-            console::gerarRemessa({parametros, company, rows, ticked, false, frame::DataServidor()}, messages, progress);
+        QDir().mkpath(folder(u"exporta"_qs, company)); // Visilog's workbooks need it there
+        console::ExportResult result;
+        try {
+            result = console::gerarRemessa({parametros, company, rows, ticked, false, frame::DataServidor()}, messages,
+                                           progress);
+        } catch (const frame::SilentAbort &) {
+            qFatal("export of company %d stopped: %s", company, qPrintable(messages.shown.join(u'\n')));
+        }
         if (!result.ran || result.pedidosGravados != orders.size())
             qFatal("export of company %d: %s", company, qPrintable(messages.shown.join(u'\n')));
         return {result.output.pedidos, orders};
@@ -101,11 +110,19 @@ class TestPlannerSim : public QObject {
     {
         const frame::RowSet parametros = console::readParameters(company);
         test::ScriptedMessages messages;
+        const auto keep = qScopeGuard([&] {
+            if (shown)
+                *shown = messages.shown;
+        });
         messages.confirmAnswers = {true};
         messages.fileAnswers = {file};
         test::RecordingProgress progress;
         const console::RetornoProcessado r = console::processaRetorno(
-            {planners::plannerFor(parametros), parametros, company, [](QDate &, QDate &) { return true; }}, messages,
+            {planners::plannerFor(parametros), parametros, company,
+             [](QDate &from, QDate &to) {
+                 from = QDate::currentDate().addDays(-30), to = QDate::currentDate();
+                 return true;
+             }}, messages,
             progress);
         if (shown)
             *shown = messages.shown;
@@ -244,7 +261,11 @@ private Q_SLOTS:
                     .arg(company));
             sql(u"drop table moved"_qs);
         }
-        for (int company : {1, 5, 7})
+        sql(QStringLiteral("update nuvra_ven.pedido p set situacao = par.roteirizar_pedidos, fechado = 1,"
+                           " situacao_sintegra = 'N' from nuvra_ven.parametros par"
+                           " where par.codigo_empresa = p.codigo_empresa and p.codigo_empresa = 3"
+                           " and p.sequencial_romaneio is null"));
+        for (int company : {1, 3, 5, 7})
             sql(QStringLiteral("update nuvra_ven.parametros set caminho_gravacao_arquivo_exp = '%1'"
                                " where codigo_empresa = %2")
                     .arg(folder(u"exporta"_qs, company))
@@ -390,6 +411,80 @@ private Q_SLOTS:
                                 .arg(in))
                          .toString(),
                      QStringLiteral("1:%1").arg(orders.size()));
+    }
+
+    // Visilog: the export run's workbooks planned by the route service,
+    // fetched and placed by the console's return processing.
+    void visilogRoundTrip()
+    {
+        const auto [workbook, orders] = exportOrders(3, 10);
+        QVERIFY(orders.size() >= 2);
+        sim::CompanySettings company = settingsOf(3, sim::FileLayout::Visilog);
+        company.vehicles = company.vehicles.mid(0, 2);
+        for (sim::Vehicle &v : company.vehicles)
+            v.capacity = 1; // one order a route
+        QStringList said;
+        sim::VisilogService service(company, 7, [&](const QString &line) { said << line; });
+        QVERIFY(service.start(0));
+        qputenv("NUVRA_VISILOG_URL", service.url().toUtf8());
+        QStringList shown;
+        console::RetornoProcessado r;
+        try {
+            r = importReturn(3, {}, &shown);
+        } catch (const std::exception &e) {
+            qunsetenv("NUVRA_VISILOG_URL");
+            QFAIL(qPrintable(frame::errorText(e) + u'\n' + shown.join(u'\n') + said.join(u'\n')));
+        }
+        qunsetenv("NUVRA_VISILOG_URL");
+        QCOMPARE(said.size(), 1);
+        QVERIFY2(said[0].contains(QStringLiteral("%1 orders, %1 routes").arg(orders.size())), qPrintable(said[0]));
+        QVERIFY2(r.importacao.resultado > 0, qPrintable(shown.join(u'\n')));
+        QCOMPARE(r.importacao.romaneios.size(), orders.size());
+        QCOMPARE(scalar(QStringLiteral("select count(*) from nuvra_ven.retorno_roteirizador_pedido"
+                                       " where id_retorno_roteirizador = %1 and ordem_carregamento = 1"
+                                       " and codigo_rota_visilog is not null and sequencial_pedido in (%2)")
+                            .arg(qint64(r.importacao.resultado))
+                            .arg(keys(orders)))
+                     .toInt(),
+                 int(orders.size()));
+        Q_UNUSED(workbook);
+    }
+
+    // The registry consult answers by its table: enabled, blocked, unknown,
+    // and the default for a taxpayer it does not list.
+    void registryConsult_data()
+    {
+        QTest::addColumn<QString>("cnpj");
+        QTest::addColumn<int>("result");
+        QTest::newRow("enabled") << "11.222.333/0001-81" << registry::TF_SEFAZ::Habilitado;
+        QTest::newRow("blocked") << "12.345.678/0001-95" << registry::TF_SEFAZ::NaoHabilitado;
+        QTest::newRow("unknown") << "00.000.000/0001-91" << registry::TF_SEFAZ::SemCadastro;
+        QTest::newRow("not listed: the default") << "33.000.167/0001-01" << registry::TF_SEFAZ::NaoHabilitado;
+    }
+    void registryConsult()
+    {
+        QFETCH(QString, cnpj);
+        QFETCH(int, result);
+        sim::ServiceSettings settings;
+        settings.edocUser = u"edoc"_qs;
+        settings.edocGroup = u"NUVRA"_qs;
+        settings.taxpayers = {{u"11222333000181"_qs, u"enabled"_qs},
+                              {u"12345678000195"_qs, u"blocked"_qs},
+                              {u"00000000000191"_qs, u"unknown"_qs}};
+        settings.taxpayerDefault = u"blocked"_qs;
+        QStringList said;
+        sim::EdocService service(settings, [&](const QString &line) { said << line; });
+        QVERIFY(service.start(0));
+        db::Query q(*m_conn, u"update nuvra_nfe.parametros set edoc_host = '127.0.0.1', edoc_porta = :p,"
+                             " edoc_grupo = 'NUVRA', edoc_usuario = 'edoc', edoc_senha = 'outra'"
+                             " where codigo_empresa = 1"_qs);
+        q.bind(u"p"_qs, int(service.port()));
+        q.exec();
+        sql(u"delete from nuvra.cache_cadastro"_qs);
+        registry::TF_SEFAZ sefaz;
+        QCOMPARE(sefaz.ConsultaCNPJ(cnpj, u"SP"_qs, 1), result);
+        QCOMPARE(said.size(), 1);
+        QVERIFY2(said[0].startsWith(u"edoc: conscad "_qs) && !said[0].contains(u"outra"_qs), qPrintable(said[0]));
     }
 };
 
