@@ -21,6 +21,12 @@ static void say(const QString &line)
     std::fflush(stdout);
 }
 
+// Another program on the port (./dev ravex, say) plays that part instead.
+static void taken(const QString &service, quint16 port)
+{
+    say(QStringLiteral("%1: port %2 is taken; not played").arg(service).arg(port));
+}
+
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
@@ -61,35 +67,32 @@ int main(int argc, char **argv)
                     .arg(QString::fromLatin1(request.method), QString::fromLatin1(request.path), kind));
             return std::nullopt;
         };
-        if (!ravex->start(settings.services.ravexPort)) {
-            std::fprintf(stderr, "nuvra-planner-sim: port %u is taken\n", unsigned(settings.services.ravexPort));
-            return 1;
-        }
-        say(QStringLiteral("Ravex on %1 (user %2)").arg(ravex->url(), ravex->usuario));
+        if (ravex->start(settings.services.ravexPort))
+            say(QStringLiteral("ravex: on %1 (user %2)").arg(ravex->url(), ravex->usuario));
+        else
+            taken(QStringLiteral("ravex"), settings.services.ravexPort), ravex.reset();
     }
     std::unique_ptr<sim::EdocService> edoc;
     if (settings.services.edocPort) {
         edoc = std::make_unique<sim::EdocService>(settings.services, say);
-        if (!edoc->start(settings.services.edocPort)) {
-            std::fprintf(stderr, "nuvra-planner-sim: port %u is taken\n", unsigned(settings.services.edocPort));
-            return 1;
-        }
-        say(QStringLiteral("electronic-document server on http://127.0.0.1:%1 (user %2, group %3)")
-                .arg(edoc->port())
-                .arg(settings.services.edocUser, settings.services.edocGroup));
+        if (edoc->start(settings.services.edocPort))
+            say(QStringLiteral("edoc: registry consult on http://127.0.0.1:%1 (user %2, group %3)")
+                    .arg(edoc->port())
+                    .arg(settings.services.edocUser, settings.services.edocGroup));
+        else
+            taken(QStringLiteral("edoc"), settings.services.edocPort), edoc.reset();
     }
     std::unique_ptr<sim::VisilogService> visilog;
     for (const sim::CompanySettings &c : settings.companies) {
         if (c.layout != sim::FileLayout::Visilog || !settings.services.visilogPort || visilog)
             continue;
         visilog = std::make_unique<sim::VisilogService>(c, settings.seed, say);
-        if (!visilog->start(settings.services.visilogPort)) {
-            std::fprintf(stderr, "nuvra-planner-sim: port %u is taken\n", unsigned(settings.services.visilogPort));
-            return 1;
-        }
-        say(QStringLiteral("visilog %1: route service on %2, orders of the workbooks in %3")
-                .arg(c.company)
-                .arg(visilog->url(), c.exportFolder));
+        if (visilog->start(settings.services.visilogPort))
+            say(QStringLiteral("visilog %1: route service on %2, orders of the workbooks in %3")
+                    .arg(c.company)
+                    .arg(visilog->url(), c.exportFolder));
+        else
+            taken(QStringLiteral("visilog"), settings.services.visilogPort);
     }
     for (const sim::CompanySettings &c : settings.companies)
         if (c.layout != sim::FileLayout::Visilog)
