@@ -241,6 +241,36 @@ private Q_SLOTS:
         QCOMPARE(QDir(to).entryList(QDir::Files), QStringList{u"RETORNO_Pedido-15-12-2026.txt"_qs}); // no temporary left
     }
 
+    // An order named to be left out is missing from the return, and said so.
+    void leftOut()
+    {
+        const QString from = QDir(m_dir.path()).filePath(u"omit/in"_qs);
+        QVERIFY(QDir().mkpath(from));
+        QFile f(QDir(from).filePath(u"Pedido-15-12-2026.txt"_qs));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("41;7;1;Rep;1,0;0,000;1\r\n42;7;1;Rep;1,0;0,000;1\r\n43;7;1;Rep;1,0;0,000;1\r\n");
+        f.close();
+        sim::CompanySettings c;
+        c.company = 9;
+        c.layout = sim::FileLayout::Roadnet;
+        c.exportFolder = from;
+        c.returnFolder = QDir(m_dir.path()).filePath(u"omit/out"_qs);
+        c.vehicles = {{u"ABC1234"_qs, 100}};
+        c.omit.orders = {42};
+        sim::Settings s;
+        s.companies = {c};
+        const QList<sim::Handled> h = sim::Simulator(s).look(true);
+        QCOMPARE(h.size(), 1);
+        QCOMPARE(h[0].injected, QStringList{u"42 left out"_qs});
+        QFile answer(h[0].returnFile);
+        QVERIFY(answer.open(QIODevice::ReadOnly));
+        QStringList orders;
+        for (const QByteArray &line : answer.readAll().split('\n'))
+            if (!line.trimmed().isEmpty())
+                orders << QString::fromLatin1(line.split(';').value(4));
+        QCOMPARE(orders, (QStringList{u"41"_qs, u"43"_qs}));
+    }
+
     void initTestCase()
     {
         m_db = std::make_unique<test::TestDatabase>(u"plannersim"_qs);
