@@ -214,7 +214,8 @@ int runProgram(const QStringList &args, long &peak)
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
 }
 
-// stage.sql, then the floor script, in one psql session.
+// stage.sql, then the floor script, in one psql session. Its start is what
+// psql takes to run nothing; the server's side is not counted for any case.
 int runFloor(const QString &stage, const QString &folder)
 {
     const QString psql = qEnvironmentVariable("PSQL", QStringLiteral("psql"));

@@ -8,11 +8,15 @@
 -- stage.sql stages the ticked orders under key 1 in the same session.
 -- The files take the paths given (no name is chosen here); the order rows
 -- record the order file's path. ASCII only: the script is read in WIN1252.
+-- Each line carries its CR and psql adds the LF (COPY would escape the CR).
+-- A character WIN1252 lacks stops the script, where the writers put '?'.
 \set ON_ERROR_STOP 1
 set client_encoding = 'WIN1252';
 \pset format unaligned
 \pset tuples_only on
 \pset pager off
+-- psql holds a few thousand lines at a time, not a whole file.
+\set FETCH_COUNT 10000
 
 -- Fixed-width fields: blanks and control characters trimmed, then 'A' padded
 -- with blanks on the right, 'N' with zeros on the left, both cut to width.
@@ -29,9 +33,10 @@ $$ select translate(t,
      || E'<>!@#$%\u00a8&*()_+={}[]?;:,|"~^\u00b4`\u00e6\u00c6\u00f8\u00a3\u00d8\u0192\u00aa\u00ba\u00bf\u00ae\u00bd\u00bc\u00df\u00b5\u00fe\u00fd\u00dd',
      'aaaaaAAAAAeeEEiiIIoooooOOOOOuuuUUUcCnN') $$;
 -- Two (or three) decimals, full stop, no leading zero below 1 but "0.00" for zero.
-create function pg_temp.num(x numeric) returns text language sql immutable as
+-- Stable as to_char is: an immutable wrapper would not be inlined.
+create function pg_temp.num(x numeric) returns text language sql stable as
 $$ select case when x = 0 then '0.00' else to_char(x, 'FM9999999999999.00') end $$;
-create function pg_temp.num3(x numeric) returns text language sql immutable as
+create function pg_temp.num3(x numeric) returns text language sql stable as
 $$ select case when x = 0 then '0.000' else to_char(x, 'FM9999999999999.000') end $$;
 create function pg_temp.cao(t text) returns text language sql immutable as
 $$ select translate(t, E'\u00c7\u00c3\u00d5', 'CAO') $$;
@@ -99,41 +104,48 @@ select pg_temp.a(pr.codigo_produto, 15) || pg_temp.a(pr.sequencial_linha::text, 
  order by ped.sequencial_pedido, substr(pr.descricao, 1, 30), pr.codigo_produto, i.quantidade;
 
 -- Orders with items: the order part, then one part per item by product code.
+-- The items are gathered per order as the join yields them, by order key;
+-- only the orders are sorted.
 \o :pedido
+with itens as (
+  select i.sequencial_pedido, sum(v.valor) as valor,
+         string_agg(pg_temp.a(pr.codigo_produto, 15) || pg_temp.n(pg_temp.num3(v.peso), 15)
+                    || '0000000000000000000000000000000' || pg_temp.n(pg_temp.num(round(v.unidades)), 7),
+                    '' order by pr.codigo_produto, i.sequencial_item_pedido) as partes
+    from ped
+    join nuvra_ven.item_pedido i on i.sequencial_pedido = ped.sequencial_pedido
+    left join nuvra_ven.produto pr on pr.sequencial_produto = i.sequencial_produto
+    cross join lateral (
+      select i.expedido = 1 and coalesce(i.modo_embarque, '') <> 'B' as expedido,
+             coalesce(nullif(pr.codigo_unidade_peso, ''), pr.codigo_unidade_medida) = 'KG' as kg
+    ) f
+    cross join lateral (
+      select case when f.expedido then coalesce(nullif(i.quantidade_expedido, 0), i.quantidade)
+                  when i.tipo_unidade_medida = 'U' then coalesce(i.quantidade, 1)
+                  else greatest(coalesce(i.quantidade / nullif(coalesce(i.peso_medio_estoque, pr.peso_liquido, 0), 0), 1), 1)
+             end as unidades,
+             case when f.expedido then coalesce(nullif(i.quantidade_peso, 0), i.quantidade)
+                  when i.tipo_unidade_medida = 'U' then i.quantidade * coalesce(i.peso_medio_estoque, pr.peso_liquido, 0)
+                  else coalesce(i.quantidade, 0)
+             end as peso,
+             coalesce(case when i.expedido = 1 and i.tipo_unidade_medida = 'U' then
+                             case when f.kg then coalesce(nullif(i.quantidade_peso, 0), i.quantidade * pr.peso_liquido)
+                                  else coalesce(nullif(i.quantidade_expedido, 0), i.quantidade) end * i.valor_unitario
+                           when i.expedido = 1 then coalesce(nullif(i.quantidade_peso, 0), i.quantidade) * i.valor_unitario
+                           when i.tipo_unidade_medida = 'U' then
+                             case when f.kg then i.quantidade * pr.peso_liquido else i.quantidade end * i.valor_unitario
+                           else coalesce(i.quantidade, 0) * i.valor_unitario end, 0) as valor
+    ) v
+   group by i.sequencial_pedido
+)
 select '                   ' || pg_temp.a(ped.codigo_cliente::text, 15) || 'O'
        || to_char(ped.data, 'YYYY') || to_char(ped.data, 'MM') || to_char(ped.data, 'DD')
        || pg_temp.n(ped.sequencial_pedido::text, 15) || '   ' || pg_temp.n(ped.codigo_representante::text, 8)
-       || pg_temp.a(pg_temp.cao(r.razao_social), 40) || pg_temp.n(pg_temp.num(sum(v.valor)), 9)
-       || string_agg(pg_temp.a(pr.codigo_produto, 15) || pg_temp.n(pg_temp.num3(v.peso), 15)
-                     || '0000000000000000000000000000000' || pg_temp.n(pg_temp.num(round(v.unidades)), 7),
-                     '' order by pr.codigo_produto, i.sequencial_item_pedido)
-       || E'\r'
+       || pg_temp.a(pg_temp.cao(r.razao_social), 40) || pg_temp.n(pg_temp.num(itens.valor), 9)
+       || itens.partes || E'\r'
   from ped
-  join nuvra_ven.item_pedido i on i.sequencial_pedido = ped.sequencial_pedido
-  left join nuvra_ven.produto pr on pr.sequencial_produto = i.sequencial_produto
+  join itens on itens.sequencial_pedido = ped.sequencial_pedido
   left join nuvra_fin.representante r on r.codigo_representante = ped.codigo_representante
-  cross join lateral (
-    select i.expedido = 1 and coalesce(i.modo_embarque, '') <> 'B' as expedido,
-           coalesce(nullif(pr.codigo_unidade_peso, ''), pr.codigo_unidade_medida) = 'KG' as kg
-  ) f
-  cross join lateral (
-    select case when f.expedido then coalesce(nullif(i.quantidade_expedido, 0), i.quantidade)
-                when i.tipo_unidade_medida = 'U' then coalesce(i.quantidade, 1)
-                else greatest(coalesce(i.quantidade / nullif(coalesce(i.peso_medio_estoque, pr.peso_liquido, 0), 0), 1), 1)
-           end as unidades,
-           case when f.expedido then coalesce(nullif(i.quantidade_peso, 0), i.quantidade)
-                when i.tipo_unidade_medida = 'U' then i.quantidade * coalesce(i.peso_medio_estoque, pr.peso_liquido, 0)
-                else coalesce(i.quantidade, 0)
-           end as peso,
-           coalesce(case when i.expedido = 1 and i.tipo_unidade_medida = 'U' then
-                           case when f.kg then coalesce(nullif(i.quantidade_peso, 0), i.quantidade * pr.peso_liquido)
-                                else coalesce(nullif(i.quantidade_expedido, 0), i.quantidade) end * i.valor_unitario
-                         when i.expedido = 1 then coalesce(nullif(i.quantidade_peso, 0), i.quantidade) * i.valor_unitario
-                         when i.tipo_unidade_medida = 'U' then
-                           case when f.kg then i.quantidade * pr.peso_liquido else i.quantidade end * i.valor_unitario
-                         else coalesce(i.quantidade, 0) * i.valor_unitario end, 0) as valor
-  ) v
- group by ped.sequencial_pedido, ped.numero_pedido, ped.codigo_cliente, ped.data, ped.codigo_representante, r.razao_social
  order by ped.codigo_cliente, ped.numero_pedido, ped.sequencial_pedido;
 \o
 
