@@ -1,6 +1,13 @@
 #include "planners/pathfind/retornopathfind.h"
 
 #include <cstring>
+#include <QCoreApplication>
+
+namespace {
+struct Tr {
+    Q_DECLARE_TR_FUNCTIONS(PlannersPathFind)
+};
+} // namespace
 
 namespace nuvra::planners {
 
@@ -110,11 +117,13 @@ ParsedReturn parseRetornoPathFind(const QStringList &lines, PathFindLayout layou
         const QStringView line = lines[i];
         if (n == 1) {
             if (line.size() != headerLength)
-                throw AbandonedRunError(QStringLiteral("Não foi possível importar o arquivo!\rO arquivo selecionado não é "
-                                                    "válido. Cabeçalho com tamanho diferente de 90"));
+                throw AbandonedRunError(Tr::tr("Não foi possível importar o arquivo!") + u'\r' +
+                                        Tr::tr("O arquivo selecionado não é "
+                                               "válido. Cabeçalho com tamanho diferente de 90"));
             if (!isHeader(line))
-                throw AbandonedRunError(QStringLiteral("Não foi possível importar o arquivo!\rO arquivo selecionado não é "
-                                                    "um arquivo de retorno. Cabeçalho não inicia como HEADER"));
+                throw AbandonedRunError(Tr::tr("Não foi possível importar o arquivo!") + u'\r' +
+                                        Tr::tr("O arquivo selecionado não é "
+                                               "um arquivo de retorno. Cabeçalho não inicia como HEADER"));
         }
         const bool header = isHeader(line);
         if (header) {
