@@ -7,7 +7,7 @@
         <source>Uso: nuvra-roteirizacao COMANDO [opções]
 
 Comandos:
-  export   gera a remessa da empresa para o seu roteirizador, como o botão "Gerar":
+  export   gera a remessa da empresa para o seu roteirizador, como o botão &quot;Gerar&quot;:
            --company N                empresa (obrigatória)
            --from dd/mm/aaaa --to dd/mm/aaaa
                                       período (padrão: os últimos 30 dias do servidor)
@@ -15,7 +15,7 @@ Comandos:
            --resend                   reenvia os pedidos listados já enviados (com --orders)
            --yes                      responde Sim às confirmações
            Exemplo: nuvra-roteirizacao export --company 1 --all --yes
-  import   processa o retorno do roteirizador, como "Processar Retorno":
+  import   processa o retorno do roteirizador, como &quot;Processar Retorno&quot;:
            --company N ARQUIVO          layouts 3 (PathFind) e 5 (Roadnet): o arquivo de retorno
            --company N [--from dd/mm/aaaa --to dd/mm/aaaa]
                                         layout 2 (Visilog): as rotas do período, pelo serviço
@@ -31,14 +31,14 @@ Comandos:
            inconsistências):
            --company N [--from dd/mm/aaaa --to dd/mm/aaaa]
            Exemplo: nuvra-roteirizacao returns --company 5 --from 01/12/2026 --to 15/12/2026
-  load     a carga inicial do roteirizador, como a página "Carga Inicial"; mostra os arquivos:
+  load     a carga inicial do roteirizador, como a página &quot;Carga Inicial&quot;; mostra os arquivos:
            products --company N (--all | --groups F:G,...)   famílias:grupos marcados
            vehicles --company N (--all | --vehicles A,B,...) veículos marcados pelo código
            clients --company N [--from dd/mm/aaaa --to dd/mm/aaaa]
                                         clientes do período (padrão: os últimos 360 dias)
            --yes                        responde Sim à confirmação
            Exemplo: nuvra-roteirizacao load products --company 1 --all --yes
-  undo     desfaz um retorno processado, como "Excluir Rota" (saída 1 se não foi desfeito):
+  undo     desfaz um retorno processado, como &quot;Excluir Rota&quot; (saída 1 se não foi desfeito):
            --company N ID [--yes]
            Exemplo: nuvra-roteirizacao undo --company 5 1234 --yes
   watch    importa sem ninguém olhando cada arquivo de retorno que aparece na PASTA (layouts 3 e 5),
@@ -54,7 +54,7 @@ Comandos:
 
 Opções gerais:
   --language N    1 português, 2 espanhol, 3 inglês (padrão: LC_ALL, LC_MESSAGES ou LANG)
-  --db CONNINFO   conexão PostgreSQL ("dbname=erp user=logistica"); sem ela, as variáveis
+  --db CONNINFO   conexão PostgreSQL (&quot;dbname=erp user=logistica&quot;); sem ela, as variáveis
                   PGHOST, PGDATABASE, PGUSER... A senha nunca vai na linha de comando:
                   use ~/.pgpass ou PGPASSWORD.
   --wait S        espera até S segundos (padrão 60) enquanto outro usuário gera os pedidos
@@ -68,38 +68,38 @@ Saída: 0 feito; 1 recusado, inconsistências ou erro (a mensagem vai para stand
         <translation>Usage: nuvra-roteirizacao COMMAND [options]
 
 Commands:
-  export   sends the company's orders to its route planner, as the "Gerar" button does:
+  export   sends the company&apos;s orders to its route planner, as the &quot;Gerar&quot; button does:
            --company N                company (required)
            --from dd/mm/yyyy --to dd/mm/yyyy
-                                      period (default: the server's last 30 days)
+                                      period (default: the server&apos;s last 30 days)
            --all | --orders N,N,...   every pending order of the period, or the ones listed
            --resend                   sends the listed orders that were already sent again (with --orders)
            --yes                      answers Yes to the confirmations
            Example: nuvra-roteirizacao export --company 1 --all --yes
-  import   processes the route planner's return, as "Processar Retorno" does:
+  import   processes the route planner&apos;s return, as &quot;Processar Retorno&quot; does:
            --company N FILE             layouts 3 (PathFind) and 5 (Roadnet): the return file
            --company N [--from dd/mm/yyyy --to dd/mm/yyyy]
-                                        layout 2 (Visilog): the period's routes, through the service
+                                        layout 2 (Visilog): the period&apos;s routes, through the service
            --company N                  layout 4 (Ravex): the routes of the day after the last retrieval,
-                                        with the integration's rows (returns, load manifests, orders)
+                                        with the integration&apos;s rows (returns, load manifests, orders)
            --yes                        answers Yes to the confirmation
            --force                      imports the file even if a return of the company that was not
                                         undone already holds it (without it, the file is refused)
            Shows the return and how many load manifests it created, from the first to the last (with
            --verbose, every number), or the list of inconsistencies (exit 1).
            Example: nuvra-roteirizacao import --company 5 RetornoRoadnet.txt --yes
-  returns  lists the company's processed returns of the period (id, date, status, file,
+  returns  lists the company&apos;s processed returns of the period (id, date, status, file,
            inconsistencies):
            --company N [--from dd/mm/yyyy --to dd/mm/yyyy]
            Example: nuvra-roteirizacao returns --company 5 --from 01/12/2026 --to 15/12/2026
-  load     the route planner's initial load, as the "Carga Inicial" page; shows the files:
+  load     the route planner&apos;s initial load, as the &quot;Carga Inicial&quot; page; shows the files:
            products --company N (--all | --groups F:G,...)   ticked families:groups
            vehicles --company N (--all | --vehicles A,B,...) vehicles ticked by their code
            clients --company N [--from dd/mm/yyyy --to dd/mm/yyyy]
-                                        the period's clients (default: the last 360 days)
+                                        the period&apos;s clients (default: the last 360 days)
            --yes                        answers Yes to the confirmation
            Example: nuvra-roteirizacao load products --company 1 --all --yes
-  undo     undoes a processed return, as "Excluir Rota" does (exit 1 if it was not undone):
+  undo     undoes a processed return, as &quot;Excluir Rota&quot; does (exit 1 if it was not undone):
            --company N ID [--yes]
            Example: nuvra-roteirizacao undo --company 5 1234 --yes
   watch    imports, with nobody watching, every return file that appears in FOLDER (layouts 3 and 5),
@@ -115,7 +115,7 @@ Commands:
 
 General options:
   --language N    1 Portuguese, 2 Spanish, 3 English (default: LC_ALL, LC_MESSAGES or LANG)
-  --db CONNINFO   PostgreSQL connection ("dbname=erp user=logistica"); without it, the variables
+  --db CONNINFO   PostgreSQL connection (&quot;dbname=erp user=logistica&quot;); without it, the variables
                   PGHOST, PGDATABASE, PGUSER... The password never goes on the command line:
                   use ~/.pgpass or PGPASSWORD.
   --wait S        waits up to S seconds (default 60) while another user sends the orders
@@ -193,11 +193,11 @@ Exit: 0 done; 1 refused, inconsistencies or error (the message goes to standard 
     </message>
     <message>
         <source>O roteirizador da empresa não usa arquivo: import --company N.</source>
-        <translation>The company's route planner uses no file: import --company N.</translation>
+        <translation>The company&apos;s route planner uses no file: import --company N.</translation>
     </message>
     <message>
         <source>O roteirizador da empresa não usa arquivo: import --company N [--from dd/mm/aaaa --to dd/mm/aaaa].</source>
-        <translation>The company's route planner uses no file: import --company N [--from dd/mm/yyyy --to dd/mm/yyyy].</translation>
+        <translation>The company&apos;s route planner uses no file: import --company N [--from dd/mm/yyyy --to dd/mm/yyyy].</translation>
     </message>
     <message>
         <source>--force só se aplica ao import de um arquivo.</source>
@@ -233,7 +233,7 @@ Exit: 0 done; 1 refused, inconsistencies or error (the message goes to standard 
     </message>
     <message>
         <source>Pedidos fora da lista de %1 da empresa no período: %2.</source>
-        <translation>Orders not in the company's list of %1 for the period: %2.</translation>
+        <translation>Orders not in the company&apos;s list of %1 for the period: %2.</translation>
     </message>
     <message>
         <source>enviados</source>
@@ -249,7 +249,7 @@ Exit: 0 done; 1 refused, inconsistencies or error (the message goes to standard 
     </message>
     <message>
         <source>Confirma a geração dos Arquivos de Roteirização de Remessa para os pedidos selecionados?</source>
-        <translation>Generate the route planner's shipment files for the selected orders?</translation>
+        <translation>Generate the route planner&apos;s shipment files for the selected orders?</translation>
     </message>
     <message>
         <source>Clientes não consultados na SEFAZ: %1</source>
@@ -372,8 +372,8 @@ Exit: 0 done; 1 refused, inconsistencies or error (the message goes to standard 
         <translation>no free name in %1/</translation>
     </message>
     <message>
-        <source>A pasta "%1" não está acessível; nova tentativa na próxima verificação.</source>
-        <translation>The folder "%1" is not accessible; trying again at the next check.</translation>
+        <source>A pasta &quot;%1&quot; não está acessível; nova tentativa na próxima verificação.</source>
+        <translation>The folder &quot;%1&quot; is not accessible; trying again at the next check.</translation>
     </message>
     <message>
         <source>%1: visto; será lido quando estiver completo.</source>
@@ -464,24 +464,24 @@ Exit: 0 done; 1 refused, inconsistencies or error (the message goes to standard 
         <translation>Company %1 receives no return files (LAYOUT_EXPORTACAO_DADOS %2): watch serves layouts 3 (PathFind) and 5 (Roadnet).</translation>
     </message>
     <message>
-        <source>A pasta "%1" não existe.</source>
-        <translation>The folder "%1" does not exist.</translation>
+        <source>A pasta &quot;%1&quot; não existe.</source>
+        <translation>The folder &quot;%1&quot; does not exist.</translation>
     </message>
     <message>
-        <source>"%1" não é uma pasta.</source>
-        <translation>"%1" is not a folder.</translation>
+        <source>&quot;%1&quot; não é uma pasta.</source>
+        <translation>&quot;%1&quot; is not a folder.</translation>
     </message>
     <message>
-        <source>Sem permissão para ler e mover os arquivos da pasta "%1".</source>
-        <translation>No permission to read and move the files of the folder "%1".</translation>
+        <source>Sem permissão para ler e mover os arquivos da pasta &quot;%1&quot;.</source>
+        <translation>No permission to read and move the files of the folder &quot;%1&quot;.</translation>
     </message>
     <message>
-        <source>A pasta "%1" é a das remessas da empresa %2 (CAMINHO_GRAVACAO_ARQUIVO_EXP): os arquivos enviados ao roteirizador seriam lidos como retornos. Use uma pasta só para os retornos.</source>
-        <translation>The folder "%1" is company %2's shipment folder (CAMINHO_GRAVACAO_ARQUIVO_EXP): the files sent to the route planner would be read as returns. Use a folder for returns only.</translation>
+        <source>A pasta &quot;%1&quot; é a das remessas da empresa %2 (CAMINHO_GRAVACAO_ARQUIVO_EXP): os arquivos enviados ao roteirizador seriam lidos como retornos. Use uma pasta só para os retornos.</source>
+        <translation>The folder &quot;%1&quot; is company %2&apos;s shipment folder (CAMINHO_GRAVACAO_ARQUIVO_EXP): the files sent to the route planner would be read as returns. Use a folder for returns only.</translation>
     </message>
     <message>
-        <source>Vigiando a pasta "%1" para a empresa %2 a cada %3 s; Ctrl-C ou SIGTERM para parar.</source>
-        <translation>Watching the folder "%1" for company %2 every %3 s; Ctrl-C or SIGTERM to stop.</translation>
+        <source>Vigiando a pasta &quot;%1&quot; para a empresa %2 a cada %3 s; Ctrl-C ou SIGTERM para parar.</source>
+        <translation>Watching the folder &quot;%1&quot; for company %2 every %3 s; Ctrl-C or SIGTERM to stop.</translation>
     </message>
     <message>
         <source>Vigilância encerrada (%1) entre dois arquivos: nenhuma importação ficou pela metade.</source>
@@ -491,28 +491,28 @@ Exit: 0 done; 1 refused, inconsistencies or error (the message goes to standard 
 <context>
     <name>FormatsTableExport</name>
     <message>
-        <source>Não foi possível gravar a planilha "%1"</source>
-        <translation>Could not write the spreadsheet "%1"</translation>
+        <source>Não foi possível gravar a planilha &quot;%1&quot;</source>
+        <translation>Could not write the spreadsheet &quot;%1&quot;</translation>
     </message>
     <message>
-        <source>não há espaço em disco na pasta temporária "%1"</source>
-        <translation>there is no disk space in the temporary folder "%1"</translation>
+        <source>não há espaço em disco na pasta temporária &quot;%1&quot;</source>
+        <translation>there is no disk space in the temporary folder &quot;%1&quot;</translation>
     </message>
     <message>
         <source>não há espaço em disco</source>
         <translation>there is no disk space</translation>
     </message>
     <message>
-        <source>sem permissão de escrita na pasta temporária "%1"</source>
-        <translation>no write permission in the temporary folder "%1"</translation>
+        <source>sem permissão de escrita na pasta temporária &quot;%1&quot;</source>
+        <translation>no write permission in the temporary folder &quot;%1&quot;</translation>
     </message>
     <message>
         <source>sem permissão de escrita na pasta</source>
         <translation>no write permission in the folder</translation>
     </message>
     <message>
-        <source>a pasta temporária "%1" não existe</source>
-        <translation>the temporary folder "%1" does not exist</translation>
+        <source>a pasta temporária &quot;%1&quot; não existe</source>
+        <translation>the temporary folder &quot;%1&quot; does not exist</translation>
     </message>
     <message>
         <source>a pasta não existe</source>
@@ -527,27 +527,27 @@ Exit: 0 done; 1 refused, inconsistencies or error (the message goes to standard 
         <translation>the list has %1 columns and a sheet holds %2</translation>
     </message>
     <message>
-        <source>a linha %1, coluna "%2", tem um texto de %3 caracteres e uma célula comporta %4</source>
-        <translation>row %1, column "%2", has a text of %3 characters and a cell holds %4</translation>
+        <source>a linha %1, coluna &quot;%2&quot;, tem um texto de %3 caracteres e uma célula comporta %4</source>
+        <translation>row %1, column &quot;%2&quot;, has a text of %3 characters and a cell holds %4</translation>
     </message>
 </context>
 <context>
     <name>FormatsTextFile</name>
     <message>
-        <source>Não foi possível criar a pasta "%1".</source>
-        <translation>Could not create the folder "%1".</translation>
+        <source>Não foi possível criar a pasta &quot;%1&quot;.</source>
+        <translation>Could not create the folder &quot;%1&quot;.</translation>
     </message>
     <message>
-        <source>Não foi possível criar o arquivo "%1": %2</source>
-        <translation>Could not create the file "%1": %2</translation>
+        <source>Não foi possível criar o arquivo &quot;%1&quot;: %2</source>
+        <translation>Could not create the file &quot;%1&quot;: %2</translation>
     </message>
     <message>
-        <source>O arquivo "%1" já foi fechado.</source>
-        <translation>The file "%1" was already closed.</translation>
+        <source>O arquivo &quot;%1&quot; já foi fechado.</source>
+        <translation>The file &quot;%1&quot; was already closed.</translation>
     </message>
     <message>
-        <source>Não foi possível gravar o arquivo "%1": %2</source>
-        <translation>Could not write the file "%1": %2</translation>
+        <source>Não foi possível gravar o arquivo &quot;%1&quot;: %2</source>
+        <translation>Could not write the file &quot;%1&quot;: %2</translation>
     </message>
 </context>
 <context>
@@ -600,12 +600,12 @@ Exit: 0 done; 1 refused, inconsistencies or error (the message goes to standard 
 <context>
     <name>PlannersFiles</name>
     <message>
-        <source>OPERAÇÃO NÃO PERMITIDA! O "Caminho Arquivo Exportação" (%1) nos Parâmetros Venda aba "Roteirização" não é uma pasta deste computador. Informe o caminho completo de uma pasta, por exemplo /srv/roteirizacao. Por favor verifique.</source>
-        <translation>OPERATION NOT ALLOWED! The "Export file path" (%1) in Sales Settings, "Routing" tab, is not a folder of this computer. Give the full path of a folder, for example /srv/roteirizacao. Please check.</translation>
+        <source>OPERAÇÃO NÃO PERMITIDA! O &quot;Caminho Arquivo Exportação&quot; (%1) nos Parâmetros Venda aba &quot;Roteirização&quot; não é uma pasta deste computador. Informe o caminho completo de uma pasta, por exemplo /srv/roteirizacao. Por favor verifique.</source>
+        <translation>OPERATION NOT ALLOWED! The &quot;Export file path&quot; (%1) in Sales Settings, &quot;Routing&quot; tab, is not a folder of this computer. Give the full path of a folder, for example /srv/roteirizacao. Please check.</translation>
     </message>
     <message>
-        <source>OPERAÇÃO NÃO PERMITIDA! É necessário configurar o "Caminho Arquivo Exportação" nos Parâmetros Venda aba "Roteirização". Por favor verifique.</source>
-        <translation>OPERATION NOT ALLOWED! The "Export file path" must be set in Sales Settings, "Routing" tab. Please check.</translation>
+        <source>OPERAÇÃO NÃO PERMITIDA! É necessário configurar o &quot;Caminho Arquivo Exportação&quot; nos Parâmetros Venda aba &quot;Roteirização&quot;. Por favor verifique.</source>
+        <translation>OPERATION NOT ALLOWED! The &quot;Export file path&quot; must be set in Sales Settings, &quot;Routing&quot; tab. Please check.</translation>
     </message>
     <message>
         <source>Gerando arquivo %1...</source>
@@ -648,7 +648,7 @@ Exit: 0 done; 1 refused, inconsistencies or error (the message goes to standard 
     </message>
     <message>
         <source>O arquivo selecionado não é válido. Cabeçalho com tamanho diferente de 90</source>
-        <translation>The selected file is not valid. The header's length is not 90</translation>
+        <translation>The selected file is not valid. The header&apos;s length is not 90</translation>
     </message>
     <message>
         <source>O arquivo selecionado não é um arquivo de retorno. Cabeçalho não inicia como HEADER</source>
@@ -663,7 +663,7 @@ Exit: 0 done; 1 refused, inconsistencies or error (the message goes to standard 
     </message>
     <message>
         <source>O retorno deste roteirizador ainda não está disponível nesta versão.</source>
-        <translation>This route planner's return is not available in this version yet.</translation>
+        <translation>This route planner&apos;s return is not available in this version yet.</translation>
     </message>
     <message>
         <source>Integração Pedidos Roteirizador</source>
@@ -675,7 +675,7 @@ Exit: 0 done; 1 refused, inconsistencies or error (the message goes to standard 
     </message>
     <message>
         <source>Não foi possível gerar o arquivo do roteirizador! </source>
-        <translation>Could not generate the route planner's file! </translation>
+        <translation>Could not generate the route planner&apos;s file! </translation>
     </message>
     <message>
         <source>Integração Pedidos Pathfind</source>
@@ -908,16 +908,16 @@ Exit: 0 done; 1 refused, inconsistencies or error (the message goes to standard 
         <translation>a special file</translation>
     </message>
     <message>
-        <source>"%1" não é um arquivo comum, e sim %2.</source>
-        <translation>"%1" is not a regular file but %2.</translation>
+        <source>&quot;%1&quot; não é um arquivo comum, e sim %2.</source>
+        <translation>&quot;%1&quot; is not a regular file but %2.</translation>
     </message>
     <message>
-        <source>Não foi possível abrir o arquivo "%1".</source>
-        <translation>Could not open the file "%1".</translation>
+        <source>Não foi possível abrir o arquivo &quot;%1&quot;.</source>
+        <translation>Could not open the file &quot;%1&quot;.</translation>
     </message>
     <message>
-        <source>Não foi possível ler o arquivo "%1".</source>
-        <translation>Could not read the file "%1".</translation>
+        <source>Não foi possível ler o arquivo &quot;%1&quot;.</source>
+        <translation>Could not read the file &quot;%1&quot;.</translation>
     </message>
     <message>
         <source>O arquivo tem %1 MB; um arquivo de retorno tem no máximo %2 MB.</source>
@@ -943,8 +943,8 @@ Exit: 0 done; 1 refused, inconsistencies or error (the message goes to standard 
         <translation>Error saving the file to the path %1</translation>
     </message>
     <message>
-        <source>A pasta de exportação "%1" não existe.</source>
-        <translation>The export folder "%1" does not exist.</translation>
+        <source>A pasta de exportação &quot;%1&quot; não existe.</source>
+        <translation>The export folder &quot;%1&quot; does not exist.</translation>
     </message>
     <message>
         <source>Outro arquivo com este nome foi criado durante a geração.</source>
@@ -1008,67 +1008,67 @@ Exit: 0 done; 1 refused, inconsistencies or error (the message goes to standard 
     </message>
     <message>
         <source>O endereço do serviço de rotas do Visilog não está configurado (NUVRA_VISILOG_URL).</source>
-        <translation>The address of Visilog's route service is not set (NUVRA_VISILOG_URL).</translation>
+        <translation>The address of Visilog&apos;s route service is not set (NUVRA_VISILOG_URL).</translation>
     </message>
     <message>
         <source>A descrição do serviço de rotas do Visilog em %1 não pôde ser lida: %2</source>
-        <translation>The description of Visilog's route service at %1 could not be read: %2</translation>
+        <translation>The description of Visilog&apos;s route service at %1 could not be read: %2</translation>
     </message>
     <message>
         <source>A descrição do serviço de rotas do Visilog em %1 não tem o serviço VisiLog_Rotas_PRO_WS com a porta VisiLog_Rotas_PRO_WSSoap.</source>
-        <translation>The description of Visilog's route service at %1 has no service VisiLog_Rotas_PRO_WS with the port VisiLog_Rotas_PRO_WSSoap.</translation>
+        <translation>The description of Visilog&apos;s route service at %1 has no service VisiLog_Rotas_PRO_WS with the port VisiLog_Rotas_PRO_WSSoap.</translation>
     </message>
     <message>
         <source>A descrição do serviço de rotas do Visilog em %1 indica um endereço sem criptografia (%2); a consulta não foi feita.</source>
-        <translation>The description of Visilog's route service at %1 gives an unencrypted address (%2); the query was not made.</translation>
+        <translation>The description of Visilog&apos;s route service at %1 gives an unencrypted address (%2); the query was not made.</translation>
     </message>
     <message>
         <source>Não foi possível montar a consulta ao serviço de rotas do Visilog.</source>
-        <translation>Could not build the query to Visilog's route service.</translation>
+        <translation>Could not build the query to Visilog&apos;s route service.</translation>
     </message>
     <message>
         <source>O serviço de rotas do Visilog em %1 deu uma resposta que não é um envelope SOAP (elementos aninhados em mais de %2 níveis).</source>
-        <translation>Visilog's route service at %1 gave an answer that is not a SOAP envelope (elements nested more than %2 levels deep).</translation>
+        <translation>Visilog&apos;s route service at %1 gave an answer that is not a SOAP envelope (elements nested more than %2 levels deep).</translation>
     </message>
     <message>
         <source>O serviço de rotas do Visilog recusou a consulta: </source>
-        <translation>Visilog's route service refused the query: </translation>
+        <translation>Visilog&apos;s route service refused the query: </translation>
     </message>
     <message>
         <source>O serviço de rotas do Visilog em %1 respondeu com %2.</source>
-        <translation>Visilog's route service at %1 answered with %2.</translation>
+        <translation>Visilog&apos;s route service at %1 answered with %2.</translation>
     </message>
     <message>
         <source>O serviço de rotas do Visilog em %1 não deu a resposta de %2.</source>
-        <translation>Visilog's route service at %1 did not give the answer of %2.</translation>
+        <translation>Visilog&apos;s route service at %1 did not give the answer of %2.</translation>
     </message>
     <message>
         <source>A descrição do serviço de rotas do Visilog em %1 não pôde ser obtida: %2</source>
-        <translation>The description of Visilog's route service at %1 could not be fetched: %2</translation>
+        <translation>The description of Visilog&apos;s route service at %1 could not be fetched: %2</translation>
     </message>
     <message>
         <source>O endereço do serviço de rotas do Visilog (%1) não é um endereço HTTP.</source>
-        <translation>The address of Visilog's route service (%1) is not an HTTP address.</translation>
+        <translation>The address of Visilog&apos;s route service (%1) is not an HTTP address.</translation>
     </message>
     <message>
         <source>Consultando as rotas do Visilog...</source>
-        <translation>Querying Visilog's routes...</translation>
+        <translation>Querying Visilog&apos;s routes...</translation>
     </message>
     <message>
         <source>A consulta ao serviço de rotas do Visilog foi interrompida; nada foi importado.</source>
-        <translation>The query to Visilog's route service was interrupted; nothing was imported.</translation>
+        <translation>The query to Visilog&apos;s route service was interrupted; nothing was imported.</translation>
     </message>
     <message>
         <source>O serviço de rotas do Visilog em %1 não respondeu em %2 segundos.</source>
-        <translation>Visilog's route service at %1 did not answer within %2 seconds.</translation>
+        <translation>Visilog&apos;s route service at %1 did not answer within %2 seconds.</translation>
     </message>
     <message>
         <source>A resposta do serviço de rotas do Visilog em %1 passou de %2 MB.</source>
-        <translation>The answer of Visilog's route service at %1 exceeded %2 MB.</translation>
+        <translation>The answer of Visilog&apos;s route service at %1 exceeded %2 MB.</translation>
     </message>
     <message>
         <source>Não foi possível comunicar com o serviço de rotas do Visilog em %1: %2</source>
-        <translation>Could not reach Visilog's route service at %1: %2</translation>
+        <translation>Could not reach Visilog&apos;s route service at %1: %2</translation>
     </message>
 </context>
 <context>
