@@ -654,6 +654,38 @@ Exit: 0 done; 1 refused, inconsistencies or error (the message goes to standard 
         <source>O arquivo selecionado não é um arquivo de retorno. Cabeçalho não inicia como HEADER</source>
         <translation>The selected file is not a return file. The header does not start with HEADER</translation>
     </message>
+    <message>
+        <source>quantidade de entregas</source>
+        <translation>number of deliveries</translation>
+    </message>
+    <message>
+        <source>distância</source>
+        <translation>distance</translation>
+    </message>
+    <message>
+        <source>pedágio</source>
+        <translation>toll</translation>
+    </message>
+    <message>
+        <source>sequência</source>
+        <translation>sequence</translation>
+    </message>
+    <message>
+        <source>cliente</source>
+        <translation>customer</translation>
+    </message>
+    <message>
+        <source>pedido</source>
+        <translation>order</translation>
+    </message>
+    <message>
+        <source>%1, posições %2 a %3</source>
+        <translation>%1, positions %2 to %3</translation>
+    </message>
+    <message>
+        <source>Linha %1: linha curta (%2 caracteres); a parada do retorno PathFind vai ao menos até a posição %3 (o pedido).</source>
+        <translation>Line %1: short line (%2 characters); a stop of the PathFind return reaches at least position %3 (the order).</translation>
+    </message>
 </context>
 <context>
     <name>PlannersPlanner</name>
@@ -934,6 +966,41 @@ Exit: 0 done; 1 refused, inconsistencies or error (the message goes to standard 
     <message>
         <source>O arquivo tem mais de %1 linhas; um arquivo de retorno tem no máximo %1.</source>
         <translation>The file has more than %1 lines; a return file has at most %1.</translation>
+    </message>
+    <message>
+        <source>Linha %1: o campo &quot;%2&quot; está vazio.</source>
+        <translation>Line %1: the field &quot;%2&quot; is empty.</translation>
+    </message>
+    <message>
+        <source>Linha %1: o campo &quot;%2&quot; não é um número: &quot;%3&quot;.</source>
+        <translation>Line %1: the field &quot;%2&quot; is not a number: &quot;%3&quot;.</translation>
+    </message>
+</context>
+<context>
+    <name>PlannersRoadnet</name>
+    <message>
+        <source>Linha %1: a linha tem %2 campo(s) separados por &quot;;&quot;; o retorno Roadnet tem 6 (placa;distância;sequência;data;pedido;rota).</source>
+        <translation>Line %1: the line has %2 field(s) separated by &quot;;&quot;; the Roadnet return has 6 (plate;distance;sequence;date;order;route).</translation>
+    </message>
+    <message>
+        <source>distância</source>
+        <translation>distance</translation>
+    </message>
+    <message>
+        <source>sequência</source>
+        <translation>sequence</translation>
+    </message>
+    <message>
+        <source>Linha %1: &quot;%2&quot; não é uma data válida (ano-mês-dia).</source>
+        <translation>Line %1: &quot;%2&quot; is not a valid date (year-month-day).</translation>
+    </message>
+    <message>
+        <source>pedido</source>
+        <translation>order</translation>
+    </message>
+    <message>
+        <source>rota</source>
+        <translation>route</translation>
     </message>
 </context>
 <context>

@@ -654,6 +654,38 @@ Salida: 0 hecho; 1 rechazado, inconsistencias o error (el mensaje va a standard 
         <source>O arquivo selecionado não é um arquivo de retorno. Cabeçalho não inicia como HEADER</source>
         <translation>El archivo seleccionado no es un archivo de retorno. El encabezado no comienza con HEADER</translation>
     </message>
+    <message>
+        <source>quantidade de entregas</source>
+        <translation>cantidad de entregas</translation>
+    </message>
+    <message>
+        <source>distância</source>
+        <translation>distancia</translation>
+    </message>
+    <message>
+        <source>pedágio</source>
+        <translation>peaje</translation>
+    </message>
+    <message>
+        <source>sequência</source>
+        <translation>secuencia</translation>
+    </message>
+    <message>
+        <source>cliente</source>
+        <translation>cliente</translation>
+    </message>
+    <message>
+        <source>pedido</source>
+        <translation>pedido</translation>
+    </message>
+    <message>
+        <source>%1, posições %2 a %3</source>
+        <translation>%1, posiciones %2 a %3</translation>
+    </message>
+    <message>
+        <source>Linha %1: linha curta (%2 caracteres); a parada do retorno PathFind vai ao menos até a posição %3 (o pedido).</source>
+        <translation>Línea %1: línea corta (%2 caracteres); la parada del retorno PathFind llega al menos hasta la posición %3 (el pedido).</translation>
+    </message>
 </context>
 <context>
     <name>PlannersPlanner</name>
@@ -934,6 +966,41 @@ Salida: 0 hecho; 1 rechazado, inconsistencias o error (el mensaje va a standard 
     <message>
         <source>O arquivo tem mais de %1 linhas; um arquivo de retorno tem no máximo %1.</source>
         <translation>El archivo tiene más de %1 líneas; un archivo de retorno tiene como máximo %1.</translation>
+    </message>
+    <message>
+        <source>Linha %1: o campo &quot;%2&quot; está vazio.</source>
+        <translation>Línea %1: el campo &quot;%2&quot; está vacío.</translation>
+    </message>
+    <message>
+        <source>Linha %1: o campo &quot;%2&quot; não é um número: &quot;%3&quot;.</source>
+        <translation>Línea %1: el campo &quot;%2&quot; no es un número: &quot;%3&quot;.</translation>
+    </message>
+</context>
+<context>
+    <name>PlannersRoadnet</name>
+    <message>
+        <source>Linha %1: a linha tem %2 campo(s) separados por &quot;;&quot;; o retorno Roadnet tem 6 (placa;distância;sequência;data;pedido;rota).</source>
+        <translation>Línea %1: la línea tiene %2 campo(s) separados por &quot;;&quot;; el retorno Roadnet tiene 6 (placa;distancia;secuencia;fecha;pedido;ruta).</translation>
+    </message>
+    <message>
+        <source>distância</source>
+        <translation>distancia</translation>
+    </message>
+    <message>
+        <source>sequência</source>
+        <translation>secuencia</translation>
+    </message>
+    <message>
+        <source>Linha %1: &quot;%2&quot; não é uma data válida (ano-mês-dia).</source>
+        <translation>Línea %1: &quot;%2&quot; no es una fecha válida (año-mes-día).</translation>
+    </message>
+    <message>
+        <source>pedido</source>
+        <translation>pedido</translation>
+    </message>
+    <message>
+        <source>rota</source>
+        <translation>ruta</translation>
     </message>
 </context>
 <context>

@@ -216,8 +216,8 @@ std::optional<double> parseDecimal(QStringView text)
 void throwFieldError(int line, const QString &field, QStringView text)
 {
     if (text.isEmpty())
-        throw ReturnFileError(QStringLiteral("Linha %1: o campo \"%2\" está vazio.").arg(line).arg(field));
-    throw ReturnFileError(QStringLiteral("Linha %1: o campo \"%2\" não é um número: \"%3\".")
+        throw ReturnFileError(Tr::tr("Linha %1: o campo \"%2\" está vazio.").arg(line).arg(field));
+    throw ReturnFileError(Tr::tr("Linha %1: o campo \"%2\" não é um número: \"%3\".")
                               .arg(line)
                               .arg(field, text.left(40).toString()));
 }
