@@ -127,5 +127,1108 @@ Salida: 0 hecho; 1 rechazado, inconsistencias o error (el mensaje va a standard 
 3 confirmación no respondida (falta --yes).
 </translation>
     </message>
+    <message>
+        <source> Não (use --yes para confirmar).</source>
+        <translation> No (use --yes para confirmar).</translation>
+    </message>
+    <message>
+        <source>%1: nenhum</source>
+        <translation>%1: ninguno</translation>
+    </message>
+    <message>
+        <source>%1 a %2</source>
+        <translation>%1 a %2</translation>
+    </message>
+    <message>
+        <source>Informe a empresa: --company N.</source>
+        <translation>Indique la empresa: --company N.</translation>
+    </message>
+    <message>
+        <source>--from e --to não se aplicam a este comando.</source>
+        <translation>--from y --to no se aplican a este comando.</translation>
+    </message>
+    <message>
+        <source>Data inválida em --%1 (dd/mm/aaaa).</source>
+        <translation>Fecha inválida en --%1 (dd/mm/aaaa).</translation>
+    </message>
+    <message>
+        <source>A data final não pode ser anterior à data inicial.</source>
+        <translation>La fecha final no puede ser anterior a la fecha inicial.</translation>
+    </message>
+    <message>
+        <source>A empresa %1 não está entre as empresas permitidas ao usuário.</source>
+        <translation>La empresa %1 no está entre las empresas permitidas al usuario.</translation>
+    </message>
+    <message>
+        <source>Retorno: %1</source>
+        <translation>Retorno: %1</translation>
+    </message>
+    <message>
+        <source>Romaneios</source>
+        <translation>Manifiestos de carga</translation>
+    </message>
+    <message>
+        <source>Pedido	Placa	Mensagem</source>
+        <translation>Pedido	Placa	Mensaje</translation>
+    </message>
+    <message>
+        <source>A empresa %1 não tem parâmetros de roteirização.</source>
+        <translation>La empresa %1 no tiene parámetros de ruteo.</translation>
+    </message>
+    <message>
+        <source>A empresa %1 não recebe retorno (LAYOUT_EXPORTACAO_DADOS %2): o import serve aos layouts 2 (Visilog), 3 (PathFind) e 5 (Roadnet).</source>
+        <translation>La empresa %1 no recibe retornos (LAYOUT_EXPORTACAO_DADOS %2): import sirve para los layouts 2 (Visilog), 3 (PathFind) y 5 (Roadnet).</translation>
+    </message>
+    <message>
+        <source>Informe um arquivo de retorno: import --company N ARQUIVO.</source>
+        <translation>Indique un archivo de retorno: import --company N ARCHIVO.</translation>
+    </message>
+    <message>
+        <source>--%1 não se aplica ao import de um arquivo.</source>
+        <translation>--%1 no se aplica al import de un archivo.</translation>
+    </message>
+    <message>
+        <source>--%1 não se aplica: as rotas vêm do dia seguinte à última busca.</source>
+        <translation>--%1 no se aplica: las rutas se traen desde el día siguiente a la última búsqueda.</translation>
+    </message>
+    <message>
+        <source>O roteirizador da empresa não usa arquivo: import --company N.</source>
+        <translation>El planificador de rutas de la empresa no usa archivo: import --company N.</translation>
+    </message>
+    <message>
+        <source>O roteirizador da empresa não usa arquivo: import --company N [--from dd/mm/aaaa --to dd/mm/aaaa].</source>
+        <translation>El planificador de rutas de la empresa no usa archivo: import --company N [--from dd/mm/aaaa --to dd/mm/aaaa].</translation>
+    </message>
+    <message>
+        <source>--force só se aplica ao import de um arquivo.</source>
+        <translation>--force solo se aplica al import de un archivo.</translation>
+    </message>
+    <message>
+        <source>Não estão na lista: %1.</source>
+        <translation>No están en la lista: %1.</translation>
+    </message>
+    <message>
+        <source>Deseja gerar a carga inicial dos veículos selecionados?</source>
+        <translation>¿Desea generar la carga inicial de los vehículos seleccionados?</translation>
+    </message>
+    <message>
+        <source>OPERAÇÃO NÃO PERMITIDA! É necessário selecionar ao menos um veículo. Por favor verifique.</source>
+        <translation>¡OPERACIÓN NO PERMITIDA! Es necesario seleccionar al menos un vehículo. Por favor, verifique.</translation>
+    </message>
+    <message>
+        <source>Veículo %1:</source>
+        <translation>Vehículo %1:</translation>
+    </message>
+    <message>
+        <source>Informe --all ou --groups F:G,...</source>
+        <translation>Indique --all o --groups F:G,...</translation>
+    </message>
+    <message>
+        <source>Informe --all ou --vehicles A,B,...</source>
+        <translation>Indique --all o --vehicles A,B,...</translation>
+    </message>
+    <message>
+        <source>Nenhum pedido a enviar.</source>
+        <translation>Ningún pedido para enviar.</translation>
+    </message>
+    <message>
+        <source>Pedidos fora da lista de %1 da empresa no período: %2.</source>
+        <translation>Pedidos fuera de la lista de %1 de la empresa en el período: %2.</translation>
+    </message>
+    <message>
+        <source>enviados</source>
+        <translation>enviados</translation>
+    </message>
+    <message>
+        <source>pendentes</source>
+        <translation>pendientes</translation>
+    </message>
+    <message>
+        <source>--resend não se aplica a esta empresa: o envio só manda o que ainda falta.</source>
+        <translation>--resend no se aplica a esta empresa: el envío solo manda lo que aún falta.</translation>
+    </message>
+    <message>
+        <source>Confirma a geração dos Arquivos de Roteirização de Remessa para os pedidos selecionados?</source>
+        <translation>¿Confirma la generación de los archivos de envío al planificador de rutas para los pedidos seleccionados?</translation>
+    </message>
+    <message>
+        <source>Clientes não consultados na SEFAZ: %1</source>
+        <translation>Clientes no consultados en la SEFAZ: %1</translation>
+    </message>
+    <message>
+        <source>Bloqueados na SEFAZ, fora da remessa: %1</source>
+        <translation>Bloqueados en la SEFAZ, fuera del envío: %1</translation>
+    </message>
+    <message>
+        <source>Clientes: %1 (%2 registrados)</source>
+        <translation>Clientes: %1 (%2 registrados)</translation>
+    </message>
+    <message>
+        <source>Pedidos: %1 (%2 registrados)</source>
+        <translation>Pedidos: %1 (%2 registrados)</translation>
+    </message>
+    <message>
+        <source>Deixados de fora: %1</source>
+        <translation>Dejados fuera: %1</translation>
+    </message>
+    <message>
+        <source>--language: use 1 (português), 2 (espanhol) ou 3 (inglês).</source>
+        <translation>--language: use 1 (portugués), 2 (español) o 3 (inglés).</translation>
+    </message>
+    <message>
+        <source>Opção sem o seu valor: %1</source>
+        <translation>Opción sin su valor: %1</translation>
+    </message>
+    <message>
+        <source>Opção desconhecida: --%1</source>
+        <translation>Opción desconocida: --%1</translation>
+    </message>
+    <message>
+        <source>Comando desconhecido: %1</source>
+        <translation>Comando desconocido: %1</translation>
+    </message>
+    <message>
+        <source>--interval e --once só se aplicam ao watch.</source>
+        <translation>--interval y --once solo se aplican a watch.</translation>
+    </message>
+    <message>
+        <source>A senha não vai na linha de comando: use ~/.pgpass ou PGPASSWORD.</source>
+        <translation>La contraseña no va en la línea de comandos: use ~/.pgpass o PGPASSWORD.</translation>
+    </message>
+    <message>
+        <source>Informe a espera em segundos: --wait S.</source>
+        <translation>Indique la espera en segundos: --wait S.</translation>
+    </message>
+    <message>
+        <source>A saída foi interrompida: quem a lia fechou a leitura antes do fim. O trabalho foi concluído.</source>
+        <translation>La salida se interrumpió: quien la leía cerró la lectura antes del final. El trabajo se concluyó.</translation>
+    </message>
+    <message>
+        <source>Confirma o envio ao Ravex dos pedidos selecionados?</source>
+        <translation>¿Confirma el envío a Ravex de los pedidos seleccionados?</translation>
+    </message>
+    <message>
+        <source>Pedido %1:</source>
+        <translation>Pedido %1:</translation>
+    </message>
+    <message>
+        <source>Pedidos não integrados: %1</source>
+        <translation>Pedidos no integrados: %1</translation>
+    </message>
+    <message>
+        <source>Rotas: %1</source>
+        <translation>Rutas: %1</translation>
+    </message>
+    <message>
+        <source>Retornos</source>
+        <translation>Retornos</translation>
+    </message>
+    <message>
+        <source>Pedidos vinculados: %1; recusados: %2</source>
+        <translation>Pedidos vinculados: %1; rechazados: %2</translation>
+    </message>
+    <message>
+        <source>A busca das rotas não foi concluída: as rotas seguintes serão buscadas na próxima vez.</source>
+        <translation>La búsqueda de rutas no se concluyó: las rutas siguientes se buscarán la próxima vez.</translation>
+    </message>
+    <message>
+        <source>id	data	situação	arquivo	inconsistências</source>
+        <translation>id	fecha	estado	archivo	inconsistencias</translation>
+    </message>
+    <message>
+        <source>Informe o retorno: undo --company N ID (um número inteiro).</source>
+        <translation>Indique el retorno: undo --company N ID (un número entero).</translation>
+    </message>
+    <message>
+        <source>O retorno %1 não existe (já foi desfeito?).</source>
+        <translation>El retorno %1 no existe (¿ya se deshizo?).</translation>
+    </message>
+    <message>
+        <source>O retorno %1 não é da empresa %2.</source>
+        <translation>El retorno %1 no es de la empresa %2.</translation>
+    </message>
+    <message>
+        <source>Deseja desfazer a rota importada pelo sistema?</source>
+        <translation>¿Desea deshacer la ruta importada por el sistema?</translation>
+    </message>
+    <message>
+        <source>A rota não pode ser desfeita, verifique o motivo no campo inconsistências.</source>
+        <translation>La ruta no se puede deshacer; verifique el motivo en el campo inconsistencias.</translation>
+    </message>
+    <message>
+        <source>Processo desfazer rota concluído.</source>
+        <translation>Proceso de deshacer ruta concluido.</translation>
+    </message>
+    <message>
+        <source>não foi possível criar a pasta %1/</source>
+        <translation>no se pudo crear la carpeta %1/</translation>
+    </message>
+    <message>
+        <source>o relatório %1 não foi gravado: %2</source>
+        <translation>el informe %1 no se grabó: %2</translation>
+    </message>
+    <message>
+        <source>nenhum nome livre em %1/</source>
+        <translation>ningún nombre libre en %1/</translation>
+    </message>
+    <message>
+        <source>A pasta &quot;%1&quot; não está acessível; nova tentativa na próxima verificação.</source>
+        <translation>La carpeta &quot;%1&quot; no está accesible; nuevo intento en la próxima verificación.</translation>
+    </message>
+    <message>
+        <source>%1: visto; será lido quando estiver completo.</source>
+        <translation>%1: visto; se leerá cuando esté completo.</translation>
+    </message>
+    <message>
+        <source>%1: ainda sendo gravado.</source>
+        <translation>%1: todavía se está grabando.</translation>
+    </message>
+    <message>
+        <source>%1: sem mudança, mas ainda aberto para gravação por outro programa; aguardando.</source>
+        <translation>%1: sin cambios, pero todavía abierto para escritura por otro programa; esperando.</translation>
+    </message>
+    <message>
+        <source>%1: sem permissão de leitura; aguardando.</source>
+        <translation>%1: sin permiso de lectura; esperando.</translation>
+    </message>
+    <message>
+        <source>%1: sumiu da pasta antes de ser lido; nada foi importado.</source>
+        <translation>%1: desapareció de la carpeta antes de leerse; no se importó nada.</translation>
+    </message>
+    <message>
+        <source>Sem conexão com o banco de dados: %1 Nova tentativa na próxima verificação; os arquivos ficam na pasta.</source>
+        <translation>Sin conexión con la base de datos: %1 Nuevo intento en la próxima verificación; los archivos quedan en la carpeta.</translation>
+    </message>
+    <message>
+        <source>Conexão com o banco de dados restabelecida.</source>
+        <translation>Conexión con la base de datos restablecida.</translation>
+    </message>
+    <message>
+        <source>A conexão com o banco de dados caiu; uma nova foi aberta.</source>
+        <translation>La conexión con la base de datos se cayó; se abrió una nueva.</translation>
+    </message>
+    <message>
+        <source>%1: completo; importando.</source>
+        <translation>%1: completo; importando.</translation>
+    </message>
+    <message>
+        <source>A empresa %1 não recebe mais arquivos de retorno.</source>
+        <translation>La empresa %1 ya no recibe archivos de retorno.</translation>
+    </message>
+    <message>
+        <source>%1: a conexão com o banco de dados caiu durante a importação; nada foi importado e o arquivo fica na pasta para a próxima tentativa.</source>
+        <translation>%1: la conexión con la base de datos se cayó durante la importación; no se importó nada y el archivo queda en la carpeta para el próximo intento.</translation>
+    </message>
+    <message>
+        <source>%1: outro usuário continua importando um retorno desta empresa; o arquivo fica na pasta para a próxima tentativa.</source>
+        <translation>%1: otro usuario sigue importando un retorno de esta empresa; el archivo queda en la carpeta para el próximo intento.</translation>
+    </message>
+    <message>
+        <source>importado no retorno %1; %2</source>
+        <translation>importado en el retorno %1; %2</translation>
+    </message>
+    <message>
+        <source>recusado, %1 inconsistência(s); nada foi importado</source>
+        <translation>rechazado, %1 inconsistencia(s); no se importó nada</translation>
+    </message>
+    <message>
+        <source>não importado: %1</source>
+        <translation>no importado: %1</translation>
+    </message>
+    <message>
+        <source>%1: %2; não foi possível movê-lo para %3/ (%4): não será lido de novo enquanto a vigilância durar.</source>
+        <translation>%1: %2; no se pudo moverlo a %3/ (%4): no se volverá a leer mientras dure la vigilancia.</translation>
+    </message>
+    <message>
+        <source>%1: %2; movido para %3%4.</source>
+        <translation>%1: %2; movido a %3%4.</translation>
+    </message>
+    <message>
+        <source>, mas %1</source>
+        <translation>, pero %1</translation>
+    </message>
+    <message>
+        <source>Informe a pasta: watch --company N PASTA [--interval S] [--once].</source>
+        <translation>Indique la carpeta: watch --company N CARPETA [--interval S] [--once].</translation>
+    </message>
+    <message>
+        <source>--%1 não se aplica ao watch.</source>
+        <translation>--%1 no se aplica a watch.</translation>
+    </message>
+    <message>
+        <source>Informe o intervalo entre as verificações em segundos, de 0.1 a 86400: --interval S.</source>
+        <translation>Indique el intervalo entre verificaciones en segundos, de 0.1 a 86400: --interval S.</translation>
+    </message>
+    <message>
+        <source>A empresa %1 não recebe arquivos de retorno (LAYOUT_EXPORTACAO_DADOS %2): o watch serve aos layouts 3 (PathFind) e 5 (Roadnet).</source>
+        <translation>La empresa %1 no recibe archivos de retorno (LAYOUT_EXPORTACAO_DADOS %2): watch sirve para los layouts 3 (PathFind) y 5 (Roadnet).</translation>
+    </message>
+    <message>
+        <source>A pasta &quot;%1&quot; não existe.</source>
+        <translation>La carpeta &quot;%1&quot; no existe.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; não é uma pasta.</source>
+        <translation>&quot;%1&quot; no es una carpeta.</translation>
+    </message>
+    <message>
+        <source>Sem permissão para ler e mover os arquivos da pasta &quot;%1&quot;.</source>
+        <translation>Sin permiso para leer y mover los archivos de la carpeta &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>A pasta &quot;%1&quot; é a das remessas da empresa %2 (CAMINHO_GRAVACAO_ARQUIVO_EXP): os arquivos enviados ao roteirizador seriam lidos como retornos. Use uma pasta só para os retornos.</source>
+        <translation>La carpeta &quot;%1&quot; es la de los envíos de la empresa %2 (CAMINHO_GRAVACAO_ARQUIVO_EXP): los archivos enviados al planificador de rutas se leerían como retornos. Use una carpeta solo para los retornos.</translation>
+    </message>
+    <message>
+        <source>Vigiando a pasta &quot;%1&quot; para a empresa %2 a cada %3 s; Ctrl-C ou SIGTERM para parar.</source>
+        <translation>Vigilando la carpeta &quot;%1&quot; para la empresa %2 cada %3 s; Ctrl-C o SIGTERM para detener.</translation>
+    </message>
+    <message>
+        <source>Vigilância encerrada (%1) entre dois arquivos: nenhuma importação ficou pela metade.</source>
+        <translation>Vigilancia terminada (%1) entre dos archivos: ninguna importación quedó a medias.</translation>
+    </message>
+</context>
+<context>
+    <name>FormatsTableExport</name>
+    <message>
+        <source>Não foi possível gravar a planilha &quot;%1&quot;</source>
+        <translation>No se pudo grabar la planilla &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>não há espaço em disco na pasta temporária &quot;%1&quot;</source>
+        <translation>no hay espacio en disco en la carpeta temporal &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>não há espaço em disco</source>
+        <translation>no hay espacio en disco</translation>
+    </message>
+    <message>
+        <source>sem permissão de escrita na pasta temporária &quot;%1&quot;</source>
+        <translation>sin permiso de escritura en la carpeta temporal &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>sem permissão de escrita na pasta</source>
+        <translation>sin permiso de escritura en la carpeta</translation>
+    </message>
+    <message>
+        <source>a pasta temporária &quot;%1&quot; não existe</source>
+        <translation>la carpeta temporal &quot;%1&quot; no existe</translation>
+    </message>
+    <message>
+        <source>a pasta não existe</source>
+        <translation>la carpeta no existe</translation>
+    </message>
+    <message>
+        <source>já existe uma pasta com esse nome</source>
+        <translation>ya existe una carpeta con ese nombre</translation>
+    </message>
+    <message>
+        <source>a lista tem %1 colunas e uma planilha comporta %2</source>
+        <translation>la lista tiene %1 columnas y una planilla admite %2</translation>
+    </message>
+    <message>
+        <source>a linha %1, coluna &quot;%2&quot;, tem um texto de %3 caracteres e uma célula comporta %4</source>
+        <translation>la fila %1, columna &quot;%2&quot;, tiene un texto de %3 caracteres y una celda admite %4</translation>
+    </message>
+</context>
+<context>
+    <name>FormatsTextFile</name>
+    <message>
+        <source>Não foi possível criar a pasta &quot;%1&quot;.</source>
+        <translation>No se pudo crear la carpeta &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>Não foi possível criar o arquivo &quot;%1&quot;: %2</source>
+        <translation>No se pudo crear el archivo &quot;%1&quot;: %2</translation>
+    </message>
+    <message>
+        <source>O arquivo &quot;%1&quot; já foi fechado.</source>
+        <translation>El archivo &quot;%1&quot; ya fue cerrado.</translation>
+    </message>
+    <message>
+        <source>Não foi possível gravar o arquivo &quot;%1&quot;: %2</source>
+        <translation>No se pudo grabar el archivo &quot;%1&quot;: %2</translation>
+    </message>
+</context>
+<context>
+    <name>PlannersFileImport</name>
+    <message>
+        <source>Este arquivo já foi processado no retorno %1.</source>
+        <translation>Este archivo ya se procesó en el retorno %1.</translation>
+    </message>
+    <message>
+        <source>Gravando os romaneios...</source>
+        <translation>Grabando los manifiestos de carga...</translation>
+    </message>
+    <message>
+        <source>O arquivo não é um retorno deste roteirizador; nada foi importado.</source>
+        <translation>El archivo no es un retorno de este planificador de rutas; no se importó nada.</translation>
+    </message>
+    <message>
+        <source>Não foi possível importar o arquivo. Ocorreu o seguinte erro: %1</source>
+        <translation>No se pudo importar el archivo. Ocurrió el siguiente error: %1</translation>
+    </message>
+    <message>
+        <source>Nenhuma rota nova no período.</source>
+        <translation>Ninguna ruta nueva en el período.</translation>
+    </message>
+    <message>
+        <source>Arquivo importado com sucesso!</source>
+        <translation>¡Archivo importado con éxito!</translation>
+    </message>
+    <message>
+        <source>Atenção, todos os pedidos devem ter o mesmo idRoute.</source>
+        <translation>Atención: todos los pedidos deben tener el mismo idRoute.</translation>
+    </message>
+    <message>
+        <source>Os pedidos listados não foram importados, existe(m) inconsistência(s) nos dados! Favor verique.</source>
+        <translation>¡Los pedidos listados no se importaron, hay inconsistencias en los datos! Por favor, verifique.</translation>
+    </message>
+    <message>
+        <source>Nenhum romaneio foi gerado; corrija o arquivo e importe novamente.</source>
+        <translation>No se generó ningún manifiesto de carga; corrija el archivo e impórtelo de nuevo.</translation>
+    </message>
+    <message>
+        <source>Vinculando os pedidos aos romaneios...</source>
+        <translation>Vinculando los pedidos a los manifiestos de carga...</translation>
+    </message>
+    <message>
+        <source>Lendo o arquivo de retorno...</source>
+        <translation>Leyendo el archivo de retorno...</translation>
+    </message>
+</context>
+<context>
+    <name>PlannersFiles</name>
+    <message>
+        <source>OPERAÇÃO NÃO PERMITIDA! O &quot;Caminho Arquivo Exportação&quot; (%1) nos Parâmetros Venda aba &quot;Roteirização&quot; não é uma pasta deste computador. Informe o caminho completo de uma pasta, por exemplo /srv/roteirizacao. Por favor verifique.</source>
+        <translation>¡OPERACIÓN NO PERMITIDA! La &quot;Ruta archivo exportación&quot; (%1) en Parámetros de venta, pestaña &quot;Ruteo&quot;, no es una carpeta de esta computadora. Indique la ruta completa de una carpeta, por ejemplo /srv/roteirizacao. Por favor, verifique.</translation>
+    </message>
+    <message>
+        <source>OPERAÇÃO NÃO PERMITIDA! É necessário configurar o &quot;Caminho Arquivo Exportação&quot; nos Parâmetros Venda aba &quot;Roteirização&quot;. Por favor verifique.</source>
+        <translation>¡OPERACIÓN NO PERMITIDA! Es necesario configurar la &quot;Ruta archivo exportación&quot; en Parámetros de venta, pestaña &quot;Ruteo&quot;. Por favor, verifique.</translation>
+    </message>
+    <message>
+        <source>Gerando arquivo %1...</source>
+        <translation>Generando el archivo %1...</translation>
+    </message>
+    <message>
+        <source>Não foi possível gerar o arquivo de remessa para clientes! </source>
+        <translation>¡No se pudo generar el archivo de envío de clientes! </translation>
+    </message>
+    <message>
+        <source>Não foi possível gerar o arquivo de remessa para produtos! </source>
+        <translation>¡No se pudo generar el archivo de envío de productos! </translation>
+    </message>
+    <message>
+        <source>Não foi possível gerar o arquivo de remessa para veículos! </source>
+        <translation>¡No se pudo generar el archivo de envío de vehículos! </translation>
+    </message>
+    <message>
+        <source>Não foi possível gerar o arquivo de remessa para pedidos! </source>
+        <translation>¡No se pudo generar el archivo de envío de pedidos! </translation>
+    </message>
+    <message>
+        <source>Arquivos gerados com sucesso!</source>
+        <translation>¡Archivos generados con éxito!</translation>
+    </message>
+    <message>
+        <source>Gerando Arquivo %1...</source>
+        <translation>Generando el archivo %1...</translation>
+    </message>
+    <message>
+        <source>Arquivo gerado com sucesso!</source>
+        <translation>¡Archivo generado con éxito!</translation>
+    </message>
+</context>
+<context>
+    <name>PlannersPathFind</name>
+    <message>
+        <source>Não foi possível importar o arquivo!</source>
+        <translation>¡No se pudo importar el archivo!</translation>
+    </message>
+    <message>
+        <source>O arquivo selecionado não é válido. Cabeçalho com tamanho diferente de 90</source>
+        <translation>El archivo seleccionado no es válido. Encabezado con longitud distinta de 90</translation>
+    </message>
+    <message>
+        <source>O arquivo selecionado não é um arquivo de retorno. Cabeçalho não inicia como HEADER</source>
+        <translation>El archivo seleccionado no es un archivo de retorno. El encabezado no comienza con HEADER</translation>
+    </message>
+    <message>
+        <source>quantidade de entregas</source>
+        <translation>cantidad de entregas</translation>
+    </message>
+    <message>
+        <source>distância</source>
+        <translation>distancia</translation>
+    </message>
+    <message>
+        <source>pedágio</source>
+        <translation>peaje</translation>
+    </message>
+    <message>
+        <source>sequência</source>
+        <translation>secuencia</translation>
+    </message>
+    <message>
+        <source>cliente</source>
+        <translation>cliente</translation>
+    </message>
+    <message>
+        <source>pedido</source>
+        <translation>pedido</translation>
+    </message>
+    <message>
+        <source>%1, posições %2 a %3</source>
+        <translation>%1, posiciones %2 a %3</translation>
+    </message>
+    <message>
+        <source>Linha %1: linha curta (%2 caracteres); a parada do retorno PathFind vai ao menos até a posição %3 (o pedido).</source>
+        <translation>Línea %1: línea corta (%2 caracteres); la parada del retorno PathFind llega al menos hasta la posición %3 (el pedido).</translation>
+    </message>
+</context>
+<context>
+    <name>PlannersPlanner</name>
+    <message>
+        <source>A busca das rotas deste roteirizador ainda não está disponível nesta versão.</source>
+        <translation>La búsqueda de rutas de este planificador de rutas todavía no está disponible en esta versión.</translation>
+    </message>
+    <message>
+        <source>O retorno deste roteirizador ainda não está disponível nesta versão.</source>
+        <translation>El retorno de este planificador de rutas todavía no está disponible en esta versión.</translation>
+    </message>
+    <message>
+        <source>Integração Pedidos Roteirizador</source>
+        <translation>Integración de pedidos con el planificador de rutas</translation>
+    </message>
+    <message>
+        <source>Arquivo gerado com sucesso!</source>
+        <translation>¡Archivo generado con éxito!</translation>
+    </message>
+    <message>
+        <source>Não foi possível gerar o arquivo do roteirizador! </source>
+        <translation>¡No se pudo generar el archivo del planificador de rutas! </translation>
+    </message>
+    <message>
+        <source>Integração Pedidos Pathfind</source>
+        <translation>Integración de pedidos PathFind</translation>
+    </message>
+    <message>
+        <source>Integração Pedidos Ravex 2.0</source>
+        <translation>Integración de pedidos Ravex 2.0</translation>
+    </message>
+    <message>
+        <source>Pedidos não integrados: %1</source>
+        <translation>Pedidos no integrados: %1</translation>
+    </message>
+    <message>
+        <source>Processo desfazer rota Ravex não permitido.</source>
+        <translation>No se permite deshacer una ruta de Ravex.</translation>
+    </message>
+    <message>
+        <source>Integração Pedidos Roadnet</source>
+        <translation>Integración de pedidos Roadnet</translation>
+    </message>
+    <message>
+        <source>Integração Pedidos - Visilog</source>
+        <translation>Integración de pedidos - Visilog</translation>
+    </message>
+</context>
+<context>
+    <name>PlannersRavex</name>
+    <message>
+        <source>, verifique no console de integração</source>
+        <translation>, verifique en la consola de integración</translation>
+    </message>
+    <message>
+        <source>Pedido integrado com sucesso...</source>
+        <translation>Pedido integrado con éxito...</translation>
+    </message>
+    <message>
+        <source>Enviando Tipo de Cliente...</source>
+        <translation>Enviando el tipo de cliente...</translation>
+    </message>
+    <message>
+        <source>Tipo de Cliente enviado com sucesso...</source>
+        <translation>Tipo de cliente enviado con éxito...</translation>
+    </message>
+    <message>
+        <source>Atenção! Falha no Envio do Grupo de Referência - </source>
+        <translation>¡Atención! Falla en el envío del grupo de referencia - </translation>
+    </message>
+    <message>
+        <source>Enviando Ponto de Referencia...</source>
+        <translation>Enviando el punto de referencia...</translation>
+    </message>
+    <message>
+        <source>Ponto de Referência enviado com sucesso...</source>
+        <translation>Punto de referencia enviado con éxito...</translation>
+    </message>
+    <message>
+        <source>Atenção! Falha no Envio do Ponto de Referência - </source>
+        <translation>¡Atención! Falla en el envío del punto de referencia - </translation>
+    </message>
+    <message>
+        <source>Enviando Produto: %1</source>
+        <translation>Enviando producto: %1</translation>
+    </message>
+    <message>
+        <source>Produto: %1 enviado com sucesso!</source>
+        <translation>¡Producto %1 enviado con éxito!</translation>
+    </message>
+    <message>
+        <source>Atenção! Falha no Envio do Produto - </source>
+        <translation>¡Atención! Falla en el envío del producto - </translation>
+    </message>
+    <message>
+        <source>Enviando Pedido</source>
+        <translation>Enviando el pedido</translation>
+    </message>
+    <message>
+        <source>Atenção! Falha no Envio do Pedido - </source>
+        <translation>¡Atención! Falla en el envío del pedido - </translation>
+    </message>
+    <message>
+        <source>, verique no console de integração</source>
+        <translation>, verifique en la consola de integración</translation>
+    </message>
+    <message>
+        <source>Enviando Item: %1</source>
+        <translation>Enviando ítem: %1</translation>
+    </message>
+    <message>
+        <source>Itens do Pedido: %1 enviado com sucesso...</source>
+        <translation>Ítems del pedido %1 enviados con éxito...</translation>
+    </message>
+    <message>
+        <source>Atenção! Falha no Envio de Itens do Pedido - </source>
+        <translation>¡Atención! Falla en el envío de los ítems del pedido - </translation>
+    </message>
+    <message>
+        <source>Transportadora não localizada</source>
+        <translation>Transportista no encontrado</translation>
+    </message>
+    <message>
+        <source>Enviando Tipo Veículo...</source>
+        <translation>Enviando el tipo de vehículo...</translation>
+    </message>
+    <message>
+        <source>Tipo Veículo enviado com sucesso...</source>
+        <translation>Tipo de vehículo enviado con éxito...</translation>
+    </message>
+    <message>
+        <source>Atenção! Falha no Envio do Tipo Veículo - </source>
+        <translation>¡Atención! Falla en el envío del tipo de vehículo - </translation>
+    </message>
+    <message>
+        <source>Localizando Transportadora...</source>
+        <translation>Buscando el transportista...</translation>
+    </message>
+    <message>
+        <source>Atenção! Falha na Consulta da Transportadora - </source>
+        <translation>¡Atención! Falla en la consulta del transportista - </translation>
+    </message>
+    <message>
+        <source>Atualização Transportadora enviado com sucesso...</source>
+        <translation>Actualización del transportista enviada con éxito...</translation>
+    </message>
+    <message>
+        <source>Enviando Veículo</source>
+        <translation>Enviando el vehículo</translation>
+    </message>
+    <message>
+        <source>Veículo enviado com sucesso...</source>
+        <translation>Vehículo enviado con éxito...</translation>
+    </message>
+    <message>
+        <source>Atenção! Falha no Envio do Veículo - </source>
+        <translation>¡Atención! Falla en el envío del vehículo - </translation>
+    </message>
+    <message>
+        <source>Atenção, API para comunicação com sistema de monitoramento não parametrizada. Verifique nos Parâmetros Comerciais, aba Sistema Monitoramento</source>
+        <translation>Atención: la API de comunicación con el sistema de monitoreo no está configurada. Verifique en Parámetros comerciales, pestaña Sistema de monitoreo</translation>
+    </message>
+    <message>
+        <source>Atenção, pedido %1 não possui id de monitoramento informado </source>
+        <translation>Atención: el pedido %1 no tiene informado el id de monitoreo </translation>
+    </message>
+    <message>
+        <source>Atenção, pedido  não possui poi de monitoramento informado </source>
+        <translation>Atención: el pedido no tiene informado el POI de monitoreo </translation>
+    </message>
+    <message>
+        <source>Atenção, Código PGR Padrão para comunicação com sistema de monitoramento não parametrizada. Verifique nos Parâmetros Comerciais, aba Sistema Monitoramento</source>
+        <translation>Atención: el código PGR predeterminado para la comunicación con el sistema de monitoreo no está configurado. Verifique en Parámetros comerciales, pestaña Sistema de monitoreo</translation>
+    </message>
+    <message>
+        <source>Atenção, recurso login não parametrizado no Console de Integração</source>
+        <translation>Atención: el recurso login no está configurado en la Consola de integración</translation>
+    </message>
+    <message>
+        <source>Atenção, recurso %1 não parametrizado na API %2, verifique no console de Integração.</source>
+        <translation>Atención: el recurso %1 no está configurado en la API %2; verifique en la consola de integración.</translation>
+    </message>
+    <message>
+        <source>Autenticando...</source>
+        <translation>Autenticando...</translation>
+    </message>
+    <message>
+        <source>Erro ao executar %1</source>
+        <translation>Error al ejecutar %1</translation>
+    </message>
+    <message>
+        <source>Localizando Rotas</source>
+        <translation>Buscando rutas</translation>
+    </message>
+    <message>
+        <source>Nenhuma Roteirização Disponível...</source>
+        <translation>Ninguna planificación de rutas disponible...</translation>
+    </message>
+    <message>
+        <source>Rotas Localizadas</source>
+        <translation>Rutas encontradas</translation>
+    </message>
+    <message>
+        <source>Atenção! Falha na Atualização de Rotas - </source>
+        <translation>¡Atención! Falla en la actualización de rutas - </translation>
+    </message>
+    <message>
+        <source>Iniciando Roteirização</source>
+        <translation>Iniciando la planificación de rutas</translation>
+    </message>
+    <message>
+        <source>Rota id: %1 já importada no romaneio %2.</source>
+        <translation>Ruta id %1 ya importada en el manifiesto de carga %2.</translation>
+    </message>
+    <message>
+        <source>Roteirização id: %1 concluída...</source>
+        <translation>Planificación de ruta id %1 concluida...</translation>
+    </message>
+    <message>
+        <source>Atenção! Veículo não cadastrado, verifique no console de integração</source>
+        <translation>¡Atención! Vehículo no registrado; verifique en la consola de integración</translation>
+    </message>
+    <message>
+        <source>Localizando Ítens Rotas...</source>
+        <translation>Buscando los ítems de las rutas...</translation>
+    </message>
+    <message>
+        <source>Atenção! Falha na Atualização de Ítens Rotas - </source>
+        <translation>¡Atención! Falla en la actualización de los ítems de las rutas - </translation>
+    </message>
+</context>
+<context>
+    <name>PlannersReturnFile</name>
+    <message>
+        <source>uma pasta</source>
+        <translation>una carpeta</translation>
+    </message>
+    <message>
+        <source>um pipe (FIFO)</source>
+        <translation>un pipe (FIFO)</translation>
+    </message>
+    <message>
+        <source>um socket</source>
+        <translation>un socket</translation>
+    </message>
+    <message>
+        <source>um dispositivo</source>
+        <translation>un dispositivo</translation>
+    </message>
+    <message>
+        <source>um arquivo especial</source>
+        <translation>un archivo especial</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; não é um arquivo comum, e sim %2.</source>
+        <translation>&quot;%1&quot; no es un archivo común, sino %2.</translation>
+    </message>
+    <message>
+        <source>Não foi possível abrir o arquivo &quot;%1&quot;.</source>
+        <translation>No se pudo abrir el archivo &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>Não foi possível ler o arquivo &quot;%1&quot;.</source>
+        <translation>No se pudo leer el archivo &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>O arquivo tem %1 MB; um arquivo de retorno tem no máximo %2 MB.</source>
+        <translation>El archivo tiene %1 MB; un archivo de retorno tiene como máximo %2 MB.</translation>
+    </message>
+    <message>
+        <source>O arquivo está vazio.</source>
+        <translation>El archivo está vacío.</translation>
+    </message>
+    <message>
+        <source>O arquivo não é um arquivo de texto (contém bytes nulos).</source>
+        <translation>El archivo no es un archivo de texto (contiene bytes nulos).</translation>
+    </message>
+    <message>
+        <source>O arquivo tem mais de %1 linhas; um arquivo de retorno tem no máximo %1.</source>
+        <translation>El archivo tiene más de %1 líneas; un archivo de retorno tiene como máximo %1.</translation>
+    </message>
+    <message>
+        <source>Linha %1: o campo &quot;%2&quot; está vazio.</source>
+        <translation>Línea %1: el campo &quot;%2&quot; está vacío.</translation>
+    </message>
+    <message>
+        <source>Linha %1: o campo &quot;%2&quot; não é um número: &quot;%3&quot;.</source>
+        <translation>Línea %1: el campo &quot;%2&quot; no es un número: &quot;%3&quot;.</translation>
+    </message>
+</context>
+<context>
+    <name>PlannersRoadnet</name>
+    <message>
+        <source>Linha %1: a linha tem %2 campo(s) separados por &quot;;&quot;; o retorno Roadnet tem 6 (placa;distância;sequência;data;pedido;rota).</source>
+        <translation>Línea %1: la línea tiene %2 campo(s) separados por &quot;;&quot;; el retorno Roadnet tiene 6 (placa;distancia;secuencia;fecha;pedido;ruta).</translation>
+    </message>
+    <message>
+        <source>distância</source>
+        <translation>distancia</translation>
+    </message>
+    <message>
+        <source>sequência</source>
+        <translation>secuencia</translation>
+    </message>
+    <message>
+        <source>Linha %1: &quot;%2&quot; não é uma data válida (ano-mês-dia).</source>
+        <translation>Línea %1: &quot;%2&quot; no es una fecha válida (año-mes-día).</translation>
+    </message>
+    <message>
+        <source>pedido</source>
+        <translation>pedido</translation>
+    </message>
+    <message>
+        <source>rota</source>
+        <translation>ruta</translation>
+    </message>
+</context>
+<context>
+    <name>PlannersVisilog</name>
+    <message>
+        <source>Erro ao Salvar o arquivo no caminho %1</source>
+        <translation>Error al guardar el archivo en la ruta %1</translation>
+    </message>
+    <message>
+        <source>A pasta de exportação &quot;%1&quot; não existe.</source>
+        <translation>La carpeta de exportación &quot;%1&quot; no existe.</translation>
+    </message>
+    <message>
+        <source>Outro arquivo com este nome foi criado durante a geração.</source>
+        <translation>Otro archivo con este nombre se creó durante la generación.</translation>
+    </message>
+    <message>
+        <source>Erro ao abrir o Excel</source>
+        <translation>Error al abrir Excel</translation>
+    </message>
+    <message>
+        <source>O Arquivo informado já existe. </source>
+        <translation>El archivo indicado ya existe. </translation>
+    </message>
+    <message>
+        <source>Deseja sobrescrever o arquivo existente?</source>
+        <translation>¿Desea sobrescribir el archivo existente?</translation>
+    </message>
+    <message>
+        <source>na rota %1</source>
+        <translation>en la ruta %1</translation>
+    </message>
+    <message>
+        <source>no pedido %1 da rota %2</source>
+        <translation>en el pedido %1 de la ruta %2</translation>
+    </message>
+    <message>
+        <source>O retorno do Visilog é inválido: %1</source>
+        <translation>El retorno de Visilog no es válido: %1</translation>
+    </message>
+    <message>
+        <source>falta o campo %1 %2.</source>
+        <translation>falta el campo %1 %2.</translation>
+    </message>
+    <message>
+        <source>o campo %1 %2 não é um número.</source>
+        <translation>el campo %1 %2 no es un número.</translation>
+    </message>
+    <message>
+        <source>o campo %1 %2 não é um texto nem um número.</source>
+        <translation>el campo %1 %2 no es un texto ni un número.</translation>
+    </message>
+    <message>
+        <source>o texto não é JSON (%1, posição %2).</source>
+        <translation>el texto no es JSON (%1, posición %2).</translation>
+    </message>
+    <message>
+        <source>o texto não é uma lista de rotas.</source>
+        <translation>el texto no es una lista de rutas.</translation>
+    </message>
+    <message>
+        <source>a rota %1 não é um objeto.</source>
+        <translation>la ruta %1 no es un objeto.</translation>
+    </message>
+    <message>
+        <source>o campo ROT_LISTPED %1 não é uma lista de pedidos.</source>
+        <translation>el campo ROT_LISTPED %1 no es una lista de pedidos.</translation>
+    </message>
+    <message>
+        <source>o pedido %1 da rota %2 não é um objeto.</source>
+        <translation>el pedido %1 de la ruta %2 no es un objeto.</translation>
+    </message>
+    <message>
+        <source>O endereço do serviço de rotas do Visilog não está configurado (NUVRA_VISILOG_URL).</source>
+        <translation>La dirección del servicio de rutas de Visilog no está configurada (NUVRA_VISILOG_URL).</translation>
+    </message>
+    <message>
+        <source>A descrição do serviço de rotas do Visilog em %1 não pôde ser lida: %2</source>
+        <translation>No se pudo leer la descripción del servicio de rutas de Visilog en %1: %2</translation>
+    </message>
+    <message>
+        <source>A descrição do serviço de rotas do Visilog em %1 não tem o serviço VisiLog_Rotas_PRO_WS com a porta VisiLog_Rotas_PRO_WSSoap.</source>
+        <translation>La descripción del servicio de rutas de Visilog en %1 no tiene el servicio VisiLog_Rotas_PRO_WS con el puerto VisiLog_Rotas_PRO_WSSoap.</translation>
+    </message>
+    <message>
+        <source>A descrição do serviço de rotas do Visilog em %1 indica um endereço sem criptografia (%2); a consulta não foi feita.</source>
+        <translation>La descripción del servicio de rutas de Visilog en %1 indica una dirección sin cifrado (%2); no se hizo la consulta.</translation>
+    </message>
+    <message>
+        <source>Não foi possível montar a consulta ao serviço de rotas do Visilog.</source>
+        <translation>No se pudo armar la consulta al servicio de rutas de Visilog.</translation>
+    </message>
+    <message>
+        <source>O serviço de rotas do Visilog em %1 deu uma resposta que não é um envelope SOAP (elementos aninhados em mais de %2 níveis).</source>
+        <translation>El servicio de rutas de Visilog en %1 dio una respuesta que no es un sobre SOAP (elementos anidados en más de %2 niveles).</translation>
+    </message>
+    <message>
+        <source>O serviço de rotas do Visilog recusou a consulta: </source>
+        <translation>El servicio de rutas de Visilog rechazó la consulta: </translation>
+    </message>
+    <message>
+        <source>O serviço de rotas do Visilog em %1 respondeu com %2.</source>
+        <translation>El servicio de rutas de Visilog en %1 respondió con %2.</translation>
+    </message>
+    <message>
+        <source>O serviço de rotas do Visilog em %1 não deu a resposta de %2.</source>
+        <translation>El servicio de rutas de Visilog en %1 no dio la respuesta de %2.</translation>
+    </message>
+    <message>
+        <source>A descrição do serviço de rotas do Visilog em %1 não pôde ser obtida: %2</source>
+        <translation>No se pudo obtener la descripción del servicio de rutas de Visilog en %1: %2</translation>
+    </message>
+    <message>
+        <source>O endereço do serviço de rotas do Visilog (%1) não é um endereço HTTP.</source>
+        <translation>La dirección del servicio de rutas de Visilog (%1) no es una dirección HTTP.</translation>
+    </message>
+    <message>
+        <source>Consultando as rotas do Visilog...</source>
+        <translation>Consultando las rutas de Visilog...</translation>
+    </message>
+    <message>
+        <source>A consulta ao serviço de rotas do Visilog foi interrompida; nada foi importado.</source>
+        <translation>La consulta al servicio de rutas de Visilog se interrumpió; no se importó nada.</translation>
+    </message>
+    <message>
+        <source>O serviço de rotas do Visilog em %1 não respondeu em %2 segundos.</source>
+        <translation>El servicio de rutas de Visilog en %1 no respondió en %2 segundos.</translation>
+    </message>
+    <message>
+        <source>A resposta do serviço de rotas do Visilog em %1 passou de %2 MB.</source>
+        <translation>La respuesta del servicio de rutas de Visilog en %1 superó los %2 MB.</translation>
+    </message>
+    <message>
+        <source>Não foi possível comunicar com o serviço de rotas do Visilog em %1: %2</source>
+        <translation>No se pudo comunicar con el servicio de rutas de Visilog en %1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>RegistrySefaz</name>
+    <message>
+        <source>O servidor de NF-e não respondeu e não foi consultado de novo nesta verificação: 1 cliente ficou como NAO CONSULTADO.</source>
+        <translation>El servidor de NF-e no respondió y no se volvió a consultar en esta verificación: 1 cliente quedó como NAO CONSULTADO.</translation>
+    </message>
+    <message>
+        <source>O servidor de NF-e não respondeu e não foi consultado de novo nesta verificação: %1 clientes ficaram como NAO CONSULTADO.</source>
+        <translation>El servidor de NF-e no respondió y no se volvió a consultar en esta verificación: %1 clientes quedaron como NAO CONSULTADO.</translation>
+    </message>
+    <message>
+        <source>Consultando o Pedido... %1</source>
+        <translation>Consultando el pedido... %1</translation>
+    </message>
+</context>
+<context>
+    <name>nuvra::planners::ravex::TF_IntegracaoMonitoramentoViagens</name>
+    <message>
+        <source>Integração Monitoramento de Viagens</source>
+        <translation>Integración de monitoreo de viajes</translation>
+    </message>
+    <message>
+        <source>Romaneio:</source>
+        <translation>Manifiesto de carga:</translation>
+    </message>
+    <message>
+        <source>Transportador:</source>
+        <translation>Transportista:</translation>
+    </message>
+    <message>
+        <source>Placa:</source>
+        <translation>Placa:</translation>
+    </message>
+    <message>
+        <source> Progresso </source>
+        <translation> Progreso </translation>
+    </message>
+    <message>
+        <source>Operações</source>
+        <translation>Operaciones</translation>
+    </message>
+    <message>
+        <source>Envia Pedidos</source>
+        <translation>Enviar pedidos</translation>
+    </message>
+    <message>
+        <source>Envia Carga</source>
+        <translation>Enviar carga</translation>
+    </message>
+    <message>
+        <source>Processa Retorno</source>
+        <translation>Procesar retorno</translation>
+    </message>
+</context>
+<context>
+    <name>nuvra::registry::TF_ConsultaClienteSefazMultiSelecao</name>
+    <message>
+        <source>Consulta Cliente Sefaz</source>
+        <translation>Consulta de clientes en la Sefaz</translation>
+    </message>
+    <message>
+        <source>&amp;Cancelar</source>
+        <translation>&amp;Cancelar</translation>
+    </message>
+    <message>
+        <source>Parar a consulta</source>
+        <translation>Detener la consulta</translation>
+    </message>
+    <message>
+        <source>Consultando Pedido...</source>
+        <translation>Consultando el pedido...</translation>
+    </message>
+    <message>
+        <source>Pedido</source>
+        <translation>Pedido</translation>
+    </message>
+    <message>
+        <source>Cliente</source>
+        <translation>Cliente</translation>
+    </message>
+    <message>
+        <source>Situação Sefaz</source>
+        <translation>Situación en la Sefaz</translation>
+    </message>
+    <message>
+        <source>Bloqueado</source>
+        <translation>Bloqueado</translation>
+    </message>
+    <message>
+        <source>Consulta cancelada.</source>
+        <translation>Consulta cancelada.</translation>
+    </message>
 </context>
 </TS>

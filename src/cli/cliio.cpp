@@ -6,6 +6,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <QCoreApplication>
+
+namespace {
+struct Tr {
+    Q_DECLARE_TR_FUNCTIONS(Cli)
+};
+} // namespace
 
 namespace nuvra::cli {
 
@@ -81,7 +88,7 @@ bool TerminalMessages::confirm(const QString &text, const QString &)
     if (m_yes)
         return true;
     m_declined = true;
-    put(stderr, text + QStringLiteral(" Não (use --yes para confirmar)."));
+    put(stderr, text + Tr::tr(" Não (use --yes para confirmar)."));
     return false;
 }
 
@@ -114,16 +121,17 @@ bool TerminalProgress::keepWaiting()
 
 namespace nuvra::cli {
 
-QString rangeLine(const QString &label, const QList<double> &numbers, bool verbose)
+QString rangeLine(const QString &label, const QList<double> &numbers, bool verbose, bool shown)
 {
     if (numbers.isEmpty())
-        return label + QStringLiteral(": nenhum");
+        return (shown ? Tr::tr("%1: nenhum") : QStringLiteral("%1: nenhum")).arg(label);
     const auto [low, high] = std::minmax_element(numbers.cbegin(), numbers.cend());
     QString line = QStringLiteral("%1: %2 (%3)")
                        .arg(label)
                        .arg(numbers.size())
                        .arg(*low == *high ? planners::numberText(*low)
-                                          : planners::numberText(*low) + QStringLiteral(" a ") + planners::numberText(*high));
+                                          : (shown ? Tr::tr("%1 a %2") : QStringLiteral("%1 a %2"))
+                                                .arg(planners::numberText(*low), planners::numberText(*high)));
     if (verbose) {
         QStringList all;
         all.reserve(numbers.size());

@@ -58,7 +58,8 @@ enum Exit { Ok = 0, Failed = 1, Usage = 2, Declined = 3 };
 void out(const QString &text);
 // "Romaneios: 3 (12 a 14)": how many and from which to which, one line
 // whatever their number; verbose adds every number. "Romaneios: nenhum".
-QString rangeLine(const QString &label, const QList<double> &numbers, bool verbose);
+// Not shown: the Portuguese words, for a report file.
+QString rangeLine(const QString &label, const QList<double> &numbers, bool verbose, bool shown = true);
 void err(const QString &text);
 
 // The system's texts end lines with CR (the desktop's message boxes did);

@@ -6,6 +6,13 @@
 #include "frame/core/helpers.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
+
+namespace {
+struct Tr {
+    Q_DECLARE_TR_FUNCTIONS(Cli)
+};
+} // namespace
 
 namespace nuvra::cli {
 
@@ -14,12 +21,12 @@ int readTarget(const QCommandLineParser &args, CommandTarget &target, bool withP
     bool ok = false;
     target.company = args.value(QStringLiteral("company")).toInt(&ok);
     if (!ok || target.company <= 0) {
-        err(QStringLiteral("Informe a empresa: --company N."));
+        err(Tr::tr("Informe a empresa: --company N."));
         return Usage;
     }
     const bool givenPeriod = args.isSet(QStringLiteral("from")) || args.isSet(QStringLiteral("to"));
     if (!withPeriod && givenPeriod) {
-        err(QStringLiteral("--from e --to não se aplicam a este comando."));
+        err(Tr::tr("--from e --to não se aplicam a este comando."));
         return Usage;
     }
     if (withPeriod) {
@@ -31,12 +38,12 @@ int readTarget(const QCommandLineParser &args, CommandTarget &target, bool withP
                 continue;
             *date = QDate::fromString(args.value(QString::fromLatin1(name)), QStringLiteral("dd/MM/yyyy"));
             if (!date->isValid()) {
-                err(QStringLiteral("Data inválida em --%1 (dd/mm/aaaa).").arg(QLatin1String(name)));
+                err(Tr::tr("Data inválida em --%1 (dd/mm/aaaa).").arg(QLatin1String(name)));
                 return Usage;
             }
         }
         if (target.to < target.from) {
-            err(QStringLiteral("A data final não pode ser anterior à data inicial."));
+            err(Tr::tr("A data final não pode ser anterior à data inicial."));
             return Usage;
         }
     }
@@ -44,7 +51,7 @@ int readTarget(const QCommandLineParser &args, CommandTarget &target, bool withP
                           QStringLiteral("select nuvra.permissao_empresa(:EMPRESA)"),
                           {{QStringLiteral("EMPRESA"), target.company}})
             .toInt() != 1) {
-        err(QStringLiteral("A empresa %1 não está entre as empresas permitidas ao usuário.").arg(target.company));
+        err(Tr::tr("A empresa %1 não está entre as empresas permitidas ao usuário.").arg(target.company));
         return Failed;
     }
     return 0;

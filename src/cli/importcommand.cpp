@@ -19,6 +19,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <QCoreApplication>
+
+namespace {
+struct Tr {
+    Q_DECLARE_TR_FUNCTIONS(Cli)
+};
+} // namespace
 
 namespace nuvra::cli {
 
@@ -53,12 +60,12 @@ private:
 int report(const planners::ImportOutcome &outcome, bool verbose)
 {
     if (outcome.resultado > 0) {
-        out(QStringLiteral("Retorno: %1").arg(planners::numberText(outcome.resultado)));
-        out(rangeLine(QStringLiteral("Romaneios"), outcome.romaneios, verbose));
+        out(Tr::tr("Retorno: %1").arg(planners::numberText(outcome.resultado)));
+        out(rangeLine(Tr::tr("Romaneios"), outcome.romaneios, verbose));
         return Ok;
     }
     if (outcome.resultado == 0) {
-        out(QStringLiteral("Pedido\tPlaca\tMensagem"));
+        out(Tr::tr("Pedido\tPlaca\tMensagem"));
         for (const planners::InconsistencyRow &r : std::as_const(outcome.inconsistencias))
             out(planners::numberText(r.sequencialPedido) + u'\t' + r.placa + u'\t' + r.descricaoInconsistencia);
     }
@@ -75,13 +82,13 @@ int runImport(const QCommandLineParser &args, TerminalMessages &messages, Termin
     const int company = target.company;
     const frame::RowSet parametros = console::readParameters(company);
     if (parametros.rowCount() == 0) {
-        err(QStringLiteral("A empresa %1 não tem parâmetros de roteirização.").arg(company));
+        err(Tr::tr("A empresa %1 não tem parâmetros de roteirização.").arg(company));
         return Failed;
     }
     const planners::Planner &planner = planners::plannerFor(parametros);
     const planners::ReturnSource source = planner.returnSource();
     if (source == planners::ReturnSource::None) {
-        err(QStringLiteral("A empresa %1 não recebe retorno (LAYOUT_EXPORTACAO_DADOS %2): o import serve "
+        err(Tr::tr("A empresa %1 não recebe retorno (LAYOUT_EXPORTACAO_DADOS %2): o import serve "
                            "aos layouts 2 (Visilog), 3 (PathFind) e 5 (Roadnet).")
                 .arg(company)
                 .arg(field(parametros, "LAYOUT_EXPORTACAO_DADOS").toString()));
@@ -92,12 +99,12 @@ int runImport(const QCommandLineParser &args, TerminalMessages &messages, Termin
     QString caminho;
     if (source == planners::ReturnSource::File) {
         if (positional.size() != 2) {
-            err(QStringLiteral("Informe um arquivo de retorno: import --company N ARQUIVO."));
+            err(Tr::tr("Informe um arquivo de retorno: import --company N ARQUIVO."));
             return Usage;
         }
         for (const char *option : {"all", "orders", "resend", "from", "to"}) {
             if (args.isSet(QString::fromLatin1(option))) {
-                err(QStringLiteral("--%1 não se aplica ao import de um arquivo.").arg(QString::fromLatin1(option)));
+                err(Tr::tr("--%1 não se aplica ao import de um arquivo.").arg(QString::fromLatin1(option)));
                 return Usage;
             }
         }
@@ -105,20 +112,20 @@ int runImport(const QCommandLineParser &args, TerminalMessages &messages, Termin
     } else if (source == planners::ReturnSource::Exchange) {
         for (const char *option : {"all", "orders", "resend", "from", "to", "force"}) {
             if (args.isSet(QString::fromLatin1(option))) {
-                err(QStringLiteral("--%1 não se aplica: as rotas vêm do dia seguinte à última busca.")
+                err(Tr::tr("--%1 não se aplica: as rotas vêm do dia seguinte à última busca.")
                         .arg(QString::fromLatin1(option)));
                 return Usage;
             }
         }
         if (positional.size() != 1) {
-            err(QStringLiteral("O roteirizador da empresa não usa arquivo: import --company N."));
+            err(Tr::tr("O roteirizador da empresa não usa arquivo: import --company N."));
             return Usage;
         }
     } else if (positional.size() != 1) {
-        err(QStringLiteral("O roteirizador da empresa não usa arquivo: import --company N [--from dd/mm/aaaa --to dd/mm/aaaa]."));
+        err(Tr::tr("O roteirizador da empresa não usa arquivo: import --company N [--from dd/mm/aaaa --to dd/mm/aaaa]."));
         return Usage;
     } else if (args.isSet(QStringLiteral("force"))) {
-        err(QStringLiteral("--force só se aplica ao import de um arquivo."));
+        err(Tr::tr("--force só se aplica ao import de um arquivo."));
         return Usage;
     }
 

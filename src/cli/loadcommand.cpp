@@ -18,6 +18,13 @@
 #include <QSet>
 
 #include <functional>
+#include <QCoreApplication>
+
+namespace {
+struct Tr {
+    Q_DECLARE_TR_FUNCTIONS(Cli)
+};
+} // namespace
 
 namespace nuvra::cli {
 
@@ -45,7 +52,7 @@ bool tick(frame::RowSet &rows, const QStringList &keys, const std::function<QStr
         return true;
     QStringList unknown(missing.begin(), missing.end());
     unknown.sort();
-    err(QStringLiteral("Não estão na lista: %1.").arg(unknown.join(QStringLiteral(", "))));
+    err(Tr::tr("Não estão na lista: %1.").arg(unknown.join(QStringLiteral(", "))));
     return false;
 }
 
@@ -58,14 +65,14 @@ public:
 // Layout 4: each ticked vehicle sent to Ravex in turn, its log printed.
 int sendVehicles(const frame::RowSet &rows, int company, TerminalMessages &messages, TerminalProgress &progress)
 {
-    if (!messages.confirm(QStringLiteral("Deseja gerar a carga inicial dos veículos selecionados?")))
+    if (!messages.confirm(Tr::tr("Deseja gerar a carga inicial dos veículos selecionados?")))
         return Declined;
     QList<double> ticked;
     for (int r = 0; r < rows.rowCount(); ++r)
         if (rows.value(r, QStringLiteral("SELECIONADO")).toInt() == 1)
             ticked << rows.value(r, QStringLiteral("CODIGO")).toDouble();
     if (ticked.isEmpty()) {
-        messages.error(QStringLiteral("OPERAÇÃO NÃO PERMITIDA! É necessário selecionar ao menos um veículo. "
+        messages.error(Tr::tr("OPERAÇÃO NÃO PERMITIDA! É necessário selecionar ao menos um veículo. "
                                       "Por favor verifique."));
         return Failed;
     }
@@ -73,7 +80,7 @@ int sendVehicles(const frame::RowSet &rows, int company, TerminalMessages &messa
     planners::ravex::IntegracaoApi api(*db::Connection::byAlias(QStringLiteral("Data_Base")), company, log, &progress);
     planners::ravex::EnviosRavex envios(api);
     for (double vehicle : std::as_const(ticked)) {
-        out(QStringLiteral("Veículo %1:").arg(qint64(vehicle)));
+        out(Tr::tr("Veículo %1:").arg(qint64(vehicle)));
         envios.enviaCarga(vehicle);
     }
     return Ok;
@@ -95,7 +102,7 @@ int runLoad(const QCommandLineParser &args, TerminalMessages &messages, Terminal
         return refused;
     const frame::RowSet parametros = console::readParameters(target.company);
     if (parametros.rowCount() == 0) {
-        err(QStringLiteral("A empresa %1 não tem parâmetros de roteirização.").arg(target.company));
+        err(Tr::tr("A empresa %1 não tem parâmetros de roteirização.").arg(target.company));
         return Failed;
     }
     const QString folder = planners::exportFolder(parametros);
@@ -115,8 +122,8 @@ int runLoad(const QCommandLineParser &args, TerminalMessages &messages, Terminal
         const bool products = what == u"products";
         const QString listOption = products ? QStringLiteral("groups") : QStringLiteral("vehicles");
         if (args.isSet(QStringLiteral("all")) == args.isSet(listOption)) {
-            err(products ? QStringLiteral("Informe --all ou --groups F:G,...")
-                         : QStringLiteral("Informe --all ou --vehicles A,B,..."));
+            err(products ? Tr::tr("Informe --all ou --groups F:G,...")
+                         : Tr::tr("Informe --all ou --vehicles A,B,..."));
             return Usage;
         }
         const QStringList keys = args.value(listOption).split(u',', Qt::SkipEmptyParts);

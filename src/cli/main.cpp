@@ -29,6 +29,12 @@
 #include <cstring>
 #include <libpq-fe.h>
 
+namespace {
+struct Tr {
+    Q_DECLARE_TR_FUNCTIONS(Cli)
+};
+} // namespace
+
 using namespace nuvra;
 using cli::err;
 using cli::out;
@@ -146,7 +152,7 @@ int runExport(const QCommandLineParser &args, cli::TerminalMessages &messages, c
     }
     // A scheduled run with nothing to send is no error.
     if (all && ticked.isEmpty()) {
-        out(QStringLiteral("Nenhum pedido a enviar."));
+        out(Tr::tr("Nenhum pedido a enviar."));
         return Ok;
     }
     if (!wanted.isEmpty()) {
@@ -154,15 +160,15 @@ int runExport(const QCommandLineParser &args, cli::TerminalMessages &messages, c
         for (qint64 n : std::as_const(wanted))
             missing << QString::number(n);
         missing.sort();
-        err(QStringLiteral("Pedidos fora da lista de %1 da empresa no período: %2.")
-                .arg(resend ? QStringLiteral("enviados") : QStringLiteral("pendentes"), missing.join(QStringLiteral(", "))));
+        err(Tr::tr("Pedidos fora da lista de %1 da empresa no período: %2.")
+                .arg(resend ? Tr::tr("enviados") : Tr::tr("pendentes"), missing.join(QStringLiteral(", "))));
         return Failed;
     }
 
     // Orders that go one by one through a service (Ravex), as its "Enviar".
     if (planners::plannerFor(parametros).sendsByService()) {
         if (resend) {
-            err(QStringLiteral("--resend não se aplica a esta empresa: o envio só manda o que ainda falta."));
+            err(Tr::tr("--resend não se aplica a esta empresa: o envio só manda o que ainda falta."));
             return Usage;
         }
         QList<double> orders;
@@ -185,7 +191,7 @@ int runExport(const QCommandLineParser &args, cli::TerminalMessages &messages, c
         for (int r : std::as_const(ticked))
             needed = needed || registry::precisaConsultaSefaz(checked, r);
         if (needed) {
-            if (!messages.confirm(QStringLiteral(
+            if (!messages.confirm(Tr::tr(
                     "Confirma a geração dos Arquivos de Roteirização de Remessa para os pedidos selecionados?")))
                 return Declined;
             registry::TF_SEFAZ sefaz;
@@ -211,26 +217,26 @@ int runExport(const QCommandLineParser &args, cli::TerminalMessages &messages, c
                 clients << qint64(client);
             const QStringList notConsulted = inOrder(clients);
             if (!notConsulted.isEmpty())
-                cli::out(QStringLiteral("Clientes não consultados na SEFAZ: %1").arg(notConsulted.join(QStringLiteral(", "))));
+                cli::out(Tr::tr("Clientes não consultados na SEFAZ: %1").arg(notConsulted.join(QStringLiteral(", "))));
         }
     }
 
     const console::ExportResult result =
         console::gerarRemessa({parametros, company, rows, ticked, resend, now}, messages, progress);
     if (!blocked.isEmpty())
-        out(QStringLiteral("Bloqueados na SEFAZ, fora da remessa: %1").arg(blocked.join(QStringLiteral(", "))));
+        out(Tr::tr("Bloqueados na SEFAZ, fora da remessa: %1").arg(blocked.join(QStringLiteral(", "))));
     if (messages.declined())
         return Declined;
     if (!result.ran) {
-        out(QStringLiteral("Nenhum pedido a enviar."));
+        out(Tr::tr("Nenhum pedido a enviar."));
         return Ok;
     }
     if (!result.output.clientes.isEmpty())
-        out(QStringLiteral("Clientes: %1 (%2 registrados)").arg(result.output.clientes).arg(result.clientesGravados));
+        out(Tr::tr("Clientes: %1 (%2 registrados)").arg(result.output.clientes).arg(result.clientesGravados));
     if (!result.output.pedidos.isEmpty())
-        out(QStringLiteral("Pedidos: %1 (%2 registrados)").arg(result.output.pedidos).arg(result.pedidosGravados));
+        out(Tr::tr("Pedidos: %1 (%2 registrados)").arg(result.output.pedidos).arg(result.pedidosGravados));
     if (!result.deixadosDeFora.isEmpty())
-        out(QStringLiteral("Deixados de fora: %1").arg(result.deixadosDeFora.join(QStringLiteral(", "))));
+        out(Tr::tr("Deixados de fora: %1").arg(result.deixadosDeFora.join(QStringLiteral(", "))));
     // A writer that failed said so and recorded nothing.
     return messages.errors() == 0 && !result.output.pedidos.isEmpty() ? Ok : Failed;
 }
@@ -285,7 +291,7 @@ int main(int argc, char **argv)
             const int n = value.toInt();
             language = n >= 1 && n <= 3 ? n : frame::languageFromName(value);
             if (language == 0) {
-                err(QStringLiteral("--language: use 1 (português), 2 (espanhol) ou 3 (inglês)."));
+                err(Tr::tr("--language: use 1 (português), 2 (espanhol) ou 3 (inglês)."));
                 return Usage;
             }
         }
@@ -300,8 +306,8 @@ int main(int argc, char **argv)
         args.addOption({QString::fromLatin1(name), QString()});
     if (!args.parse(app.arguments())) {
         const QStringList unknown = args.unknownOptionNames();
-        err((unknown.isEmpty() ? QStringLiteral("Opção sem o seu valor: %1").arg(args.errorText())
-                               : QStringLiteral("Opção desconhecida: --%1").arg(unknown.join(QStringLiteral(", --")))) +
+        err((unknown.isEmpty() ? Tr::tr("Opção sem o seu valor: %1").arg(args.errorText())
+                               : Tr::tr("Opção desconhecida: --%1").arg(unknown.join(QStringLiteral(", --")))) +
             QStringLiteral("\n\n") + usageText);
         return Usage;
     }
@@ -317,16 +323,16 @@ int main(int argc, char **argv)
                       QStringList({QStringLiteral("products"), QStringLiteral("vehicles"), QStringLiteral("clients")}).contains(positional[1]);
     const bool watch = command == u"watch";
     if (!import && command != u"undo" && !knownAlone && !load && !watch) {
-        err(QStringLiteral("Comando desconhecido: %1\n\n").arg(positional.join(u' ')) + usageText);
+        err(Tr::tr("Comando desconhecido: %1").arg(positional.join(u' ')) + QStringLiteral("\n\n") + usageText);
         return Usage;
     }
     if (!watch && (args.isSet(QStringLiteral("interval")) || args.isSet(QStringLiteral("once")))) {
-        err(QStringLiteral("--interval e --once só se aplicam ao watch."));
+        err(Tr::tr("--interval e --once só se aplicam ao watch."));
         return Usage;
     }
     const QString conninfo = args.value(QStringLiteral("db"));
     if (carriesPassword(conninfo)) {
-        err(QStringLiteral("A senha não vai na linha de comando: use ~/.pgpass ou PGPASSWORD."));
+        err(Tr::tr("A senha não vai na linha de comando: use ~/.pgpass ou PGPASSWORD."));
         return Usage;
     }
 
@@ -336,7 +342,7 @@ int main(int argc, char **argv)
         bool ok = false;
         const qint64 seconds = args.value(QStringLiteral("wait")).toLongLong(&ok);
         if (!ok || seconds < 0) {
-            err(QStringLiteral("Informe a espera em segundos: --wait S."));
+            err(Tr::tr("Informe a espera em segundos: --wait S."));
             return Usage;
         }
         progress.setWaitLimit(seconds);
@@ -344,7 +350,7 @@ int main(int argc, char **argv)
     const int code = run(args, command, conninfo, messages, progress);
     // The work is done and recorded whatever the reader of the output did.
     if (cli::outputWasCut())
-        err(QStringLiteral("A saída foi interrompida: quem a lia fechou a leitura antes do fim. O trabalho foi concluído."));
+        err(Tr::tr("A saída foi interrompida: quem a lia fechou a leitura antes do fim. O trabalho foi concluído."));
     return code;
 }
 

@@ -7,6 +7,13 @@
 #include "planners/ravex/rotasravex.h"
 
 #include <QStringList>
+#include <QCoreApplication>
+
+namespace {
+struct Tr {
+    Q_DECLARE_TR_FUNCTIONS(Cli)
+};
+} // namespace
 
 namespace nuvra::cli {
 
@@ -23,10 +30,10 @@ public:
 int runServiceSend(int company, const QList<double> &orders, TerminalMessages &messages, TerminalProgress &progress)
 {
     if (orders.isEmpty()) {
-        out(QStringLiteral("Nenhum pedido a enviar."));
+        out(Tr::tr("Nenhum pedido a enviar."));
         return Ok;
     }
-    if (!messages.confirm(QStringLiteral("Confirma o envio ao Ravex dos pedidos selecionados?")))
+    if (!messages.confirm(Tr::tr("Confirma o envio ao Ravex dos pedidos selecionados?")))
         return Declined;
     PrintedLog log;
     planners::ravex::IntegracaoApi api(*db::Connection::byAlias(QStringLiteral("Data_Base")), company, log, &progress);
@@ -34,13 +41,13 @@ int runServiceSend(int company, const QList<double> &orders, TerminalMessages &m
     QStringList pending;
     for (double order : orders) {
         const QString number = planners::ravex::numeroTexto(order);
-        out(QStringLiteral("Pedido %1:").arg(number));
+        out(Tr::tr("Pedido %1:").arg(number));
         if (!envios.enviaPedido(order))
             pending << number;
     }
     if (pending.isEmpty())
         return Ok;
-    err(QStringLiteral("Pedidos não integrados: %1").arg(pending.join(QStringLiteral(", "))));
+    err(Tr::tr("Pedidos não integrados: %1").arg(pending.join(QStringLiteral(", "))));
     return Failed;
 }
 
@@ -55,13 +62,13 @@ planners::ravex::RotasRecebidas runRouteRetrieval(int company, const QVariant &f
 
 int reportRouteRetrieval(const planners::ravex::RotasRecebidas &recebidas, bool verbose)
 {
-    out(QStringLiteral("Rotas: %1").arg(recebidas.rotas));
-    out(rangeLine(QStringLiteral("Retornos"), recebidas.retornos, verbose));
-    out(rangeLine(QStringLiteral("Romaneios"), recebidas.romaneios, verbose));
-    out(QStringLiteral("Pedidos vinculados: %1; recusados: %2").arg(recebidas.aceitos).arg(recebidas.recusados));
+    out(Tr::tr("Rotas: %1").arg(recebidas.rotas));
+    out(rangeLine(Tr::tr("Retornos"), recebidas.retornos, verbose));
+    out(rangeLine(Tr::tr("Romaneios"), recebidas.romaneios, verbose));
+    out(Tr::tr("Pedidos vinculados: %1; recusados: %2").arg(recebidas.aceitos).arg(recebidas.recusados));
     if (recebidas.concluida)
         return Ok;
-    err(QStringLiteral("A busca das rotas não foi concluída: as rotas seguintes serão buscadas na próxima vez."));
+    err(Tr::tr("A busca das rotas não foi concluída: as rotas seguintes serão buscadas na próxima vez."));
     return Failed;
 }
 

@@ -15,6 +15,13 @@
 #include <QCommandLineParser>
 
 #include <cstdio>
+#include <QCoreApplication>
+
+namespace {
+struct Tr {
+    Q_DECLARE_TR_FUNCTIONS(Cli)
+};
+} // namespace
 
 namespace nuvra::cli {
 
@@ -28,7 +35,7 @@ int runReturns(const QCommandLineParser &args)
     if (const int refused = readTarget(args, target))
         return refused;
     const frame::RowSet rows = console::readReturns(target.company, target.from, target.to);
-    out(QStringLiteral("id\tdata\tsituação\tarquivo\tinconsistências"));
+    out(Tr::tr("id\tdata\tsituação\tarquivo\tinconsistências"));
     for (int r = 0; r < rows.rowCount(); ++r) {
         QString inconsistencias = rows.value(r, QStringLiteral("INCONSISTENCIAS")).toString();
         inconsistencias.replace(u'\r', u' ').replace(u'\n', u' ');
@@ -48,7 +55,7 @@ int runUndo(const QCommandLineParser &args, TerminalMessages &messages)
     bool ok = false;
     const qint64 whole = positional.value(1).toLongLong(&ok);
     if (positional.size() != 2 || !ok || whole <= 0) {
-        err(QStringLiteral("Informe o retorno: undo --company N ID (um número inteiro)."));
+        err(Tr::tr("Informe o retorno: undo --company N ID (um número inteiro)."));
         return Usage;
     }
     const double id = double(whole);
@@ -61,14 +68,14 @@ int runUndo(const QCommandLineParser &args, TerminalMessages &messages)
         QStringLiteral("select codigo_empresa from nuvra_ven.retorno_roteirizador where id_retorno_roteirizador = :ID"),
         {{QStringLiteral("ID"), id}});
     if (owner.isNull()) {
-        err(QStringLiteral("O retorno %1 não existe (já foi desfeito?).").arg(qint64(id)));
+        err(Tr::tr("O retorno %1 não existe (já foi desfeito?).").arg(qint64(id)));
         return Failed;
     }
     if (owner.toInt() != company) {
-        err(QStringLiteral("O retorno %1 não é da empresa %2.").arg(qint64(id)).arg(company));
+        err(Tr::tr("O retorno %1 não é da empresa %2.").arg(qint64(id)).arg(company));
         return Failed;
     }
-    if (!messages.confirm(QStringLiteral("Deseja desfazer a rota importada pelo sistema?")))
+    if (!messages.confirm(Tr::tr("Deseja desfazer a rota importada pelo sistema?")))
         return Declined;
     if (const QString refusal = planners::plannerFor(console::readParameters(company)).undoRefusal();
         !refusal.isEmpty()) {
@@ -82,10 +89,10 @@ int runUndo(const QCommandLineParser &args, TerminalMessages &messages)
                                               .arg(qint64(id)))
                             .isNull();
     if (still) {
-        messages.error(QStringLiteral("A rota não pode ser desfeita, verifique o motivo no campo inconsistências."));
+        messages.error(Tr::tr("A rota não pode ser desfeita, verifique o motivo no campo inconsistências."));
         return Failed;
     }
-    messages.information(QStringLiteral("Processo desfazer rota concluído."));
+    messages.information(Tr::tr("Processo desfazer rota concluído."));
     return Ok;
 }
 

@@ -39,6 +39,13 @@
 #include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <QCoreApplication>
+
+namespace {
+struct Tr {
+    Q_DECLARE_TR_FUNCTIONS(Cli)
+};
+} // namespace
 
 namespace nuvra::cli {
 
@@ -204,7 +211,7 @@ Moved moveAside(const QDir &folder, const QString &name, const QString &sub, con
 {
     Moved moved;
     if (!folder.mkpath(sub)) {
-        moved.error = QStringLiteral("não foi possível criar a pasta %1/").arg(sub);
+        moved.error = Tr::tr("não foi possível criar a pasta %1/").arg(sub);
         return moved;
     }
     const QDir target(folder.filePath(sub));
@@ -228,13 +235,13 @@ Moved moveAside(const QDir &folder, const QString &name, const QString &sub, con
         const QByteArray bytes = report.toUtf8();
         const bool written = fd >= 0 && ::write(fd, bytes.constData(), size_t(bytes.size())) == ssize_t(bytes.size());
         if (!written)
-            moved.error = QStringLiteral("o relatório %1 não foi gravado: %2")
+            moved.error = Tr::tr("o relatório %1 não foi gravado: %2")
                               .arg(QFileInfo(reportPath).fileName(), QString::fromLocal8Bit(std::strerror(errno)));
         if (fd >= 0)
             ::close(fd);
         return moved;
     }
-    moved.error = QStringLiteral("nenhum nome livre em %1/").arg(sub);
+    moved.error = Tr::tr("nenhum nome livre em %1/").arg(sub);
     return moved;
 }
 
@@ -354,7 +361,7 @@ void Watcher::look()
     if (!QFileInfo(m_folder.path()).isDir()) {
         // An unmounted share is no reason to call its files gone.
         if (!m_noFolder)
-            err(QStringLiteral("A pasta \"%1\" não está acessível; nova tentativa na próxima verificação.")
+            err(Tr::tr("A pasta \"%1\" não está acessível; nova tentativa na próxima verificação.")
                     .arg(m_folder.path()));
         m_noFolder = true;
         return;
@@ -373,12 +380,12 @@ void Watcher::look()
         const auto seen = m_seen.find(name);
         if (seen == m_seen.end()) {
             m_seen.insert(name, *now);
-            tell(QStringLiteral("%1: visto; será lido quando estiver completo.").arg(name));
+            tell(Tr::tr("%1: visto; será lido quando estiver completo.").arg(name));
             continue;
         }
         if (*seen != *now) {
             *seen = *now;
-            tell(QStringLiteral("%1: ainda sendo gravado.").arg(name));
+            tell(Tr::tr("%1: ainda sendo gravado.").arg(name));
             continue;
         }
         const Access access = accessOf(path);
@@ -386,10 +393,10 @@ void Watcher::look()
             if (m_told.value(name) != *now) {
                 m_told.insert(name, *now);
                 if (access == Access::Writing)
-                    tell(QStringLiteral("%1: sem mudança, mas ainda aberto para gravação por outro programa; aguardando.")
+                    tell(Tr::tr("%1: sem mudança, mas ainda aberto para gravação por outro programa; aguardando.")
                              .arg(name));
                 else
-                    err(QStringLiteral("%1: sem permissão de leitura; aguardando.").arg(name));
+                    err(Tr::tr("%1: sem permissão de leitura; aguardando.").arg(name));
             }
             continue;
         }
@@ -401,7 +408,7 @@ void Watcher::look()
             ++it;
             continue;
         }
-        out(QStringLiteral("%1: sumiu da pasta antes de ser lido; nada foi importado.").arg(it.key()));
+        out(Tr::tr("%1: sumiu da pasta antes de ser lido; nada foi importado.").arg(it.key()));
         m_told.remove(it.key());
         it = m_seen.erase(it);
     }
@@ -431,15 +438,15 @@ bool Watcher::sessionReady()
         c.connect(m_conninfo);
     } catch (const std::exception &e) {
         if (!m_noDatabase)
-            err(QStringLiteral("Sem conexão com o banco de dados: %1 Nova tentativa na próxima verificação; os arquivos "
+            err(Tr::tr("Sem conexão com o banco de dados: %1 Nova tentativa na próxima verificação; os arquivos "
                                "ficam na pasta.")
                     .arg(oneLine({frame::errorText(e)})));
         m_noDatabase = true;
         ++m_problems;
         return false;
     }
-    err(m_noDatabase ? QStringLiteral("Conexão com o banco de dados restabelecida.")
-                     : QStringLiteral("A conexão com o banco de dados caiu; uma nova foi aberta."));
+    err(m_noDatabase ? Tr::tr("Conexão com o banco de dados restabelecida.")
+                     : Tr::tr("A conexão com o banco de dados caiu; uma nova foi aberta."));
     m_noDatabase = false;
     return true;
 }
@@ -454,7 +461,7 @@ QString Watcher::report(const QString &name, const QString &result, const FileMe
                       QStringLiteral("Resultado: %1").arg(result)};
     if (outcome.resultado > 0) {
         lines << QStringLiteral("Retorno: %1").arg(planners::numberText(outcome.resultado))
-              << rangeLine(QStringLiteral("Romaneios"), outcome.romaneios, true);
+              << rangeLine(QStringLiteral("Romaneios"), outcome.romaneios, true, false);
     }
     if (!messages.lines.isEmpty())
         lines << QString() << QStringLiteral("Mensagens:") << messages.lines;
@@ -470,7 +477,7 @@ void Watcher::importFile(const QString &name)
 {
     const QString path = m_folder.filePath(name);
     const Signature read = m_seen.value(name);
-    tell(QStringLiteral("%1: completo; importando.").arg(name));
+    tell(Tr::tr("%1: completo; importando.").arg(name));
     FileMessages messages(path, m_verbose);
     WatchProgress progress(m_progress);
     planners::ImportOutcome outcome;
@@ -478,10 +485,10 @@ void Watcher::importFile(const QString &name)
         // Read again for each file: the company's settings may change while the watch runs.
         const frame::RowSet parametros = console::readParameters(m_company);
         if (parametros.rowCount() == 0)
-            throw frame::Failure(QStringLiteral("A empresa %1 não tem parâmetros de roteirização.").arg(m_company));
+            throw frame::Failure(Tr::tr("A empresa %1 não tem parâmetros de roteirização.").arg(m_company));
         const planners::Planner &planner = planners::plannerFor(parametros);
         if (planner.returnSource() != planners::ReturnSource::File)
-            throw frame::Failure(QStringLiteral("A empresa %1 não recebe mais arquivos de retorno.").arg(m_company));
+            throw frame::Failure(Tr::tr("A empresa %1 não recebe mais arquivos de retorno.").arg(m_company));
         const console::RetornoProcessado r = console::processaRetorno(
             {planner, parametros, m_company, [](QDate &, QDate &) { return true; }, false, {}, false}, messages,
             progress);
@@ -497,19 +504,19 @@ void Watcher::importFile(const QString &name)
         // Nothing of the run is left: where the fault is not the file's, it stays for the next look.
         if (!QFileInfo::exists(path)) {
             m_seen.remove(name);
-            out(QStringLiteral("%1: sumiu da pasta antes de ser lido; nada foi importado.").arg(name));
+            out(Tr::tr("%1: sumiu da pasta antes de ser lido; nada foi importado.").arg(name));
             return;
         }
         if (sessionBroken()) {
             ++m_problems;
-            out(QStringLiteral("%1: a conexão com o banco de dados caiu durante a importação; nada foi importado e o "
+            out(Tr::tr("%1: a conexão com o banco de dados caiu durante a importação; nada foi importado e o "
                                "arquivo fica na pasta para a próxima tentativa.")
                     .arg(name));
             return;
         }
         if (progress.gaveUp()) {
             ++m_problems;
-            out(QStringLiteral("%1: outro usuário continua importando um retorno desta empresa; o arquivo fica na "
+            out(Tr::tr("%1: outro usuário continua importando um retorno desta empresa; o arquivo fica na "
                                "pasta para a próxima tentativa.")
                     .arg(name));
             return;
@@ -522,14 +529,14 @@ void Watcher::importFile(const QString &name)
     QString result, line;
     if (imported) {
         result = QStringLiteral("importado");
-        line = QStringLiteral("importado no retorno %1; %2")
-                   .arg(planners::numberText(outcome.resultado), rangeLine(QStringLiteral("Romaneios"), outcome.romaneios, false));
+        line = Tr::tr("importado no retorno %1; %2")
+                   .arg(planners::numberText(outcome.resultado), rangeLine(Tr::tr("Romaneios"), outcome.romaneios, false));
     } else if (outcome.resultado == 0) {
         result = QStringLiteral("recusado, nada foi importado");
-        line = QStringLiteral("recusado, %1 inconsistência(s); nada foi importado").arg(outcome.inconsistencias.size());
+        line = Tr::tr("recusado, %1 inconsistência(s); nada foi importado").arg(outcome.inconsistencias.size());
     } else {
         result = QStringLiteral("não importado");
-        line = QStringLiteral("não importado: %1").arg(oneLine(messages.errors.isEmpty() ? messages.lines : messages.errors));
+        line = Tr::tr("não importado: %1").arg(oneLine(messages.errors.isEmpty() ? messages.lines : messages.errors));
     }
     if (!imported)
         ++m_problems;
@@ -538,15 +545,15 @@ void Watcher::importFile(const QString &name)
     if (moved.as.isEmpty()) {
         ++m_problems;
         m_kept.insert(name, read);
-        out(QStringLiteral("%1: %2; não foi possível movê-lo para %3/ (%4): não será lido de novo enquanto a "
+        out(Tr::tr("%1: %2; não foi possível movê-lo para %3/ (%4): não será lido de novo enquanto a "
                            "vigilância durar.")
                 .arg(name, line, sub, moved.error));
         return;
     }
     if (!moved.error.isEmpty())
         ++m_problems;
-    out(QStringLiteral("%1: %2; movido para %3%4.")
-            .arg(name, line, moved.as, moved.error.isEmpty() ? QString() : QStringLiteral(", mas ") + moved.error));
+    out(Tr::tr("%1: %2; movido para %3%4.")
+            .arg(name, line, moved.as, moved.error.isEmpty() ? QString() : Tr::tr(", mas %1").arg(moved.error)));
 }
 
 } // namespace
@@ -555,12 +562,12 @@ int runWatch(const QCommandLineParser &args, const QString &conninfo, TerminalPr
 {
     const QStringList positional = args.positionalArguments();
     if (positional.size() != 2) {
-        err(QStringLiteral("Informe a pasta: watch --company N PASTA [--interval S] [--once]."));
+        err(Tr::tr("Informe a pasta: watch --company N PASTA [--interval S] [--once]."));
         return Usage;
     }
     for (const char *option : {"all", "orders", "resend", "force", "from", "to", "groups", "vehicles"}) {
         if (args.isSet(QString::fromLatin1(option))) {
-            err(QStringLiteral("--%1 não se aplica ao watch.").arg(QString::fromLatin1(option)));
+            err(Tr::tr("--%1 não se aplica ao watch.").arg(QString::fromLatin1(option)));
             return Usage;
         }
     }
@@ -569,7 +576,7 @@ int runWatch(const QCommandLineParser &args, const QString &conninfo, TerminalPr
         bool ok = false;
         interval = args.value(QStringLiteral("interval")).replace(u',', u'.').toDouble(&ok);
         if (!ok || !(interval >= 0.1 && interval <= 86400)) {
-            err(QStringLiteral("Informe o intervalo entre as verificações em segundos, de 0.1 a 86400: --interval S."));
+            err(Tr::tr("Informe o intervalo entre as verificações em segundos, de 0.1 a 86400: --interval S."));
             return Usage;
         }
     }
@@ -578,12 +585,12 @@ int runWatch(const QCommandLineParser &args, const QString &conninfo, TerminalPr
         return refused;
     const frame::RowSet parametros = console::readParameters(target.company);
     if (parametros.rowCount() == 0) {
-        err(QStringLiteral("A empresa %1 não tem parâmetros de roteirização.").arg(target.company));
+        err(Tr::tr("A empresa %1 não tem parâmetros de roteirização.").arg(target.company));
         return Failed;
     }
     if (planners::plannerFor(parametros).returnSource() != planners::ReturnSource::File) {
         const int layout = parametros.fieldIndex(QStringLiteral("LAYOUT_EXPORTACAO_DADOS"));
-        err(QStringLiteral("A empresa %1 não recebe arquivos de retorno (LAYOUT_EXPORTACAO_DADOS %2): o watch serve aos "
+        err(Tr::tr("A empresa %1 não recebe arquivos de retorno (LAYOUT_EXPORTACAO_DADOS %2): o watch serve aos "
                            "layouts 3 (PathFind) e 5 (Roadnet).")
                 .arg(target.company)
                 .arg(layout < 0 ? QString() : parametros.value(0, layout).toString()));
@@ -592,22 +599,22 @@ int runWatch(const QCommandLineParser &args, const QString &conninfo, TerminalPr
     const QString folder = positional[1];
     const QFileInfo info(folder);
     if (!info.exists()) {
-        err(QStringLiteral("A pasta \"%1\" não existe.").arg(folder));
+        err(Tr::tr("A pasta \"%1\" não existe.").arg(folder));
         return Failed;
     }
     if (!info.isDir()) {
-        err(QStringLiteral("\"%1\" não é uma pasta.").arg(folder));
+        err(Tr::tr("\"%1\" não é uma pasta.").arg(folder));
         return Failed;
     }
     // The files are moved out of it.
     if (::access(QFile::encodeName(folder).constData(), R_OK | W_OK | X_OK) != 0) {
-        err(QStringLiteral("Sem permissão para ler e mover os arquivos da pasta \"%1\".").arg(folder));
+        err(Tr::tr("Sem permissão para ler e mover os arquivos da pasta \"%1\".").arg(folder));
         return Failed;
     }
     // The files sent to the planner would be read as its returns, and moved away from it.
     if (const QFileInfo exports(planners::exportFolder(parametros));
         !exports.filePath().isEmpty() && exports.isDir() && exports.canonicalFilePath() == info.canonicalFilePath()) {
-        err(QStringLiteral("A pasta \"%1\" é a das remessas da empresa %2 (CAMINHO_GRAVACAO_ARQUIVO_EXP): os arquivos "
+        err(Tr::tr("A pasta \"%1\" é a das remessas da empresa %2 (CAMINHO_GRAVACAO_ARQUIVO_EXP): os arquivos "
                            "enviados ao roteirizador seriam lidos como retornos. Use uma pasta só para os retornos.")
                 .arg(folder)
                 .arg(target.company));
@@ -618,7 +625,7 @@ int runWatch(const QCommandLineParser &args, const QString &conninfo, TerminalPr
     const StopSignals stopSignals;
     Watcher watcher(target.company, info.absoluteFilePath(), conninfo, progress, args.isSet(QStringLiteral("verbose")));
     if (!once)
-        err(QStringLiteral("Vigiando a pasta \"%1\" para a empresa %2 a cada %3 s; Ctrl-C ou SIGTERM para parar.")
+        err(Tr::tr("Vigiando a pasta \"%1\" para a empresa %2 a cada %3 s; Ctrl-C ou SIGTERM para parar.")
                 .arg(folder)
                 .arg(target.company)
                 .arg(interval));
@@ -633,7 +640,7 @@ int runWatch(const QCommandLineParser &args, const QString &conninfo, TerminalPr
             break;
     }
     if (const int signal = stopSignal.load()) {
-        out(QStringLiteral("Vigilância encerrada (%1) entre dois arquivos: nenhuma importação ficou pela metade.")
+        out(Tr::tr("Vigilância encerrada (%1) entre dois arquivos: nenhuma importação ficou pela metade.")
                 .arg(signal == SIGINT ? QStringLiteral("SIGINT") : QStringLiteral("SIGTERM")));
         return Ok;
     }

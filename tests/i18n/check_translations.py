@@ -38,7 +38,7 @@ def main():
         for ts in catalogues:
             copy = Path(tmp) / Path(ts).name
             shutil.copy(ts, copy)
-            run = subprocess.run([lupdate, "-silent", "-no-obsolete", "-locations", "none", "@" + str(lst),
+            run = subprocess.run([lupdate, "-silent", "-no-obsolete", "-locations", "none", "-I", src, "@" + str(lst),
                                   "-ts", str(copy)], capture_output=True, text=True, timeout=300)
             if run.returncode != 0:
                 print(run.stdout + run.stderr)

@@ -25,6 +25,13 @@
 #include <memory>
 #include <stdexcept>
 #include <vector>
+#include <QCoreApplication>
+
+namespace {
+struct Tr {
+    Q_DECLARE_TR_FUNCTIONS(FormatsTableExport)
+};
+} // namespace
 
 namespace nuvra::formats {
 
@@ -56,7 +63,7 @@ using frame::Failure;
 
 QString cannotWrite(const QString &path)
 {
-    return QStringLiteral("Não foi possível gravar a planilha \"%1\"").arg(QDir::toNativeSeparators(path));
+    return Tr::tr("Não foi possível gravar a planilha \"%1\"").arg(QDir::toNativeSeparators(path));
 }
 
 // A limit of the format: the user's words, with the writer's own below.
@@ -102,21 +109,22 @@ Failure writeFailure(const QString &path, const QString &file, const QString &te
 {
     const bool scratch = file != path;
     const QString folder = QDir::toNativeSeparators(QFileInfo(file).absolutePath());
-    const QString where = scratch ? QStringLiteral(" na pasta temporária \"%1\"").arg(folder) : QString();
     QString cause;
     switch (diagnose(file, error, bytes)) {
     case Cause::DiskFull:
-        cause = QStringLiteral("não há espaço em disco") + where;
+        cause = scratch ? Tr::tr("não há espaço em disco na pasta temporária \"%1\"").arg(folder)
+                        : Tr::tr("não há espaço em disco");
         break;
     case Cause::NoPermission:
-        cause = QStringLiteral("sem permissão de escrita") + (scratch ? where : QStringLiteral(" na pasta"));
+        cause = scratch ? Tr::tr("sem permissão de escrita na pasta temporária \"%1\"").arg(folder)
+                        : Tr::tr("sem permissão de escrita na pasta");
         break;
     case Cause::FolderMissing:
-        cause = scratch ? QStringLiteral("a pasta temporária \"%1\" não existe").arg(folder)
-                        : QStringLiteral("a pasta não existe");
+        cause = scratch ? Tr::tr("a pasta temporária \"%1\" não existe").arg(folder)
+                        : Tr::tr("a pasta não existe");
         break;
     case Cause::IsFolder:
-        cause = QStringLiteral("já existe uma pasta com esse nome");
+        cause = Tr::tr("já existe uma pasta com esse nome");
         break;
     case Cause::Unknown:
         break;
@@ -313,7 +321,7 @@ public:
     {
         if (m_columns.size() > maxColumns)
             throw failure(path,
-                          QStringLiteral("a lista tem %1 colunas e uma planilha comporta %2")
+                          Tr::tr("a lista tem %1 colunas e uma planilha comporta %2")
                               .arg(m_columns.size())
                               .arg(maxColumns),
                           QStringLiteral("the list has %1 columns, a sheet holds %2").arg(m_columns.size()).arg(maxColumns));
@@ -391,7 +399,7 @@ public:
             return;
         if (cell.text.size() > kMaxTextLength)
             throw failure(m_path,
-                          QStringLiteral("a linha %1, coluna \"%2\", tem um texto de %3 caracteres e uma célula "
+                          Tr::tr("a linha %1, coluna \"%2\", tem um texto de %3 caracteres e uma célula "
                                          "comporta %4")
                               .arg(row + 1)
                               .arg(m_columns[column].caption)

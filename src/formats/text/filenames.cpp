@@ -8,6 +8,13 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QCoreApplication>
+
+namespace {
+struct Tr {
+    Q_DECLARE_TR_FUNCTIONS(FormatsTextFile)
+};
+} // namespace
 
 namespace nuvra::formats {
 
@@ -40,7 +47,7 @@ void ensureFolder(const QString &folder)
     if (QFileInfo(folder).isDir())
         return;
     if (!QDir().mkpath(folder))
-        throw frame::Failure(QStringLiteral("Não foi possível criar a pasta \"%1\".").arg(folder));
+        throw frame::Failure(Tr::tr("Não foi possível criar a pasta \"%1\".").arg(folder));
 }
 
 QString carimboArquivo(const QDateTime &momento)

@@ -13,6 +13,13 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <QCoreApplication>
+
+namespace {
+struct Tr {
+    Q_DECLARE_TR_FUNCTIONS(FormatsTextFile)
+};
+} // namespace
 
 namespace nuvra::formats {
 
@@ -68,7 +75,7 @@ TextFileWriter::TextFileWriter(const FileName &name) : m_name(name)
     // Hidden and of another extension: no planner takes it for its file.
     m_file = std::make_unique<QTemporaryFile>(joinPath(name.folder, QStringLiteral(".nuvra-XXXXXX.tmp")));
     if (!m_file->open())
-        throw frame::Failure(QStringLiteral("Não foi possível criar o arquivo \"%1\": %2")
+        throw frame::Failure(Tr::tr("Não foi possível criar o arquivo \"%1\": %2")
                                  .arg(m_name.numbered(0), m_file->errorString()));
     // The temporary file is private; the planner's file is not.
     const mode_t mask = ::umask(0);
@@ -81,7 +88,7 @@ TextFileWriter::~TextFileWriter() = default; // an uncommitted temporary file go
 void TextFileWriter::write(QStringView text)
 {
     if (!m_file || !m_file->isOpen())
-        throw frame::Failure(QStringLiteral("O arquivo \"%1\" já foi fechado.").arg(m_name.numbered(0)));
+        throw frame::Failure(Tr::tr("O arquivo \"%1\" já foi fechado.").arg(m_name.numbered(0)));
     m_pending += encodeWindows1252(text);
     if (m_pending.size() >= flushThreshold)
         flush();
@@ -102,7 +109,7 @@ void TextFileWriter::flush()
             const QString reason = m_file->errorString();
             m_pending.clear();
             throw frame::Failure(
-                QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(m_name.numbered(0), reason));
+                Tr::tr("Não foi possível gravar o arquivo \"%1\": %2").arg(m_name.numbered(0), reason));
         }
         data += written;
         left -= written;
@@ -113,10 +120,10 @@ void TextFileWriter::flush()
 QString TextFileWriter::commit()
 {
     if (!m_file || !m_file->isOpen())
-        throw frame::Failure(QStringLiteral("O arquivo \"%1\" já foi fechado.").arg(m_name.numbered(0)));
+        throw frame::Failure(Tr::tr("O arquivo \"%1\" já foi fechado.").arg(m_name.numbered(0)));
     flush();
     if (!m_file->flush() || ::fsync(m_file->handle()) != 0)
-        throw frame::Failure(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2")
+        throw frame::Failure(Tr::tr("Não foi possível gravar o arquivo \"%1\": %2")
                                  .arg(m_name.numbered(0), systemError(errno)));
     m_file->close();
     const QByteArray from = QFile::encodeName(m_file->fileName());
@@ -130,7 +137,7 @@ QString TextFileWriter::commit()
             return candidate;
         }
         if (errno != EEXIST)
-            throw frame::Failure(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2")
+            throw frame::Failure(Tr::tr("Não foi possível gravar o arquivo \"%1\": %2")
                                      .arg(candidate, systemError(errno)));
     }
 }

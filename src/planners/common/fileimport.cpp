@@ -19,6 +19,13 @@
 #include <cmath>
 
 #include <libpq-fe.h>
+#include <QCoreApplication>
+
+namespace {
+struct Tr {
+    Q_DECLARE_TR_FUNCTIONS(PlannersFileImport)
+};
+} // namespace
 
 namespace nuvra::planners {
 
@@ -190,7 +197,7 @@ void recusaArquivoRepetido(const QByteArray &arquivo, int codigoEmpresa)
         {{QStringLiteral("CODIGO_EMPRESA"), codigoEmpresa}, {QStringLiteral("ARQUIVO"), arquivo}});
     if (!id.isNull())
         throw ReturnFileError(
-            QStringLiteral("Este arquivo já foi processado no retorno %1.").arg(numberText(id.toDouble())));
+            Tr::tr("Este arquivo já foi processado no retorno %1.").arg(numberText(id.toDouble())));
 }
 
 struct Accepted {
@@ -700,7 +707,7 @@ ImportOutcome placeRoutes(const PlacementPolicy &policy, const ImportRequest &re
         // Under the lock, so that a retry waits for the run it repeats.
         if (policy.arquivo && !request.aceitaRepetido)
             recusaArquivoRepetido(*policy.arquivo, request.codigoEmpresa);
-        progress.setLabel(QStringLiteral("Gravando os romaneios..."));
+        progress.setLabel(Tr::tr("Gravando os romaneios..."));
         progress.paint();
 
         PlacementRun run(policy, request, parsed, outcome);
@@ -722,10 +729,10 @@ ImportOutcome placeRoutes(const PlacementPolicy &policy, const ImportRequest &re
         if (const auto *abandoned = dynamic_cast<const AbandonedRunError *>(&e)) {
             // One message that says why; a second one would only add the
             // platform's "Operation aborted".
-            messages.error(abandoned->message() +
-                           QStringLiteral("\rO arquivo não é um retorno deste roteirizador; nada foi importado."));
+            messages.error(abandoned->message() + u'\r' +
+                           Tr::tr("O arquivo não é um retorno deste roteirizador; nada foi importado."));
         } else {
-            messages.error(textos::naoFoiPossivelImportar + frame::errorText(e));
+            messages.error(Tr::tr("Não foi possível importar o arquivo. Ocorreu o seguinte erro: %1").arg(frame::errorText(e)));
         }
         outcome.resultado = -1;
         return outcome;
@@ -733,18 +740,18 @@ ImportOutcome placeRoutes(const PlacementPolicy &policy, const ImportRequest &re
 
     progress.hide();
     if (outcome.semNovidade) {
-        messages.information(QStringLiteral("Nenhuma rota nova no período."));
+        messages.information(Tr::tr("Nenhuma rota nova no período."));
     } else if (outcome.resultado > 0) {
-        messages.information(textos::importadoComSucesso);
+        messages.information(Tr::tr("Arquivo importado com sucesso!"));
     } else if (ultimaRotaDiferente) {
-        messages.error(QStringLiteral("Atenção, todos os pedidos devem ter o mesmo idRoute."));
+        messages.error(Tr::tr("Atenção, todos os pedidos devem ter o mesmo idRoute."));
         outcome.resultado = -1;
     } else if (policy.tudoOuNada) {
         // The listed orders are a few of the file's, but none was placed.
-        messages.error(textos::pedidosNaoImportados +
-                       QStringLiteral("\nNenhum romaneio foi gerado; corrija o arquivo e importe novamente."));
+        messages.error(Tr::tr("Os pedidos listados não foram importados, existe(m) inconsistência(s) nos dados! Favor verique.") +
+                       u'\n' + Tr::tr("Nenhum romaneio foi gerado; corrija o arquivo e importe novamente."));
     } else {
-        messages.error(textos::pedidosNaoImportados);
+        messages.error(Tr::tr("Os pedidos listados não foram importados, existe(m) inconsistência(s) nos dados! Favor verique."));
     }
     return outcome;
 }
@@ -762,12 +769,12 @@ ImportOutcome runFileImport(const FileImportJob &job, frame::Messages &messages,
     policy.gravaOrdemNoPedido = job.gravaOrdemNoPedido;
     policy.monitoramento = job.monitoramento;
     policy.atualizaCoordenadas = job.atualizaCoordenadas;
-    policy.rotuloVinculos = QStringLiteral("Vinculando os pedidos aos romaneios...");
+    policy.rotuloVinculos = Tr::tr("Vinculando os pedidos aos romaneios...");
     policy.etapaPlanejador = job.etapaPlanejador;
     return placeRoutes(
         policy, job.request,
         [&] {
-            progress.setLabel(QStringLiteral("Lendo o arquivo de retorno..."));
+            progress.setLabel(Tr::tr("Lendo o arquivo de retorno..."));
             progress.paint();
             return job.parse(returnLines(file));
         },

@@ -2,6 +2,13 @@
 
 #include "frame/core/errors.h"
 #include "frame/core/rowset.h"
+#include <QCoreApplication>
+
+namespace {
+struct Tr {
+    Q_DECLARE_TR_FUNCTIONS(PlannersPlanner)
+};
+} // namespace
 
 namespace nuvra::planners {
 
@@ -67,17 +74,17 @@ ImportRequest fileImportRequest(const ReturnJob &job)
 
 QString Planner::fetchRoutes(const frame::RowSet &, const QDate &, const QDate &, frame::Progress &) const
 {
-    notAvailable(QStringLiteral("A busca das rotas deste roteirizador"));
+    notAvailable(Tr::tr("A busca das rotas deste roteirizador ainda não está disponível nesta versão."));
 }
 
 ImportOutcome Planner::importReturn(const ReturnJob &, frame::Messages &, frame::Progress &) const
 {
-    notAvailable(QStringLiteral("O retorno deste roteirizador"));
+    notAvailable(Tr::tr("O retorno deste roteirizador ainda não está disponível nesta versão."));
 }
 
 void notAvailable(const QString &what)
 {
-    throw frame::Failure(what + QStringLiteral(" ainda não está disponível nesta versão."));
+    throw frame::Failure(what);
 }
 
 } // namespace nuvra::planners

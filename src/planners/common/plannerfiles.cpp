@@ -11,6 +11,13 @@
 #include <QFile>
 
 #include <memory>
+#include <QCoreApplication>
+
+namespace {
+struct Tr {
+    Q_DECLARE_TR_FUNCTIONS(PlannersFiles)
+};
+} // namespace
 
 namespace nuvra::planners {
 
@@ -35,7 +42,7 @@ void checkExportFolder(const QString &folder)
     // land in whatever folder the program happens to run in.
     if (!QDir::isAbsolutePath(folder) || folder.contains(u'\\'))
         throw frame::Failure(
-            QStringLiteral("OPERAÇÃO NÃO PERMITIDA! O \"Caminho Arquivo Exportação\" (%1) nos Parâmetros Venda aba "
+            Tr::tr("OPERAÇÃO NÃO PERMITIDA! O \"Caminho Arquivo Exportação\" (%1) nos Parâmetros Venda aba "
                            "\"Roteirização\" não é uma pasta deste computador. Informe o caminho completo de uma "
                            "pasta, por exemplo /srv/roteirizacao. Por favor verifique.")
                 .arg(folder));
@@ -43,7 +50,7 @@ void checkExportFolder(const QString &folder)
 
 QString folderNotSetMessage()
 {
-    return QStringLiteral("OPERAÇÃO NÃO PERMITIDA! É necessário configurar o \"Caminho Arquivo Exportação\" nos "
+    return Tr::tr("OPERAÇÃO NÃO PERMITIDA! É necessário configurar o \"Caminho Arquivo Exportação\" nos "
                           "Parâmetros Venda aba \"Roteirização\". Por favor verifique.");
 }
 
@@ -60,7 +67,7 @@ void startProgress(frame::Progress &progress, int maximum, const QString &path)
     progress.setLabel(QStringLiteral("..."));
     progress.setMaximum(maximum);
     progress.paint();
-    progress.setLabel(QStringLiteral("Gerando arquivo ") + path + QStringLiteral("..."));
+    progress.setLabel(Tr::tr("Gerando arquivo %1...").arg(path));
 }
 
 void finishProgress(frame::Progress &progress, int maximum)
@@ -71,6 +78,15 @@ void finishProgress(frame::Progress &progress, int maximum)
 
 QString failureHeading(QStringView subject)
 {
+    // The subject is one of the four below, written here for the catalogues.
+    static const char *const subjects[][2] = {
+        {"clientes", QT_TRANSLATE_NOOP("PlannersFiles", "Não foi possível gerar o arquivo de remessa para clientes! ")},
+        {"produtos", QT_TRANSLATE_NOOP("PlannersFiles", "Não foi possível gerar o arquivo de remessa para produtos! ")},
+        {"veículos", QT_TRANSLATE_NOOP("PlannersFiles", "Não foi possível gerar o arquivo de remessa para veículos! ")},
+        {"pedidos", QT_TRANSLATE_NOOP("PlannersFiles", "Não foi possível gerar o arquivo de remessa para pedidos! ")}};
+    for (const auto &[name, heading] : subjects)
+        if (subject == QString::fromUtf8(name))
+            return Tr::tr(heading);
     return QStringLiteral("Não foi possível gerar o arquivo de remessa para ") + subject + QStringLiteral("! ");
 }
 
@@ -187,7 +203,7 @@ QString writeOrderFiles(const WriterContext &context, const OrderFiles &orderFil
         }
         path = committed.front();
         context.progress.hide();
-        context.messages.information(QStringLiteral("Arquivos gerados com sucesso!"));
+        context.messages.information(Tr::tr("Arquivos gerados com sucesso!"));
     });
     orders.close();
     items.close();

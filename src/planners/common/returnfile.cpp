@@ -15,6 +15,13 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <QCoreApplication>
+
+namespace {
+struct Tr {
+    Q_DECLARE_TR_FUNCTIONS(PlannersReturnFile)
+};
+} // namespace
 
 namespace nuvra::planners {
 
@@ -23,19 +30,19 @@ namespace {
 QString notRegular(mode_t mode)
 {
     if (S_ISDIR(mode))
-        return QStringLiteral("uma pasta");
+        return Tr::tr("uma pasta");
     if (S_ISFIFO(mode))
-        return QStringLiteral("um pipe (FIFO)");
+        return Tr::tr("um pipe (FIFO)");
     if (S_ISSOCK(mode))
-        return QStringLiteral("um socket");
+        return Tr::tr("um socket");
     if (S_ISCHR(mode) || S_ISBLK(mode))
-        return QStringLiteral("um dispositivo");
-    return QStringLiteral("um arquivo especial");
+        return Tr::tr("um dispositivo");
+    return Tr::tr("um arquivo especial");
 }
 
 QString refusal(const QString &path, mode_t mode)
 {
-    return QStringLiteral("\"%1\" não é um arquivo comum, e sim %2.").arg(path, notRegular(mode));
+    return Tr::tr("\"%1\" não é um arquivo comum, e sim %2.").arg(path, notRegular(mode));
 }
 
 } // namespace
@@ -57,7 +64,7 @@ ReturnFile readReturnFile(const QString &path)
     // opened descriptor is what counts.
     const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        throw frame::Failure(QStringLiteral("Não foi possível abrir o arquivo \"%1\".").arg(path),
+        throw frame::Failure(Tr::tr("Não foi possível abrir o arquivo \"%1\".").arg(path),
                              QString::fromLocal8Bit(std::strerror(errno)));
     const auto closeFd = qScopeGuard([fd] { ::close(fd); });
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
@@ -83,7 +90,7 @@ ReturnFile readReturnFile(const QString &path)
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
-            throw frame::Failure(QStringLiteral("Não foi possível ler o arquivo \"%1\".").arg(path),
+            throw frame::Failure(Tr::tr("Não foi possível ler o arquivo \"%1\".").arg(path),
                                  QString::fromLocal8Bit(std::strerror(errno)));
         if (n == 0)
             break;
@@ -101,7 +108,7 @@ QStringList returnLines(const ReturnFile &file)
     if (!file.recusa.isEmpty())
         throw ReturnFileError(file.recusa);
     if (file.size > maxReturnFileBytes || file.bytes.size() > maxReturnFileBytes)
-        throw ReturnFileError(QStringLiteral("O arquivo tem %1 MB; um arquivo de retorno tem no máximo %2 MB.")
+        throw ReturnFileError(Tr::tr("O arquivo tem %1 MB; um arquivo de retorno tem no máximo %2 MB.")
                                   .arg((qMax(file.size, qint64(file.bytes.size())) + (1 << 20) - 1) >> 20)
                                   .arg(maxReturnFileBytes >> 20));
     return returnLines(file.bytes);
@@ -110,15 +117,15 @@ QStringList returnLines(const ReturnFile &file)
 QStringList returnLines(const QByteArray &bytes)
 {
     if (bytes.size() > maxReturnFileBytes)
-        throw ReturnFileError(QStringLiteral("O arquivo tem %1 MB; um arquivo de retorno tem no máximo %2 MB.")
+        throw ReturnFileError(Tr::tr("O arquivo tem %1 MB; um arquivo de retorno tem no máximo %2 MB.")
                                   .arg((bytes.size() + (1 << 20) - 1) >> 20)
                                   .arg(maxReturnFileBytes >> 20));
     if (bytes.trimmed().isEmpty())
-        throw ReturnFileError(QStringLiteral("O arquivo está vazio."));
+        throw ReturnFileError(Tr::tr("O arquivo está vazio."));
     if (bytes.contains('\0'))
-        throw ReturnFileError(QStringLiteral("O arquivo não é um arquivo de texto (contém bytes nulos)."));
+        throw ReturnFileError(Tr::tr("O arquivo não é um arquivo de texto (contém bytes nulos)."));
     if (bytes.count('\n') > maxReturnFileLines)
-        throw ReturnFileError(QStringLiteral("O arquivo tem mais de %1 linhas; um arquivo de retorno tem no máximo %1.")
+        throw ReturnFileError(Tr::tr("O arquivo tem mais de %1 linhas; um arquivo de retorno tem no máximo %1.")
                                   .arg(maxReturnFileLines));
     const QString text = formats::decodeWindows1252(bytes);
     QStringList lines;
@@ -209,8 +216,8 @@ std::optional<double> parseDecimal(QStringView text)
 void throwFieldError(int line, const QString &field, QStringView text)
 {
     if (text.isEmpty())
-        throw ReturnFileError(QStringLiteral("Linha %1: o campo \"%2\" está vazio.").arg(line).arg(field));
-    throw ReturnFileError(QStringLiteral("Linha %1: o campo \"%2\" não é um número: \"%3\".")
+        throw ReturnFileError(Tr::tr("Linha %1: o campo \"%2\" está vazio.").arg(line).arg(field));
+    throw ReturnFileError(Tr::tr("Linha %1: o campo \"%2\" não é um número: \"%3\".")
                               .arg(line)
                               .arg(field, text.left(40).toString()));
 }

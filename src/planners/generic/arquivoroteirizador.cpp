@@ -7,6 +7,13 @@
 #include "planners/common/plannerfiles.h"
 
 #include <QFileInfo>
+#include <QCoreApplication>
+
+namespace {
+struct Tr {
+    Q_DECLARE_TR_FUNCTIONS(PlannersFiles)
+};
+} // namespace
 
 namespace nuvra::planners {
 
@@ -71,7 +78,7 @@ ArquivoRoteirizador iniciaArquivoRoteirizador(const WriterContext &context, Said
     progress.setMaximum(registros);
     progress.paint();
     arquivo.nome = nomeArquivoRoteirizador(saida, context.serverTime);
-    progress.setLabel(QStringLiteral("Gerando Arquivo ") + arquivo.nome + QStringLiteral("..."));
+    progress.setLabel(Tr::tr("Gerando Arquivo %1...").arg(arquivo.nome));
     return arquivo;
 }
 

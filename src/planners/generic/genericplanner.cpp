@@ -3,6 +3,13 @@
 #include "frame/core/errors.h"
 #include "planners/common/planner.h"
 #include "planners/generic/arquivoroteirizador.h"
+#include <QCoreApplication>
+
+namespace {
+struct Tr {
+    Q_DECLARE_TR_FUNCTIONS(PlannersPlanner)
+};
+} // namespace
 
 namespace nuvra::planners {
 
@@ -11,9 +18,9 @@ namespace {
 class GenericPlanner final : public Planner {
 public:
     Layout layout() const override { return Layout::Generic; }
-    QString consoleCaption() const override { return QStringLiteral("Integração Pedidos Roteirizador"); }
+    QString consoleCaption() const override { return Tr::tr("Integração Pedidos Roteirizador"); }
     bool offersInitialLoads() const override { return false; }
-    QString successMessage() const override { return QStringLiteral("Arquivo gerado com sucesso!"); }
+    QString successMessage() const override { return Tr::tr("Arquivo gerado com sucesso!"); }
 
     std::unique_ptr<ExportBatch> newBatch(bool) const override { return std::make_unique<BatchRoteirizador>(); }
 
@@ -23,7 +30,7 @@ public:
     {
         const auto &batch = static_cast<const BatchRoteirizador &>(job.batch);
         ExportOutput out;
-        const QString heading = QStringLiteral("Não foi possível gerar o arquivo do roteirizador! ");
+        const QString heading = Tr::tr("Não foi possível gerar o arquivo do roteirizador! ");
         if (!batch.clientes.isEmpty() &&
             !frame::reportFailure(job.context.messages, heading,
                                   [&] { geraArquivoRoteirizador(job.context, batch.clientes); })) {

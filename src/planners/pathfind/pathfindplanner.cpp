@@ -6,6 +6,13 @@
 #include "planners/pathfind/importapathfind.h"
 #include "planners/pathfind/remessapathfind.h"
 #include "planners/pathfind/remessaqueries.h"
+#include <QCoreApplication>
+
+namespace {
+struct Tr {
+    Q_DECLARE_TR_FUNCTIONS(PlannersPlanner)
+};
+} // namespace
 
 namespace nuvra::planners {
 
@@ -14,7 +21,7 @@ namespace {
 class PathFindPlanner : public Planner {
 public:
     Layout layout() const override { return Layout::PathFind; }
-    QString consoleCaption() const override { return QStringLiteral("Integração Pedidos Pathfind"); }
+    QString consoleCaption() const override { return Tr::tr("Integração Pedidos Pathfind"); }
     bool offersInitialLoads() const override { return true; }
     bool readsStagedOrders() const override { return true; }
 

@@ -6,6 +6,13 @@
 #include "planners/pathfind/layouts.h"
 
 #include <optional>
+#include <QCoreApplication>
+
+namespace {
+struct Tr {
+    Q_DECLARE_TR_FUNCTIONS(PlannersFiles)
+};
+} // namespace
 
 namespace nuvra::planners {
 
@@ -24,7 +31,7 @@ QString geraRemessaProduto(const WriterContext &context, int codigoEmpresa, Modo
     return writeLineFile(context,
                   {QStringLiteral("REMESSA_PRODUTO"), failureHeading(u"produtos"),
                    cargaInicial ? std::nullopt : std::optional<int>(codigoEmpresa),
-                   cargaInicial ? QStringLiteral("Arquivo gerado com sucesso!") : QString(), fixedWidthLines(layoutProduto())},
+                   cargaInicial ? Tr::tr("Arquivo gerado com sucesso!") : QString(), fixedWidthLines(layoutProduto())},
                   qryRemessaProduto);
 }
 
@@ -32,7 +39,7 @@ void geraRemessaVeiculo(const WriterContext &context, db::Query &qryRemessaVeicu
 {
     writeLineFile(context,
                   {QStringLiteral("REMESSA_VEICULO"), failureHeading(u"veículos"), std::nullopt,
-                   QStringLiteral("Arquivo gerado com sucesso!"), fixedWidthLines(layoutVeiculo())},
+                   Tr::tr("Arquivo gerado com sucesso!"), fixedWidthLines(layoutVeiculo())},
                   qryRemessaVeiculo);
 }
 

@@ -1,6 +1,13 @@
 #include "planners/pathfind/retornopathfind.h"
 
 #include <cstring>
+#include <QCoreApplication>
+
+namespace {
+struct Tr {
+    Q_DECLARE_TR_FUNCTIONS(PlannersPathFind)
+};
+} // namespace
 
 namespace nuvra::planners {
 
@@ -50,15 +57,18 @@ const FixedField &fieldOf(std::span<const FixedField> table, const char *name)
 QString caption(const FixedField &f)
 {
     static const std::pair<const char *, const char *> names[] = {
-        {"QUANTIDADE_ENTREGA", "quantidade de entregas"}, {"KM_FINAL", "distância"},
-        {"VALOR_PEDAGIO", "pedágio"},                     {"ORDEM_CARREGAMENTO", "sequência"},
-        {"CODIGO_CLIENTE", "cliente"},                    {"SEQUENCIAL_PEDIDO", "pedido"},
+        {"QUANTIDADE_ENTREGA", QT_TRANSLATE_NOOP("PlannersPathFind", "quantidade de entregas")},
+        {"KM_FINAL", QT_TRANSLATE_NOOP("PlannersPathFind", "distância")},
+        {"VALOR_PEDAGIO", QT_TRANSLATE_NOOP("PlannersPathFind", "pedágio")},
+        {"ORDEM_CARREGAMENTO", QT_TRANSLATE_NOOP("PlannersPathFind", "sequência")},
+        {"CODIGO_CLIENTE", QT_TRANSLATE_NOOP("PlannersPathFind", "cliente")},
+        {"SEQUENCIAL_PEDIDO", QT_TRANSLATE_NOOP("PlannersPathFind", "pedido")},
     };
     QString name = QString::fromLatin1(f.source);
     for (const auto &[column, text] : names)
         if (std::strcmp(column, f.source) == 0)
-            name = QString::fromUtf8(text);
-    return QStringLiteral("%1, posições %2 a %3").arg(name).arg(f.start).arg(f.start + f.width - 1);
+            name = Tr::tr(text);
+    return Tr::tr("%1, posições %2 a %3").arg(name).arg(f.start).arg(f.start + f.width - 1);
 }
 
 struct Reader {
@@ -110,11 +120,13 @@ ParsedReturn parseRetornoPathFind(const QStringList &lines, PathFindLayout layou
         const QStringView line = lines[i];
         if (n == 1) {
             if (line.size() != headerLength)
-                throw AbandonedRunError(QStringLiteral("Não foi possível importar o arquivo!\rO arquivo selecionado não é "
-                                                    "válido. Cabeçalho com tamanho diferente de 90"));
+                throw AbandonedRunError(Tr::tr("Não foi possível importar o arquivo!") + u'\r' +
+                                        Tr::tr("O arquivo selecionado não é "
+                                               "válido. Cabeçalho com tamanho diferente de 90"));
             if (!isHeader(line))
-                throw AbandonedRunError(QStringLiteral("Não foi possível importar o arquivo!\rO arquivo selecionado não é "
-                                                    "um arquivo de retorno. Cabeçalho não inicia como HEADER"));
+                throw AbandonedRunError(Tr::tr("Não foi possível importar o arquivo!") + u'\r' +
+                                        Tr::tr("O arquivo selecionado não é "
+                                               "um arquivo de retorno. Cabeçalho não inicia como HEADER"));
         }
         const bool header = isHeader(line);
         if (header) {
@@ -135,7 +147,7 @@ ParsedReturn parseRetornoPathFind(const QStringList &lines, PathFindLayout layou
             continue;
 
         if (line.size() < minStopLength)
-            throw ReturnFileError(QStringLiteral("Linha %1: linha curta (%2 caracteres); a parada do retorno PathFind "
+            throw ReturnFileError(Tr::tr("Linha %1: linha curta (%2 caracteres); a parada do retorno PathFind "
                                                  "vai ao menos até a posição %3 (o pedido).")
                                       .arg(n)
                                       .arg(line.size())

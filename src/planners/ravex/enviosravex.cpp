@@ -5,6 +5,13 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QCoreApplication>
+
+namespace {
+struct Tr {
+    Q_DECLARE_TR_FUNCTIONS(PlannersRavex)
+};
+} // namespace
 
 namespace nuvra::planners::ravex {
 
@@ -41,7 +48,10 @@ QString idRetornado(const IntegracaoApi::Resposta &r, const char *chave = "data"
     return getCamposJsonString(r.conteudo, QLatin1String(chave));
 }
 
-const QString sufixoPadrao = QStringLiteral(", verifique no console de integração");
+QString sufixoPadrao()
+{
+    return Tr::tr(", verifique no console de integração");
+}
 
 } // namespace
 
@@ -187,22 +197,22 @@ void EnviosRavex::OperacaoEnviaPedido(const QString &AIntegracao, int AIdAPI)
         on conflict (sequencial_pedido) do update set situacao_integracao = 'E')"));
     exec(marca, {{QStringLiteral("pedido"), vSequencialPedido}});
     m_integrado = true;
-    m_api.exibirLog(QStringLiteral("Pedido integrado com sucesso..."), LogColour::Green);
+    m_api.exibirLog(Tr::tr("Pedido integrado com sucesso..."), LogColour::Green);
 }
 
 bool EnviosRavex::enviarGrupoReferencia(const QString &ARecurso, int AIdAPI)
 {
     Chamada c;
-    c.progresso = QStringLiteral("Enviando Tipo de Cliente...");
+    c.progresso = Tr::tr("Enviando Tipo de Cliente...");
     c.recurso = ARecurso;
     c.corpo = {{QStringLiteral("nome"), Q_ValidaClienteRavex->value(QStringLiteral("descricao_tipo_cliente"))}};
     const auto r = m_api.chamaRecurso(c, AIdAPI);
     Desfecho d;
-    d.linhaVerde = QStringLiteral("Tipo de Cliente enviado com sucesso...");
+    d.linhaVerde = Tr::tr("Tipo de Cliente enviado com sucesso...");
     d.descricao = QStringLiteral("Confirmação de Envio do Grupo de Referência Concluído");
     d.chave = Q_ValidaClienteRavex->text(QStringLiteral("tipo_cliente_integracao_ravex"));
     d.pendente = QStringLiteral("Envio de Grupo de Referência Pendente");
-    d.prefixoFalha = QStringLiteral("Atenção! Falha no Envio do Grupo de Referência - ");
+    d.prefixoFalha = Tr::tr("Atenção! Falha no Envio do Grupo de Referência - ");
     d.abortaNaFalha = true;
     return m_api.conclui(c, r, AIdAPI, d, {QStringLiteral("nuvra_fin.tipo_cliente"), QStringLiteral("sequencial_tipo_cliente"), vSequencialTipoCliente, idRetornado(r)});
 }
@@ -212,7 +222,7 @@ bool EnviosRavex::enviarPontoReferencia(const QString &ARecurso, int AIdAPI)
     const db::Query &p = *Q_Pedido;
     const auto v = [&p](const char *column) { return p.value(QLatin1String(column)); };
     Chamada c;
-    c.progresso = QStringLiteral("Enviando Ponto de Referencia...");
+    c.progresso = Tr::tr("Enviando Ponto de Referencia...");
     c.recurso = ARecurso;
     c.corpo = {{QStringLiteral("codigo"), v("codigo_cliente")},
                {QStringLiteral("tipoPessoa"), QStringLiteral("F")},
@@ -232,11 +242,11 @@ bool EnviosRavex::enviarPontoReferencia(const QString &ARecurso, int AIdAPI)
     const auto r = m_api.chamaRecurso(c, AIdAPI);
     const QString id = idRetornado(r);
     Desfecho d;
-    d.linhaVerde = QStringLiteral("Ponto de Referência enviado com sucesso...");
+    d.linhaVerde = Tr::tr("Ponto de Referência enviado com sucesso...");
     d.descricao = QStringLiteral("Envio de Ponto de Referência Concluído");
     d.chave = id;
     d.pendente = QStringLiteral("Envio de Ponto de Referência Pendente");
-    d.prefixoFalha = QStringLiteral("Atenção! Falha no Envio do Ponto de Referência - ");
+    d.prefixoFalha = Tr::tr("Atenção! Falha no Envio do Ponto de Referência - ");
     d.abortaNaFalha = true;
     return m_api.conclui(c, r, AIdAPI, d, {QStringLiteral("nuvra_fin.cliente"), QStringLiteral("codigo_cliente"), vCodigoCliente, id});
 }
@@ -247,7 +257,7 @@ bool EnviosRavex::enviarProdutos(const QString &ARecurso, int AIdAPI)
     const auto v = [&i](const char *column) { return i.value(QLatin1String(column)); };
     const QString produto = numeroTexto(vSequencialProduto);
     Chamada c;
-    c.progresso = QStringLiteral("Enviando Produto: ") + produto;
+    c.progresso = Tr::tr("Enviando Produto: %1").arg(produto);
     c.recurso = ARecurso;
     c.corpo = {{QStringLiteral("codigo"), v("codigo_produto")},
                {QStringLiteral("descricao"), v("descricao")},
@@ -256,11 +266,11 @@ bool EnviosRavex::enviarProdutos(const QString &ARecurso, int AIdAPI)
                {QStringLiteral("pesoBruto"), v("peso_bruto")}};
     const auto r = m_api.chamaRecurso(c, AIdAPI);
     Desfecho d;
-    d.linhaVerde = QStringLiteral("Produto: ") + produto + QStringLiteral(" enviado com sucesso!");
+    d.linhaVerde = Tr::tr("Produto: %1 enviado com sucesso!").arg(produto);
     d.descricao = QStringLiteral("Envio de Produto Concluído");
     d.chave = produto;
     d.pendente = QStringLiteral("Envio de Produto Pendente");
-    d.prefixoFalha = QStringLiteral("Atenção! Falha no Envio do Produto - ");
+    d.prefixoFalha = Tr::tr("Atenção! Falha no Envio do Produto - ");
     return m_api.conclui(c, r, AIdAPI, d, {QStringLiteral("nuvra_ven.produto"), QStringLiteral("sequencial_produto"), vSequencialProduto, idRetornado(r)});
 }
 
@@ -286,7 +296,7 @@ bool EnviosRavex::enviarPedido(const QString &ARecurso, int AIdAPI)
     const db::Query &p = *Q_Pedido;
     const auto v = [&p](const char *column) { return p.value(QLatin1String(column)); };
     Chamada c;
-    c.progresso = QStringLiteral("Enviando Pedido");
+    c.progresso = Tr::tr("Enviando Pedido");
     c.recurso = ARecurso;
     c.corpo = {{QStringLiteral("numero"), v("sequencial_pedido")},
                {QStringLiteral("estimativaEntrega"), iso8601(v("data_entrega"))},
@@ -303,8 +313,8 @@ bool EnviosRavex::enviarPedido(const QString &ARecurso, int AIdAPI)
     d.descricao = QStringLiteral("Confirmação de Envio do Pedido Concluído");
     d.chave = id;
     d.pendente = QStringLiteral("Envio de Pedido Pendente");
-    d.prefixoFalha = QStringLiteral("Atenção! Falha no Envio do Pedido - ");
-    d.sufixoFalha = QStringLiteral(", verique no console de integração");
+    d.prefixoFalha = Tr::tr("Atenção! Falha no Envio do Pedido - ");
+    d.sufixoFalha = Tr::tr(", verique no console de integração");
     return m_api.conclui(c, r, AIdAPI, d, {QStringLiteral("nuvra_ven.pedido"), QStringLiteral("sequencial_pedido"), vSequencialPedido, id});
 }
 
@@ -313,7 +323,7 @@ bool EnviosRavex::enviarItensPedido(const QString &ARecurso, int AIdAPI)
     const db::Query &i = *Q_ItemPedido;
     const QString item = numeroTexto(vSequencialItemPedido);
     Chamada c;
-    c.progresso = QStringLiteral("Enviando Item: ") + item;
+    c.progresso = Tr::tr("Enviando Item: %1").arg(item);
     c.recurso = ARecurso;
     c.trocas = {{QStringLiteral(":id_pedido"), i.text(QStringLiteral("ped_integracao_ravex"))}};
     c.corpo = {{QStringLiteral("quantidade"), i.value(QStringLiteral("quantidade"))},
@@ -328,11 +338,11 @@ bool EnviosRavex::enviarItensPedido(const QString &ARecurso, int AIdAPI)
         return false;
     }
     Desfecho d;
-    d.linhaVerde = QStringLiteral("Itens do Pedido: ") + item + QStringLiteral(" enviado com sucesso...");
+    d.linhaVerde = Tr::tr("Itens do Pedido: %1 enviado com sucesso...").arg(item);
     d.descricao = QStringLiteral("Confirmação de Envio de Itens do Pedido Concluído");
     d.chave = item;
     d.pendente = QStringLiteral("Envio de Itens do Pedido Pendente");
-    d.prefixoFalha = QStringLiteral("Atenção! Falha no Envio de Itens do Pedido - ");
+    d.prefixoFalha = Tr::tr("Atenção! Falha no Envio de Itens do Pedido - ");
     return m_api.conclui(c, r, AIdAPI, d, {QStringLiteral("nuvra_ven.item_pedido"), QStringLiteral("sequencial_item_pedido"), vSequencialItemPedido, idRetornado(r)});
 }
 
@@ -378,7 +388,7 @@ void EnviosRavex::OperacaoEnviaCarga(const QString &AIntegracao, int AIdAPI)
         if (!localizarTransportadora(QStringLiteral("localizarTransportadora"), AIdAPI))
             return;
         if (!vExisteTransportadora)
-            m_api.exibirLog(QStringLiteral("Transportadora não localizada"), LogColour::Highlight);
+            m_api.exibirLog(Tr::tr("Transportadora não localizada"), LogColour::Highlight);
     }
     if (!vExisteTransportadora && Q_Veiculo->isNull(QStringLiteral("equipamentoId")))
         enviarVeiculoRavex(QStringLiteral("enviarVeiculo"), AIdAPI);
@@ -389,7 +399,7 @@ bool EnviosRavex::enviarTipoVeiculo(const QString &ARecurso, int AIdAPI)
     const db::Query &t = *Q_TipoVeiculo;
     const auto v = [&t](const char *column) { return t.value(QLatin1String(column)); };
     Chamada c;
-    c.progresso = QStringLiteral("Enviando Tipo Veículo...");
+    c.progresso = Tr::tr("Enviando Tipo Veículo...");
     c.recurso = ARecurso;
     c.corpo = {{QStringLiteral("nome"), v("nome")},
                {QStringLiteral("peso"), v("peso")},
@@ -400,11 +410,11 @@ bool EnviosRavex::enviarTipoVeiculo(const QString &ARecurso, int AIdAPI)
     const auto r = m_api.chamaRecurso(c, AIdAPI);
     const double tipo = t.toDouble(QStringLiteral("codigo_tipo"));
     Desfecho d;
-    d.linhaVerde = QStringLiteral("Tipo Veículo enviado com sucesso...");
+    d.linhaVerde = Tr::tr("Tipo Veículo enviado com sucesso...");
     d.descricao = QStringLiteral("Envio de Tipo Veículo Concluído");
     d.chave = numeroTexto(tipo);
     d.pendente = QStringLiteral("Envio de Tipo Veículo Pendente");
-    d.prefixoFalha = QStringLiteral("Atenção! Falha no Envio do Tipo Veículo - ");
+    d.prefixoFalha = Tr::tr("Atenção! Falha no Envio do Tipo Veículo - ");
     d.abortaNaFalha = true;
     return m_api.conclui(c, r, AIdAPI, d, {QStringLiteral("nuvra_fro.tipo_frota"), QStringLiteral("codigo_tipo"), tipo, idRetornado(r)});
 }
@@ -412,14 +422,14 @@ bool EnviosRavex::enviarTipoVeiculo(const QString &ARecurso, int AIdAPI)
 bool EnviosRavex::localizarTransportadora(const QString &ARecurso, int AIdAPI)
 {
     Chamada c;
-    c.progresso = QStringLiteral("Localizando Transportadora...");
+    c.progresso = Tr::tr("Localizando Transportadora...");
     c.recurso = ARecurso;
     c.metodo = "GET";
     c.acrescimo = Q_TipoVeiculo->text(QStringLiteral("cnpj_cpf"));
     const auto r = m_api.chamaRecurso(c, AIdAPI);
     if (r.erro) {
         m_api.falha(r, QStringLiteral("Consulta de Transportadora Pendente"),
-                    QStringLiteral("Atenção! Falha na Consulta da Transportadora - ") + r.conteudo + sufixoPadrao);
+                    Tr::tr("Atenção! Falha na Consulta da Transportadora - ") + r.conteudo + sufixoPadrao());
         throw frame::SilentAbort();
     }
     // Not found is no failure: the vehicle then goes with its own carrier.
@@ -431,11 +441,11 @@ bool EnviosRavex::localizarTransportadora(const QString &ARecurso, int AIdAPI)
     const QString id = idRetornado(r, "id");
     const double proprietario = Q_Veiculo->toDouble(QStringLiteral("codigo_proprietario"));
     Desfecho d;
-    d.linhaVerde = QStringLiteral("Atualização Transportadora enviado com sucesso...");
+    d.linhaVerde = Tr::tr("Atualização Transportadora enviado com sucesso...");
     d.descricao = id;
     d.chave = numeroTexto(proprietario);
     d.pendente = QStringLiteral("Consulta de Transportadora Pendente");
-    d.prefixoFalha = QStringLiteral("Atenção! Falha na Consulta da Transportadora - ");
+    d.prefixoFalha = Tr::tr("Atenção! Falha na Consulta da Transportadora - ");
     d.abortaNaFalha = true;
     return m_api.conclui(c, r, AIdAPI, d, {QStringLiteral("nuvra_fro.proprietario"), QStringLiteral("codigo_proprietario"), proprietario, id});
 }
@@ -445,7 +455,7 @@ bool EnviosRavex::enviarVeiculoRavex(const QString &ARecurso, int AIdAPI)
     const db::Query &q = *Q_Veiculo;
     const auto v = [&q](const char *column) { return q.value(QLatin1String(column)); };
     Chamada c;
-    c.progresso = QStringLiteral("Enviando Veículo");
+    c.progresso = Tr::tr("Enviando Veículo");
     c.recurso = ARecurso;
     c.corpo = {{QStringLiteral("transportadoraId"), v("transportadorid")},
                {QStringLiteral("tipoVeiculoId"), v("tipoVeiculoId")},
@@ -461,11 +471,11 @@ bool EnviosRavex::enviarVeiculoRavex(const QString &ARecurso, int AIdAPI)
     const QString id = idRetornado(r);
     const double equipamento = q.toDouble(QStringLiteral("codigo_equipamento"));
     Desfecho d;
-    d.linhaVerde = QStringLiteral("Veículo enviado com sucesso...");
+    d.linhaVerde = Tr::tr("Veículo enviado com sucesso...");
     d.descricao = id;
     d.chave = numeroTexto(equipamento);
     d.pendente = QStringLiteral("Envio de Veículo Pendente");
-    d.prefixoFalha = QStringLiteral("Atenção! Falha no Envio do Veículo - ");
+    d.prefixoFalha = Tr::tr("Atenção! Falha no Envio do Veículo - ");
     d.abortaNaFalha = true;
     return m_api.conclui(c, r, AIdAPI, d, {QStringLiteral("nuvra_fro.equipamento"), QStringLiteral("codigo_equipamento"), equipamento, id});
 }

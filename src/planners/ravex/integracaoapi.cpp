@@ -16,6 +16,13 @@
 
 #include <climits>
 #include <cmath>
+#include <QCoreApplication>
+
+namespace {
+struct Tr {
+    Q_DECLARE_TR_FUNCTIONS(PlannersRavex)
+};
+} // namespace
 
 namespace nuvra::planners::ravex {
 
@@ -392,7 +399,7 @@ bool IntegracaoApi::ValidaParametrizacao(const QString &AIntegracao, int)
         pendencia(texto, mensagem);
         result = false;
     };
-    const QString semApi = QStringLiteral("Atenção, API para comunicação com sistema de monitoramento não parametrizada. "
+    const QString semApi = Tr::tr("Atenção, API para comunicação com sistema de monitoramento não parametrizada. "
                                           "Verifique nos Parâmetros Comerciais, aba Sistema Monitoramento");
     const QString naoEncontrada = QStringLiteral("API não encontrada");
     if (AIntegracao == u"P") {
@@ -406,8 +413,8 @@ bool IntegracaoApi::ValidaParametrizacao(const QString &AIntegracao, int)
         semId.bind(QStringLiteral("empresa"), vCodigoEmpresa).bind(QStringLiteral("romaneio"), vSequencialRomaneio).exec();
         if (!semId.isEmpty())
             falhou(QStringLiteral("Pedido sem id de monitoramento"),
-                   QStringLiteral("Atenção, pedido ") + numeroTexto(semId.toDouble(QStringLiteral("sequencial_pedido"))) +
-                       QStringLiteral(" não possui id de monitoramento informado "));
+                   Tr::tr("Atenção, pedido %1 não possui id de monitoramento informado ")
+                       .arg(numeroTexto(semId.toDouble(QStringLiteral("sequencial_pedido")))));
         if (result) {
             db::Query poi(m_session, QStringLiteral(
                 "select p.rota_monitoramento_id, p.rota_monitoramento_poi from nuvra_ven.pedido p"
@@ -418,14 +425,14 @@ bool IntegracaoApi::ValidaParametrizacao(const QString &AIntegracao, int)
             // The order named is the previous query's, which found none.
             if (poi.isEmpty())
                 falhou(QStringLiteral("Pedido sem poi de monitoramento"),
-                       QStringLiteral("Atenção, pedido  não possui poi de monitoramento informado "));
+                       Tr::tr("Atenção, pedido  não possui poi de monitoramento informado "));
         }
     } else if (AIntegracao == u"T") {
         if (parametro(QStringLiteral("id_api_carga_trafegus")).isNull())
             falhou(naoEncontrada, semApi);
         else if (parametro(QStringLiteral("codigo_pgr_padrao")).isNull())
             falhou(QStringLiteral("Código PGR Padrão não encontrada"),
-                   QStringLiteral("Atenção, Código PGR Padrão para comunicação com sistema de monitoramento não "
+                   Tr::tr("Atenção, Código PGR Padrão para comunicação com sistema de monitoramento não "
                                   "parametrizada. Verifique nos Parâmetros Comerciais, aba Sistema Monitoramento"));
     } else if (AIntegracao == u"X") {
         if (parametro(QStringLiteral("id_api_ravex")).isNull())
@@ -588,14 +595,13 @@ IntegracaoApi::Resposta IntegracaoApi::chamaRecurso(const Chamada &chamada, int 
     const RecursoApi r = abreRecurso(chamada.recurso, idApi);
     if (!r.existe || r.usuario.isNull() || r.senha.isNull()) {
         pendencia(QStringLiteral("Autenticação Pendente"),
-                  QStringLiteral("Atenção, recurso login não parametrizado no Console de Integração"));
+                  Tr::tr("Atenção, recurso login não parametrizado no Console de Integração"));
         throw frame::SilentAbort();
     }
     if (r.nomeRecurso != chamada.recurso.toUpper()) {
-        pendencia(QStringLiteral("Recurso Pendente"), QStringLiteral("Atenção, recurso ") + chamada.recurso +
-                                                          QStringLiteral(" não parametrizado na API ") +
-                                                          QString::number(idApi) +
-                                                          QStringLiteral(", verifique no console de Integração."));
+        pendencia(QStringLiteral("Recurso Pendente"), Tr::tr("Atenção, recurso %1 não parametrizado na API %2, verifique no console de Integração.")
+                                                          .arg(chamada.recurso)
+                                                          .arg(idApi));
         throw frame::SilentAbort();
     }
     QString endereco = r.recurso;
@@ -688,16 +694,15 @@ bool IntegracaoApi::Autenticacao(const QString &ARecurso, int AIdAPI)
     const RecursoApi r = abreRecurso(ARecurso, AIdAPI);
     if (r.usuario.isNull() || r.senha.isNull()) {
         pendencia(QStringLiteral("Autenticação Pendente"),
-                  QStringLiteral("Atenção, recurso login não parametrizado no Console de Integração"));
+                  Tr::tr("Atenção, recurso login não parametrizado no Console de Integração"));
         result = false;
     }
     // A row always carries the name asked for, upper-cased; without a row
     // the login message above says what is missing.
     if (r.existe && r.nomeRecurso != ARecurso.toUpper()) {
-        pendencia(QStringLiteral("Recurso Pendente"), QStringLiteral("Atenção, recurso ") + ARecurso +
-                                                          QStringLiteral(" não parametrizado na API ") +
-                                                          QString::number(AIdAPI) +
-                                                          QStringLiteral(", verifique no console de Integração."));
+        pendencia(QStringLiteral("Recurso Pendente"), Tr::tr("Atenção, recurso %1 não parametrizado na API %2, verifique no console de Integração.")
+                                                          .arg(ARecurso)
+                                                          .arg(AIdAPI));
         result = false;
     }
     m_basic = false;
@@ -759,7 +764,7 @@ bool IntegracaoApi::Autenticacao(const QString &ARecurso, int AIdAPI)
     request.url = QUrl(r.recurso);
     request.headers = {{"Content-Type", contentType}, {"Accept", "application/json"}};
     request.body = corpo;
-    const net::Result answer = troca(request, r.integracao, QStringLiteral("Autenticando..."));
+    const net::Result answer = troca(request, r.integracao, Tr::tr("Autenticando..."));
     int status = answer.answered() ? answer.status : 0;
     QString conteudo = answer.answered() ? answer.text() : semResposta(answer, r.integracao, request.url, timeoutMs());
     QString token;
@@ -788,7 +793,7 @@ bool IntegracaoApi::Autenticacao(const QString &ARecurso, int AIdAPI)
     vStatusCode = status;
     vJsonEnvio = QString::fromUtf8(corpoGuardado);
     vIdentificador = QStringLiteral("Validação Token Pendente");
-    exibirLog(QStringLiteral("Erro ao executar ") + conteudo, LogColour::Red);
+    exibirLog(Tr::tr("Erro ao executar %1").arg(conteudo), LogColour::Red);
     gravarLogIntegracao(ARecurso, 0, QStringLiteral("Atualização Token Falha"), conteudo, QString(),
                         numeroTexto(vSequencialRomaneio), 999, AIdAPI);
     return false;

@@ -7,6 +7,13 @@
 #include "planners/ravex/enviosravex.h"
 #include "planners/ravex/integracaoapi.h"
 #include "planners/ravex/rotasravex.h"
+#include <QCoreApplication>
+
+namespace {
+struct Tr {
+    Q_DECLARE_TR_FUNCTIONS(PlannersPlanner)
+};
+} // namespace
 
 namespace nuvra::planners {
 
@@ -60,7 +67,7 @@ public:
 class RavexPlanner final : public Planner {
 public:
     Layout layout() const override { return Layout::Ravex; }
-    QString consoleCaption() const override { return QStringLiteral("Integração Pedidos Ravex 2.0"); }
+    QString consoleCaption() const override { return Tr::tr("Integração Pedidos Ravex 2.0"); }
     bool offersInitialLoads() const override { return true; }
     InitialLoads initialLoads() const override { return {false, true, false}; }
     LoadTabsTiming loadTabsTiming() const override { return LoadTabsTiming::AtShowing; }
@@ -78,13 +85,13 @@ public:
             if (!envios.enviaPedido(pedido))
                 pendentes << ravex::numeroTexto(pedido);
         if (!pendentes.isEmpty())
-            linhas.linhas << QStringLiteral("Pedidos não integrados: ") + pendentes.join(QStringLiteral(", "));
+            linhas.linhas << Tr::tr("Pedidos não integrados: %1").arg(pendentes.join(QStringLiteral(", ")));
         linhas.mostra(job.context.messages);
         return {};
     }
 
     ReturnSource returnSource() const override { return ReturnSource::Exchange; }
-    QString undoRefusal() const override { return QStringLiteral("Processo desfazer rota Ravex não permitido."); }
+    QString undoRefusal() const override { return Tr::tr("Processo desfazer rota Ravex não permitido."); }
     bool showsIntegrationIds() const override { return true; }
 
     ImportOutcome importReturn(const ReturnJob &job, frame::Messages &messages, frame::Progress &progress) const override

@@ -13,6 +13,13 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QScopeGuard>
+#include <QCoreApplication>
+
+namespace {
+struct Tr {
+    Q_DECLARE_TR_FUNCTIONS(PlannersRavex)
+};
+} // namespace
 
 namespace nuvra::planners::ravex {
 
@@ -20,7 +27,10 @@ namespace {
 
 using Chamada = IntegracaoApi::Chamada;
 
-const QString sufixo = QStringLiteral(", verifique no console de integração");
+QString sufixo()
+{
+    return Tr::tr(", verifique no console de integração");
+}
 
 // A number of the answer: a JSON number, or text with "." as the decimal
 // separator, whatever the workstation's settings.
@@ -112,7 +122,7 @@ bool RotasRavex::obterRotas(const QString &ARecurso, int AIdAPI)
     lockCompanyImports(m_api.vCodigoEmpresa, m_progress ? *m_progress : semProgresso);
 
     Chamada c;
-    c.progresso = QStringLiteral("Localizando Rotas");
+    c.progresso = Tr::tr("Localizando Rotas");
     c.recurso = ARecurso;
     c.metodo = "GET";
     const RecursoApi recurso = m_api.abreRecurso(ARecurso, AIdAPI);
@@ -137,9 +147,9 @@ bool RotasRavex::obterRotas(const QString &ARecurso, int AIdAPI)
         const QStringList lista = elementosJson(membroJson(rotas.conteudo, QStringLiteral("data")));
         m_recebidas.rotas = int(lista.size());
         if (lista.isEmpty()) {
-            m_api.exibirLog(QStringLiteral("Nenhuma Roteirização Disponível..."), LogColour::Highlight);
+            m_api.exibirLog(Tr::tr("Nenhuma Roteirização Disponível..."), LogColour::Highlight);
         } else {
-            m_api.exibirLog(QStringLiteral("Rotas Localizadas"), LogColour::Black);
+            m_api.exibirLog(Tr::tr("Rotas Localizadas"), LogColour::Black);
             for (const QString &rota : lista) {
                 if (!processaRota(rota, AIdAPI)) {
                     encerraTransacao(); // the routes placed so far stay; the pointer does not move
@@ -166,8 +176,8 @@ bool RotasRavex::obterRotas(const QString &ARecurso, int AIdAPI)
         // A stop already told shows the last answer; any other error its own text.
         const bool jaDito = dynamic_cast<const frame::SilentAbort *>(&e) != nullptr;
         m_api.falha(m_ultima, QStringLiteral("Atualização de Rotas Pendente"),
-                    QStringLiteral("Atenção! Falha na Atualização de Rotas - ") +
-                        (jaDito ? m_ultima.conteudo : frame::errorText(e)) + sufixo);
+                    Tr::tr("Atenção! Falha na Atualização de Rotas - ") +
+                        (jaDito ? m_ultima.conteudo : frame::errorText(e)) + sufixo());
         throw frame::SilentAbort();
     }
 }
@@ -183,7 +193,7 @@ void RotasRavex::encerraTransacao()
 bool RotasRavex::processaRota(const QString &rota, int AIdAPI)
 {
     db::Connection &session = shared();
-    m_api.exibirLog(QStringLiteral("Iniciando Roteirização"), LogColour::Black);
+    m_api.exibirLog(Tr::tr("Iniciando Roteirização"), LogColour::Black);
     const int empresa = m_api.vCodigoEmpresa;
 
     // A route an earlier retrieval placed (one that ended before moving the
@@ -197,7 +207,7 @@ bool RotasRavex::processaRota(const QString &rota, int AIdAPI)
                        " and m.id_integracao_ravex = :id"),
         {{QStringLiteral("empresa"), empresa}, {QStringLiteral("id"), id}});
     if (!id.isEmpty() && !existente.isNull()) {
-        m_api.exibirLog(QStringLiteral("Rota id: %1 já importada no romaneio %2.").arg(id, numeroTexto(existente.toDouble())),
+        m_api.exibirLog(Tr::tr("Rota id: %1 já importada no romaneio %2.").arg(id, numeroTexto(existente.toDouble())),
                         LogColour::Highlight);
         return true;
     }
@@ -253,7 +263,7 @@ bool RotasRavex::processaRota(const QString &rota, int AIdAPI)
     m_recebidas.romaneios << romaneio;
     if (!todos)
         return false;
-    m_api.exibirLog(QStringLiteral("Roteirização id: ") + vIdRota + QStringLiteral(" concluída..."), LogColour::Green);
+    m_api.exibirLog(Tr::tr("Roteirização id: %1 concluída...").arg(vIdRota), LogColour::Green);
     return true;
 }
 
@@ -282,14 +292,14 @@ int RotasRavex::localizarVeiculoPlaca(const QString &placa, int empresa, double 
         .bind(QStringLiteral("placa"), placa)
         .exec();
     encerraTransacao();
-    m_api.exibirLog(QStringLiteral("Atenção! Veículo não cadastrado, verifique no console de integração"), LogColour::Red);
+    m_api.exibirLog(Tr::tr("Atenção! Veículo não cadastrado, verifique no console de integração"), LogColour::Red);
     throw frame::SilentAbort();
 }
 
 bool RotasRavex::obterItensRota(const QString &ARecurso, const QString &APlaca, double idRetornoRoterizador, int AIdAPI)
 {
     Chamada c;
-    c.progresso = QStringLiteral("Localizando Ítens Rotas...");
+    c.progresso = Tr::tr("Localizando Ítens Rotas...");
     c.recurso = ARecurso;
     c.metodo = "GET";
     c.trocas = {{QStringLiteral(":id_rota"), vIdRota}};
@@ -297,7 +307,7 @@ bool RotasRavex::obterItensRota(const QString &ARecurso, const QString &APlaca, 
     const IntegracaoApi::Resposta itens = m_ultima;
     const auto falhou = [&](const QString &texto) {
         m_api.falha(itens, QStringLiteral("Atualização de Ítens Rotas Pendente"),
-                    QStringLiteral("Atenção! Falha na Atualização de Ítens Rotas - ") + texto + sufixo);
+                    Tr::tr("Atenção! Falha na Atualização de Ítens Rotas - ") + texto + sufixo());
         throw frame::SilentAbort();
     };
     if (!itens.sucesso)

@@ -7,6 +7,13 @@
 #include "planners/pathfind/layouts.h"
 
 #include <optional>
+#include <QCoreApplication>
+
+namespace {
+struct Tr {
+    Q_DECLARE_TR_FUNCTIONS(PlannersFiles)
+};
+} // namespace
 
 namespace nuvra::planners {
 
@@ -69,7 +76,7 @@ QString geraRemessaClienteRoadnet(const WriterContext &context, int codigoEmpres
 {
     return writeLineFile(context,
                          {QStringLiteral("REMESSA_CLIENTE"), failureHeading(u"clientes"), codigoEmpresa,
-                          QStringLiteral("Arquivo gerado com sucesso!"),
+                          Tr::tr("Arquivo gerado com sucesso!"),
                           fixedWidthLines(layoutClienteRoadnet())},
                          qryRemessaCliente);
 }
@@ -80,7 +87,7 @@ void geraRemessaProdutoRoadnet(const WriterContext &context, int codigoEmpresa, 
     writeLineFile(context,
                   {QStringLiteral("REMESSA_PRODUTO"), failureHeading(u"produtos"),
                    modo == ModoRemessa::CargaInicial ? std::nullopt : std::optional<int>(codigoEmpresa),
-                   QStringLiteral("Arquivo gerado com sucesso!"),
+                   Tr::tr("Arquivo gerado com sucesso!"),
                    [](const db::Query &query) -> LineBuilder {
                        const int codigo = query.requireColumn(QStringLiteral("CODIGO_PRODUTO"));
                        const int descricao = query.requireColumn(QStringLiteral("DESCRICAO"));

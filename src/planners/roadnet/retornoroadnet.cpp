@@ -4,6 +4,13 @@
 
 #include <QDate>
 #include <optional>
+#include <QCoreApplication>
+
+namespace {
+struct Tr {
+    Q_DECLARE_TR_FUNCTIONS(PlannersRoadnet)
+};
+} // namespace
 
 namespace nuvra::planners {
 
@@ -57,7 +64,7 @@ ParsedReturn parseRetornoRoadnet(const QStringList &lines)
         }
         if (count < 6)
             throw ReturnFileError(
-                QStringLiteral("Linha %1: a linha tem %2 campo(s) separados por \";\"; o retorno Roadnet tem 6 "
+                Tr::tr("Linha %1: a linha tem %2 campo(s) separados por \";\"; o retorno Roadnet tem 6 "
                                "(placa;distância;sequência;data;pedido;rota).")
                     .arg(n)
                     .arg(count));
@@ -66,14 +73,14 @@ ParsedReturn parseRetornoRoadnet(const QStringList &lines)
 
         QString distancia = fields[1].toString();
         distancia.replace(u',', u'.');
-        const double km = numberField(n, QStringLiteral("distância"), distancia);
-        const double ordem = numberField(n, QStringLiteral("sequência"), fields[2]);
+        const double km = numberField(n, Tr::tr("distância"), distancia);
+        const double ordem = numberField(n, Tr::tr("sequência"), fields[2]);
         if (!validDate(fields[3]))
-            throw ReturnFileError(QStringLiteral("Linha %1: \"%2\" não é uma data válida (ano-mês-dia).")
+            throw ReturnFileError(Tr::tr("Linha %1: \"%2\" não é uma data válida (ano-mês-dia).")
                                       .arg(n)
                                       .arg(fields[3].left(40).toString()));
-        const double pedido = numberField(n, QStringLiteral("pedido"), fields[4]);
-        const double rota = numberField(n, QStringLiteral("rota"), fields[5]);
+        const double pedido = numberField(n, Tr::tr("pedido"), fields[4]);
+        const double rota = numberField(n, Tr::tr("rota"), fields[5]);
 
         const QString placa = fields[0].toString();
         if (rota != rotaAnterior) {

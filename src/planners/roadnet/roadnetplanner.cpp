@@ -5,6 +5,13 @@
 #include "planners/pathfind/remessaqueries.h"
 #include "planners/roadnet/importaroadnet.h"
 #include "planners/roadnet/remessaroadnet.h"
+#include <QCoreApplication>
+
+namespace {
+struct Tr {
+    Q_DECLARE_TR_FUNCTIONS(PlannersPlanner)
+};
+} // namespace
 
 namespace nuvra::planners {
 
@@ -40,7 +47,7 @@ private:
 class RoadnetPlanner final : public Planner {
 public:
     Layout layout() const override { return Layout::Roadnet; }
-    QString consoleCaption() const override { return QStringLiteral("Integração Pedidos Roadnet"); }
+    QString consoleCaption() const override { return Tr::tr("Integração Pedidos Roadnet"); }
     bool offersInitialLoads() const override { return true; }
     InitialLoads initialLoads() const override { return {true, false, true}; }
     LoadTabsTiming loadTabsTiming() const override { return LoadTabsTiming::OnEnteringPage; }

@@ -20,6 +20,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
+#include <QCoreApplication>
+
+namespace {
+struct Tr {
+    Q_DECLARE_TR_FUNCTIONS(PlannersVisilog)
+};
+} // namespace
 
 namespace nuvra::planners {
 
@@ -153,13 +160,13 @@ QString escrevePlanilha(const WriterContext &context, const ListaTransferencia<R
     frame::Messages &messages = context.messages;
     const ArquivoRoteirizador arquivo = iniciaArquivoRoteirizador(context, saida, lista.count());
     const QString caminho = arquivo.caminho();
-    const QString erroAoSalvar = QStringLiteral("Erro ao Salvar o arquivo no caminho ") + caminho;
+    const QString erroAoSalvar = Tr::tr("Erro ao Salvar o arquivo no caminho %1").arg(caminho);
 
     // A mistyped folder is not made: Visilog would never read it.
     if (!QFileInfo(arquivo.pasta).isDir()) {
         progress.hide();
         messages.error(erroAoSalvar + u'\r' +
-                       QStringLiteral("A pasta de exportação \"%1\" não existe.").arg(arquivo.pasta));
+                       Tr::tr("A pasta de exportação \"%1\" não existe.").arg(arquivo.pasta));
         return {};
     }
     // Asked here, or answered before the writing started; a name taken
@@ -168,7 +175,7 @@ QString escrevePlanilha(const WriterContext &context, const ListaTransferencia<R
         if (substituicao == Substituicao::Perguntar)
             return messages.confirm(perguntaSobrescrever());
         if (substituicao == Substituicao::Manter)
-            messages.warning(erroAoSalvar + u'\r' + QStringLiteral("Outro arquivo com este nome foi criado durante a geração."));
+            messages.warning(erroAoSalvar + u'\r' + Tr::tr("Outro arquivo com este nome foi criado durante a geração."));
         return substituicao == Substituicao::Substituir;
     };
 
@@ -184,12 +191,12 @@ QString escrevePlanilha(const WriterContext &context, const ListaTransferencia<R
         temporario = abreTemporario(arquivo.pasta);
     } catch (const std::exception &) {
         progress.hide();
-        messages.warning(QStringLiteral("Erro ao abrir o Excel"));
+        messages.warning(Tr::tr("Erro ao abrir o Excel"));
         throw frame::SilentAbort();
     }
 
     const auto falhaAoSalvar = [&]() {
-        messages.warning(QStringLiteral("Erro ao Salvar o arquivo no caminho ") + caminho);
+        messages.warning(Tr::tr("Erro ao Salvar o arquivo no caminho %1").arg(caminho));
         return QString();
     };
 
@@ -277,8 +284,8 @@ QString nomePlanilha(bool pedidos, const QDateTime &momentoServidor)
 
 QString perguntaSobrescrever()
 {
-    return QStringLiteral("O Arquivo informado já existe. ") + u'\n' +
-           QStringLiteral("Deseja sobrescrever o arquivo existente?");
+    return Tr::tr("O Arquivo informado já existe. ") + u'\n' +
+           Tr::tr("Deseja sobrescrever o arquivo existente?");
 }
 
 } // namespace nuvra::planners

@@ -9,6 +9,13 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QCoreApplication>
+
+namespace {
+struct Tr {
+    Q_DECLARE_TR_FUNCTIONS(PlannersVisilog)
+};
+} // namespace
 
 namespace nuvra::planners {
 
@@ -16,24 +23,24 @@ namespace {
 
 QString ondeRota(qsizetype rota)
 {
-    return QStringLiteral("na rota %1").arg(rota + 1);
+    return Tr::tr("na rota %1").arg(rota + 1);
 }
 
 QString ondePedido(qsizetype rota, qsizetype pedido)
 {
-    return QStringLiteral("no pedido %1 da rota %2").arg(pedido + 1).arg(rota + 1);
+    return Tr::tr("no pedido %1 da rota %2").arg(pedido + 1).arg(rota + 1);
 }
 
 [[noreturn]] void recusa(const QString &texto)
 {
-    throw frame::Failure(QStringLiteral("O retorno do Visilog é inválido: ") + texto);
+    throw frame::Failure(Tr::tr("O retorno do Visilog é inválido: %1").arg(texto));
 }
 
 const QJsonValue &exige(const QJsonObject &objeto, const QString &chave, const QString &onde, QJsonValue &guarda)
 {
     guarda = objeto.value(chave);
     if (guarda.isUndefined())
-        recusa(QStringLiteral("falta o campo %1 %2.").arg(chave, onde));
+        recusa(Tr::tr("falta o campo %1 %2.").arg(chave, onde));
     return guarda;
 }
 
@@ -47,7 +54,7 @@ double numero(const QJsonObject &objeto, const QString &chave, const QString &on
     if (v.isString())
         if (const std::optional<double> d = parseDecimal(v.toString().trimmed()))
             return *d;
-    recusa(QStringLiteral("o campo %1 %2 não é um número.").arg(chave, onde));
+    recusa(Tr::tr("o campo %1 %2 não é um número.").arg(chave, onde));
 }
 
 // A text, or a number written as text (the service sends either).
@@ -59,7 +66,7 @@ QString texto(const QJsonValue &v, const QString &chave, const QString &onde)
         return numberText(v.toDouble());
     if (v.isNull())
         return QString();
-    recusa(QStringLiteral("o campo %1 %2 não é um texto nem um número.").arg(chave, onde));
+    recusa(Tr::tr("o campo %1 %2 não é um texto nem um número.").arg(chave, onde));
 }
 
 } // namespace
@@ -69,15 +76,15 @@ ParsedReturn leRotasVisilog(const QString &arquivoJSon)
     QJsonParseError erro;
     const QJsonDocument doc = QJsonDocument::fromJson(arquivoJSon.toUtf8(), &erro);
     if (erro.error != QJsonParseError::NoError)
-        recusa(QStringLiteral("o texto não é JSON (%1, posição %2).").arg(erro.errorString()).arg(erro.offset));
+        recusa(Tr::tr("o texto não é JSON (%1, posição %2).").arg(erro.errorString()).arg(erro.offset));
     if (!doc.isArray())
-        recusa(QStringLiteral("o texto não é uma lista de rotas."));
+        recusa(Tr::tr("o texto não é uma lista de rotas."));
     const QJsonArray rotas = doc.array();
     ParsedReturn out;
     out.routes.reserve(rotas.size());
     for (qsizetype r = 0; r < rotas.size(); ++r) {
         if (!rotas[r].isObject())
-            recusa(QStringLiteral("a rota %1 não é um objeto.").arg(r + 1));
+            recusa(Tr::tr("a rota %1 não é um objeto.").arg(r + 1));
         const QJsonObject rota = rotas[r].toObject();
         ReturnRoute route;
         QJsonValue v;
@@ -96,11 +103,11 @@ ParsedReturn leRotasVisilog(const QString &arquivoJSon)
             continue;
         }
         if (!v.isArray())
-            recusa(QStringLiteral("o campo ROT_LISTPED %1 não é uma lista de pedidos.").arg(ondeRota(r)));
+            recusa(Tr::tr("o campo ROT_LISTPED %1 não é uma lista de pedidos.").arg(ondeRota(r)));
         const QJsonArray pedidos = v.toArray();
         for (qsizetype p = 0; p < pedidos.size(); ++p) {
             if (!pedidos[p].isObject())
-                recusa(QStringLiteral("o pedido %1 da rota %2 não é um objeto.").arg(p + 1).arg(r + 1));
+                recusa(Tr::tr("o pedido %1 da rota %2 não é um objeto.").arg(p + 1).arg(r + 1));
             const QJsonObject pedido = pedidos[p].toObject();
             ReturnStop stop;
             stop.placaVerificacao = stop.placaRegistro = route.placa;

@@ -14,6 +14,13 @@
 #include <climits>
 #include <cmath>
 #include <utility>
+#include <QCoreApplication>
+
+namespace {
+struct Tr {
+    Q_DECLARE_TR_FUNCTIONS(PlannersVisilog)
+};
+} // namespace
 
 namespace nuvra::planners {
 
@@ -42,7 +49,7 @@ QString withoutSecret(const QString &text, const QString &secret)
 frame::Failure notConfigured()
 {
     return frame::Failure(
-        QStringLiteral("O endereço do serviço de rotas do Visilog não está configurado (NUVRA_VISILOG_URL)."));
+        Tr::tr("O endereço do serviço de rotas do Visilog não está configurado (NUVRA_VISILOG_URL)."));
 }
 
 QUrl descriptionOf(QUrl address)
@@ -85,15 +92,15 @@ Description readDescription(const QByteArray &wsdl, const QUrl &from)
         }
     }
     if (xml.hasError())
-        throw frame::Failure(QStringLiteral("A descrição do serviço de rotas do Visilog em %1 não pôde ser lida: %2")
+        throw frame::Failure(Tr::tr("A descrição do serviço de rotas do Visilog em %1 não pôde ser lida: %2")
                                  .arg(shown(from), xml.errorString()));
     if (!d.location.isValid() || d.location.isEmpty())
-        throw frame::Failure(QStringLiteral("A descrição do serviço de rotas do Visilog em %1 não tem o serviço "
+        throw frame::Failure(Tr::tr("A descrição do serviço de rotas do Visilog em %1 não tem o serviço "
                                             "VisiLog_Rotas_PRO_WS com a porta VisiLog_Rotas_PRO_WSSoap.")
                                  .arg(shown(from)));
     // The credentials go where the description says: never less safely.
     if (from.scheme() == u"https" && d.location.scheme() != u"https")
-        throw frame::Failure(QStringLiteral("A descrição do serviço de rotas do Visilog em %1 indica um endereço sem "
+        throw frame::Failure(Tr::tr("A descrição do serviço de rotas do Visilog em %1 indica um endereço sem "
                                             "criptografia (%2); a consulta não foi feita.")
                                  .arg(shown(from), shown(d.location)));
     return d;
@@ -147,7 +154,7 @@ private:
             xml.writeTextElement(ns, name, value);
         xml.writeEndDocument();
         if (xml.hasError())
-            throw frame::Failure(QStringLiteral("Não foi possível montar a consulta ao serviço de rotas do Visilog."));
+            throw frame::Failure(Tr::tr("Não foi possível montar a consulta ao serviço de rotas do Visilog."));
         return out;
     }
 
@@ -159,7 +166,7 @@ private:
         // size (the reader keeps every open element): a SOAP answer is a
         // few levels deep.
         if (nesting(answer.body) > maxNesting)
-            throw frame::Failure(QStringLiteral("O serviço de rotas do Visilog em %1 deu uma resposta que não é um "
+            throw frame::Failure(Tr::tr("O serviço de rotas do Visilog em %1 deu uma resposta que não é um "
                                                 "envelope SOAP (elementos aninhados em mais de %2 níveis).")
                                      .arg(shown(m_transport->url))
                                      .arg(maxNesting));
@@ -185,14 +192,14 @@ private:
                 result = xml.readElementText(QXmlStreamReader::IncludeChildElements);
         }
         if (inFault)
-            throw frame::Failure(withoutSecrets(QStringLiteral("O serviço de rotas do Visilog recusou a consulta: ") +
+            throw frame::Failure(withoutSecrets(Tr::tr("O serviço de rotas do Visilog recusou a consulta: ") +
                                                     (fault.isEmpty() ? answer.error : fault),
                                                 parameters));
         if (!answer.ok)
-            throw frame::Failure(QStringLiteral("O serviço de rotas do Visilog em %1 respondeu com %2.")
+            throw frame::Failure(Tr::tr("O serviço de rotas do Visilog em %1 respondeu com %2.")
                                      .arg(shown(m_transport->url), answer.error));
         if (xml.hasError() || !responded)
-            throw frame::Failure(QStringLiteral("O serviço de rotas do Visilog em %1 não deu a resposta de %2.")
+            throw frame::Failure(Tr::tr("O serviço de rotas do Visilog em %1 não deu a resposta de %2.")
                                      .arg(shown(m_transport->url), operation));
         return result;
     }
@@ -277,7 +284,7 @@ QByteArray VisilogTransport::get(const QUrl &from)
 {
     Answer answer = exchange(from, nullptr, {});
     if (!answer.ok)
-        throw frame::Failure(QStringLiteral("A descrição do serviço de rotas do Visilog em %1 não pôde ser obtida: %2")
+        throw frame::Failure(Tr::tr("A descrição do serviço de rotas do Visilog em %1 não pôde ser obtida: %2")
                                  .arg(shown(from), answer.error));
     return answer.body;
 }
@@ -288,7 +295,7 @@ VisilogTransport::Answer VisilogTransport::exchange(const QUrl &to, const QByteA
     if (to.isEmpty())
         throw notConfigured();
     if (!to.isValid() || (to.scheme() != u"http" && to.scheme() != u"https") || to.host().isEmpty())
-        throw frame::Failure(QStringLiteral("O endereço do serviço de rotas do Visilog (%1) não é um endereço HTTP.")
+        throw frame::Failure(Tr::tr("O endereço do serviço de rotas do Visilog (%1) não é um endereço HTTP.")
                                  .arg(shown(to)));
     if (!m_client)
         m_client = std::make_unique<net::ServiceClient>(QStringLiteral("Serviço de rotas do Visilog"));
@@ -304,7 +311,7 @@ VisilogTransport::Answer VisilogTransport::exchange(const QUrl &to, const QByteA
     }
     net::Result result;
     if (progress) {
-        progress->setLabel(QStringLiteral("Consultando as rotas do Visilog..."));
+        progress->setLabel(Tr::tr("Consultando as rotas do Visilog..."));
         progress->paint();
         m_client->whileWaiting = [this] { progress->paint(); };
         m_client->stopRequested = [this] { return !progress->keepWaiting(); };
@@ -319,19 +326,19 @@ VisilogTransport::Answer VisilogTransport::exchange(const QUrl &to, const QByteA
     }
     switch (result.outcome) {
     case net::Outcome::Cancelled:
-        throw frame::Failure(QStringLiteral("A consulta ao serviço de rotas do Visilog foi interrompida; nada foi importado."));
+        throw frame::Failure(Tr::tr("A consulta ao serviço de rotas do Visilog foi interrompida; nada foi importado."));
     case net::Outcome::Ok:
     case net::Outcome::HttpError:
         break;
     case net::Outcome::TimedOut:
-        throw frame::Failure(QStringLiteral("O serviço de rotas do Visilog em %1 não respondeu em %2 segundos.")
+        throw frame::Failure(Tr::tr("O serviço de rotas do Visilog em %1 não respondeu em %2 segundos.")
                                  .arg(shown(to), QString::number(timeoutMs / 1000.0)));
     case net::Outcome::TooLarge:
-        throw frame::Failure(QStringLiteral("A resposta do serviço de rotas do Visilog em %1 passou de %2 MB.")
+        throw frame::Failure(Tr::tr("A resposta do serviço de rotas do Visilog em %1 passou de %2 MB.")
                                  .arg(shown(to))
                                  .arg(MaxAnswerBytes / (1024 * 1024)));
     default:
-        throw frame::Failure(QStringLiteral("Não foi possível comunicar com o serviço de rotas do Visilog em %1: %2")
+        throw frame::Failure(Tr::tr("Não foi possível comunicar com o serviço de rotas do Visilog em %1: %2")
                                  .arg(shown(to), result.cause));
     }
     Answer answer;

@@ -12,6 +12,13 @@
 #include "planners/visilog/rotasvisilog.h"
 
 #include <QSet>
+#include <QCoreApplication>
+
+namespace {
+struct Tr {
+    Q_DECLARE_TR_FUNCTIONS(PlannersPlanner)
+};
+} // namespace
 
 namespace nuvra::planners {
 
@@ -49,9 +56,9 @@ QHash<double, QString> situacoesClientesIntegrados(const frame::RowSet &rows)
 class VisilogPlanner final : public Planner {
 public:
     Layout layout() const override { return Layout::Visilog; }
-    QString consoleCaption() const override { return QStringLiteral("Integração Pedidos - Visilog"); }
+    QString consoleCaption() const override { return Tr::tr("Integração Pedidos - Visilog"); }
     bool offersInitialLoads() const override { return false; }
-    QString successMessage() const override { return QStringLiteral("Arquivo gerado com sucesso!"); }
+    QString successMessage() const override { return Tr::tr("Arquivo gerado com sucesso!"); }
 
     std::unique_ptr<ExportBatch> newBatch(bool reenvio) const override { return std::make_unique<BatchVisilog>(reenvio); }
 

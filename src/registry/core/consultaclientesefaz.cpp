@@ -12,6 +12,13 @@
 #include <QDate>
 #include <QHash>
 #include <QSet>
+#include <QCoreApplication>
+
+namespace {
+struct Tr {
+    Q_DECLARE_TR_FUNCTIONS(RegistrySefaz)
+};
+} // namespace
 
 namespace nuvra::registry {
 
@@ -162,11 +169,12 @@ void emSavepoint(db::Connection &conn, const std::function<void()> &f)
 // Said once per check, however many clients the silence cost.
 QString avisoSemResposta(int clientes)
 {
-    const QString inicio =
-        QStringLiteral("O servidor de NF-e não respondeu e não foi consultado de novo nesta verificação: ");
     if (clientes == 1)
-        return inicio + QStringLiteral("1 cliente ficou como NAO CONSULTADO.");
-    return inicio + QStringLiteral("%1 clientes ficaram como NAO CONSULTADO.").arg(clientes);
+        return Tr::tr("O servidor de NF-e não respondeu e não foi consultado de novo nesta verificação: "
+                      "1 cliente ficou como NAO CONSULTADO.");
+    return Tr::tr("O servidor de NF-e não respondeu e não foi consultado de novo nesta verificação: "
+                  "%1 clientes ficaram como NAO CONSULTADO.")
+        .arg(clientes);
 }
 
 } // namespace
@@ -364,7 +372,7 @@ ResumoConsulta consultaClientesSefaz(TF_SEFAZ &sefaz, const frame::RowSet &pedid
                 resultado.appendRow({pedido, cliente, situacao, bloqueado, cor});
                 return resultado.rowCount() - 1;
             };
-            progress.setLabel(QStringLiteral("Consultando o Pedido... ") + QString::number(pedido, 'f', 0));
+            progress.setLabel(Tr::tr("Consultando o Pedido... %1").arg(QString::number(pedido, 'f', 0)));
             progress.paint();
             Escrita e{row, -1, pedido, codigoCliente, pedidos.value(row, fCgc).toString(), QString()};
             if (jaBloqueados.contains(pedido)) {

@@ -94,13 +94,13 @@ TF_ConsultaClienteSefazMultiSelecao::TF_ConsultaClienteSefazMultiSelecao(frame::
       m_resultado(novoResultadoConsulta())
 {
     setObjectName(QStringLiteral("F_ConsultaClienteSefazMultiSelecao"));
-    setWindowTitle(QStringLiteral("Consulta Cliente Sefaz"));
+    setWindowTitle(tr("Consulta Cliente Sefaz"));
 
-    B_Cancelar = addToolButton(QStringLiteral("B_Cancelar"), QStringLiteral("&Cancelar"), QStringLiteral("Parar a consulta"));
+    B_Cancelar = addToolButton(QStringLiteral("B_Cancelar"), tr("&Cancelar"), tr("Parar a consulta"));
     setToolButtonVisible(B_Cancelar, false);
     frame::onSignal(B_Cancelar, &QToolButton::clicked, this, [this] { cancelaConsulta(false); });
 
-    lblConsulta = new QLabel(QStringLiteral("Consultando Pedido..."), clientArea());
+    lblConsulta = new QLabel(tr("Consultando Pedido..."), clientArea());
     lblConsulta->setObjectName(QStringLiteral("lblConsulta"));
     pbConsulta = new QProgressBar(clientArea());
     pbConsulta->setObjectName(QStringLiteral("pbConsulta"));
@@ -112,10 +112,10 @@ TF_ConsultaClienteSefazMultiSelecao::TF_ConsultaClienteSefazMultiSelecao(frame::
     lblAviso->hide();
     cxGridConsulta = new frame::DataGrid(clientArea());
     cxGridConsulta->setObjectName(QStringLiteral("cxGridConsulta"));
-    cxGridConsulta->setColumns({{QStringLiteral("PEDIDO"), QStringLiteral("Pedido"), true, QString(), 70},
-                                {QStringLiteral("CLIENTE"), QStringLiteral("Cliente"), true, QString(), 230},
-                                {QStringLiteral("SITUACAO"), QStringLiteral("Situação Sefaz"), true, QString(), 235},
-                                {QStringLiteral("BLOQUEADO"), QStringLiteral("Bloqueado"), true, QString(), 75},
+    cxGridConsulta->setColumns({{QStringLiteral("PEDIDO"), tr("Pedido"), true, QString(), 70},
+                                {QStringLiteral("CLIENTE"), tr("Cliente"), true, QString(), 230},
+                                {QStringLiteral("SITUACAO"), tr("Situação Sefaz"), true, QString(), 235},
+                                {QStringLiteral("BLOQUEADO"), tr("Bloqueado"), true, QString(), 75},
                                 {QStringLiteral("COR"), QStringLiteral("COR"), false, QString(), -1}});
     cxGridConsulta->setRowColor(corDaLinha);
     cxGridConsulta->setRows(m_resultado);
@@ -180,7 +180,7 @@ void TF_ConsultaClienteSefazMultiSelecao::executaConsulta()
     } catch (const frame::SilentAbort &) {
         m_interrompida = true;
         if (m_sefaz->cancelada())
-            lblConsulta->setText(QStringLiteral("Consulta cancelada."));
+            lblConsulta->setText(tr("Consulta cancelada."));
     } catch (...) {
         termina();
         throw;

@@ -1,7 +1,9 @@
+#include "frame/core/language.h"
 #include "planners/ravex/integracaoapi.h"
 
 #include "ravexfixture.h"
 
+#include <QScopeGuard>
 #include <QThread>
 
 #include <libpq-fe.h>
@@ -175,6 +177,33 @@ private Q_SLOTS:
             QCOMPARE(header, "Basic " + QByteArray("nuvra.trafegus:demo-trafegus").toBase64());
         else
             QCOMPARE(header, "Bearer " + api.accessToken.toUtf8());
+    }
+
+    // In Spanish the window's lines are Spanish; what goes to the log table
+    // stays in Portuguese, as every workstation reads it.
+    void shownTranslatedStoredInPortuguese()
+    {
+        db::Transaction undo(*f.conn);
+        f.sql(QStringLiteral("update nuvra_mat.integracao_api set senha = 'outra' where id_integracao_api = 1"));
+        frame::applyLanguage(2, QStringLiteral(NUVRA_BINARY_DIR));
+        const auto back = qScopeGuard([] { frame::applyLanguage(1, QStringLiteral(NUVRA_BINARY_DIR)); });
+        test::RecordingLog log;
+        IntegracaoApi api(*f.conn, 4, log);
+        QVERIFY(!api.Autenticacao(QStringLiteral("Authenticate"), api.vIdApi));
+        QCOMPARE(log.lines, QStringList{QStringLiteral("red: Error al ejecutar {\"error\":\"invalid_grant\"}")});
+        QCOMPARE(api.vIdentificador, QStringLiteral("Validação Token Pendente"));
+        QCOMPARE(f.column(QStringLiteral("select identificador || '|' || situacao || '|' || coalesce(json_retorno, '')"
+                                         " from nuvra_mat.integracao_log order by id_integracao_log")),
+                 QStringList{QStringLiteral("Atualização Token Falha INCLUSÃO|Integração Pendente (Falha)|"
+                                            "{\"error\":\"invalid_grant\"}")});
+
+        f.sql(QStringLiteral("update nuvra_ven.parametros set id_api_ravex = null where codigo_empresa = 4"));
+        test::RecordingLog semApi;
+        IntegracaoApi semParametro(*f.conn, 4, semApi);
+        QVERIFY(!semParametro.ValidaParametrizacao(semParametro.layoutIntegracao(), semParametro.vIdApi));
+        QCOMPARE(semApi.lines.size(), 1);
+        QVERIFY2(semApi.lines.constFirst().startsWith(QStringLiteral("red: Atención: la API")), qPrintable(semApi.lines.constFirst()));
+        QCOMPARE(semParametro.vIdentificador, QStringLiteral("API não encontrada"));
     }
 
     // Another workstation may write the shared token while this one waits

@@ -34,7 +34,7 @@ QWidget *panel(QWidget *parent, const char *name)
 TF_IntegracaoMonitoramentoViagens::TF_IntegracaoMonitoramentoViagens(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("F_IntegracaoMonitoramentoViagens"));
-    setWindowTitle(QStringLiteral("Integração Monitoramento de Viagens"));
+    setWindowTitle(tr("Integração Monitoramento de Viagens"));
     setFont(QFont(QStringLiteral("Tahoma"), 8));
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);
@@ -54,8 +54,8 @@ TF_IntegracaoMonitoramentoViagens::TF_IntegracaoMonitoramentoViagens(QWidget *pa
     pnlRomaneio = panel(pnlGeral, "pnlRomaneio");
     pnlRomaneio->setFixedHeight(87);
     auto *romaneio = new QHBoxLayout(pnlRomaneio);
-    for (const char *caption : {"Romaneio:", "Transportador:", "Placa:"}) {
-        romaneio->addWidget(new QLabel(QString::fromUtf8(caption), pnlRomaneio));
+    for (const QString &caption : {tr("Romaneio:"), tr("Transportador:"), tr("Placa:")}) {
+        romaneio->addWidget(new QLabel(caption, pnlRomaneio));
         auto *value = new QLabel(pnlRomaneio);
         value->setMinimumWidth(80);
         romaneio->addWidget(value);
@@ -65,7 +65,7 @@ TF_IntegracaoMonitoramentoViagens::TF_IntegracaoMonitoramentoViagens(QWidget *pa
 
     pnlProgresso = panel(pnlGeral, "pnlProgresso");
     auto *progresso = new QVBoxLayout(pnlProgresso);
-    gbProgresso = new QGroupBox(QStringLiteral(" Progresso "), pnlProgresso);
+    gbProgresso = new QGroupBox(tr(" Progresso "), pnlProgresso);
     gbProgresso->setObjectName(QStringLiteral("gbProgresso"));
     QFont bold = gbProgresso->font();
     bold.setBold(true);
@@ -87,16 +87,16 @@ TF_IntegracaoMonitoramentoViagens::TF_IntegracaoMonitoramentoViagens(QWidget *pa
     pnlOperacoes = panel(pnlGeral, "pnlOperacoes");
     pnlOperacoes->setFixedHeight(71);
     auto *operacoes = new QHBoxLayout(pnlOperacoes);
-    operacoes->addWidget(new QLabel(QStringLiteral("Operações"), pnlOperacoes));
-    const auto button = [this](const char *name, const char *caption) {
-        auto *b = new QPushButton(QString::fromUtf8(caption), pnlOperacoes);
+    operacoes->addWidget(new QLabel(tr("Operações"), pnlOperacoes));
+    const auto button = [this](const char *name, const QString &caption) {
+        auto *b = new QPushButton(caption, pnlOperacoes);
         b->setObjectName(QLatin1String(name));
         b->setVisible(false);
         return b;
     };
-    btnEnviaPedidos = button("btnEnviaPedidos", "Envia Pedidos");
-    btnEnviaCarga = button("btnEnviaCarga", "Envia Carga");
-    btnProcessaRetorno = button("btnProcessaRetorno", "Processa Retorno");
+    btnEnviaPedidos = button("btnEnviaPedidos", tr("Envia Pedidos"));
+    btnEnviaCarga = button("btnEnviaCarga", tr("Envia Carga"));
+    btnProcessaRetorno = button("btnProcessaRetorno", tr("Processa Retorno"));
     for (QPushButton *b : {btnEnviaPedidos, btnEnviaCarga, btnProcessaRetorno})
         operacoes->addWidget(b);
     operacoes->addStretch(1);
