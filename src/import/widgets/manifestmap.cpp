@@ -211,7 +211,7 @@ MapProjection ManifestMap::projection(const QSizeF &size) const
     return projectMap(located, m_path, size, margin);
 }
 
-void ManifestMap::render(QPainter &painter, const QSize &size) const
+void ManifestMap::render(QPainter &painter, const QSize &size, bool forFile) const
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
@@ -233,7 +233,10 @@ void ManifestMap::render(QPainter &painter, const QSize &size) const
         bold.setBold(true);
         painter.setFont(bold);
         painter.setPen(QColor(0x20, 0x20, 0x20));
-        painter.drawText(QPointF(12, 22), Tr::tr("Romaneio %1").arg(integerText(m_manifest)));
+        // An exported image is a file: its heading stays in Portuguese whatever the session's language.
+        static const char *const heading = QT_TRANSLATE_NOOP("ManifestDetails", "Romaneio %1");
+        painter.drawText(QPointF(12, 22),
+                         (forFile ? QString::fromUtf8(heading) : Tr::tr(heading)).arg(integerText(m_manifest)));
         painter.setFont(font);
     }
     if (map.stops.isEmpty() && map.path.isEmpty()) {
@@ -317,13 +320,13 @@ void ManifestMap::saveImage(const QString &file) const
         generator.setViewBox(QRect(QPoint(0, 0), at));
         generator.setTitle(QStringLiteral("Romaneio %1").arg(integerText(m_manifest)));
         QPainter painter(&generator);
-        render(painter, at);
+        render(painter, at, true);
     } else {
         QImage image(at, QImage::Format_ARGB32);
         image.fill(Qt::white);
         {
             QPainter painter(&image);
-            render(painter, at);
+            render(painter, at, true);
         }
         if (!image.save(&out, "PNG"))
             throw frame::Failure(
