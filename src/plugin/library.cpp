@@ -19,6 +19,13 @@
 #include <QTranslator>
 #include <dlfcn.h>
 #include <optional>
+#include <QCoreApplication>
+
+namespace {
+struct Tr {
+    Q_DECLARE_TR_FUNCTIONS(Plugin)
+};
+} // namespace
 
 namespace nuvra::plugin {
 
@@ -134,7 +141,7 @@ bool ExibeFormularioIntegracao(TF_Single_Form5 *form, bool modal, Messages &mess
     }
     bool shown = false;
     if (!clocksAgree(server, local)) {
-        messages.warning(QStringLiteral("Data/hora do servidor é muito diferente do computador local."));
+        messages.warning(Tr::tr("Data/hora do servidor é muito diferente do computador local."));
     } else {
         form->exec();
         shown = true;

@@ -5,6 +5,7 @@
 #include "scripted.h"
 
 #include "frame/core/errors.h"
+#include "frame/core/language.h"
 #include "frame/core/rowset.h"
 #include "frame/widgets/datagrid.h"
 #include "frame/widgets/handler.h"
@@ -13,6 +14,7 @@
 #include "import/widgets/tf_roteirizadosdetalhes.h"
 
 #include <QImage>
+#include <QScopeGuard>
 #include <QLabel>
 #include <QToolButton>
 #include <QTreeView>
@@ -456,6 +458,24 @@ private Q_SLOTS:
         const QString bmp = exportTo(*w, u"mapa.bmp"_qs);
         QVERIFY(!QFile::exists(bmp));
         QCOMPARE(std::exchange(m_errors, {}), QStringList{u"Extensão de arquivo não suportada!"_qs});
+    }
+
+    // A Spanish session reads Spanish on the screen; the SVG written keeps its Portuguese title.
+    void spanishScreenPortugueseFile()
+    {
+        frame::applyLanguage(2, QStringLiteral(NUVRA_BINARY_DIR));
+        const auto back = qScopeGuard([] { frame::applyLanguage(1, QStringLiteral(NUVRA_BINARY_DIR)); });
+        const auto none = open(m_retorno + 1000);
+        QCOMPARE(none->window->mapaRomaneio->emptyText(), u"Seleccione un manifiesto de carga para ver el mapa."_qs);
+        const auto w = open();
+        frame::DataGrid &grid = *w->window->cxGridDetalhes;
+        grid.setCurrentRow(rowOf(grid, m_romaneios[0]));
+        QCOMPARE(w->window->btnExportarImagem->text(), u"Exportar imagen"_qs);
+        QFile file(exportTo(*w, u"mapa-es.svg"_qs));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString svg = QString::fromUtf8(file.readAll());
+        QVERIFY2(svg.contains(u"<title>Romaneio %1</title>"_qs.arg(qint64(m_romaneios[0]))), qPrintable(svg.left(400)));
+        QVERIFY(!svg.contains(u"Manifiesto"_qs));
     }
 };
 

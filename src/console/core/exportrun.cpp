@@ -18,6 +18,13 @@
 
 #include <optional>
 #include <utility>
+#include <QCoreApplication>
+
+namespace {
+struct Tr {
+    Q_DECLARE_TR_FUNCTIONS(ExportRun)
+};
+} // namespace
 
 namespace nuvra::console {
 
@@ -180,8 +187,8 @@ ExportResult gerarRemessa(const ExportRequest &request, frame::Messages &message
     ExportResult result;
     const QString question =
         request.reenvio
-            ? QStringLiteral("Confima a geração dos Arquivos de Remessa para os pedidos selecionados?")
-            : QStringLiteral("Confirma a geração dos Arquivos de Roteirização de Remessa para os pedidos selecionados?");
+            ? Tr::tr("Confima a geração dos Arquivos de Remessa para os pedidos selecionados?")
+            : Tr::tr("Confirma a geração dos Arquivos de Roteirização de Remessa para os pedidos selecionados?");
     if (!messages.confirm(question))
         return result;
 
@@ -282,25 +289,26 @@ ExportResult gerarRemessa(const ExportRequest &request, frame::Messages &message
     progress.hide();
     if (!result.deixadosDeFora.isEmpty())
         messages.information(
-            (result.esperou ? QStringLiteral("Os pedidos %1 foram enviados por outro usuário enquanto esta geração "
-                                             "aguardava e ficaram de fora.")
-                            : QStringLiteral("Os pedidos %1 já tinham sido enviados por outro usuário e ficaram de fora."))
+            (result.esperou ? Tr::tr("Os pedidos %1 foram enviados por outro usuário enquanto esta geração "
+                                     "aguardava e ficaram de fora.")
+                            : Tr::tr("Os pedidos %1 já tinham sido enviados por outro usuário e ficaram de fora."))
                 .arg(result.deixadosDeFora.join(QStringLiteral(", "))));
     if (failure) {
         held.showAll();
         std::rethrow_exception(failure);
     }
-    const QString notRecorded = QStringLiteral("nenhum pedido desta geração foi marcado como enviado.");
     if (!result.output.falhou.isEmpty()) {
         QStringList text = held.problems();
-        text << QStringLiteral("O arquivo %1 não foi gerado: ").arg(result.output.falhou) + notRecorded;
+        text << Tr::tr("O arquivo %1 não foi gerado: nenhum pedido desta geração foi marcado como enviado.")
+                    .arg(result.output.falhou);
         messages.error(text.join(u'\r'));
         throw frame::SilentAbort();
     }
     if (!recordingError.isEmpty()) {
         QStringList text = held.problems();
-        text << QStringLiteral("Os arquivos foram gerados, mas não foi possível registrar o envio: ") + notRecorded +
-                    QStringLiteral("\rOcorreu o seguinte erro: ") + recordingError;
+        text << Tr::tr("Os arquivos foram gerados, mas não foi possível registrar o envio: nenhum pedido desta geração "
+                       "foi marcado como enviado.") +
+                    u'\r' + Tr::tr("Ocorreu o seguinte erro: %1").arg(recordingError);
         messages.error(text.join(u'\r'));
         throw frame::SilentAbort();
     }

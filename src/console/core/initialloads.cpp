@@ -10,6 +10,13 @@
 #include "planners/roadnet/remessaroadnet.h"
 
 #include <QList>
+#include <QCoreApplication>
+
+namespace {
+struct Tr {
+    Q_DECLARE_TR_FUNCTIONS(InitialLoads)
+};
+} // namespace
 
 namespace nuvra::console {
 
@@ -172,7 +179,7 @@ frame::RowSet readVehicles()
 frame::RowSet readInitialLoadClients(const QVariant &codigoEmpresa, const QDate &from, const QDate &to)
 {
     if (!codigoEmpresa.isValid())
-        throw frame::Failure(QStringLiteral("Selecione a empresa."));
+        throw frame::Failure(Tr::tr("Selecione a empresa."));
     db::Query q;
     q.setSql(initialLoadClientsSql());
     q.bind(QStringLiteral("CODIGO_EMPRESA"), codigoEmpresa.toDouble());
@@ -195,10 +202,10 @@ int preparaVeiculosSelecionados(const frame::RowSet &veiculos)
 bool cargaProdutos(const InitialLoad &load, const frame::RowSet &grupos, frame::Messages &messages,
                    frame::Progress &progress)
 {
-    if (!messages.confirm(QStringLiteral("Deseja gerar a carga inicial dos produtos selecionados?"), load.title))
+    if (!messages.confirm(Tr::tr("Deseja gerar a carga inicial dos produtos selecionados?"), load.title))
         return false;
     if (preparaProdutosSelecionados(grupos) < 1) {
-        messages.error(QStringLiteral("OPERAÇÃO NÃO PERMITIDA! É necessário selecionar ao menos um registro. "
+        messages.error(Tr::tr("OPERAÇÃO NÃO PERMITIDA! É necessário selecionar ao menos um registro. "
                                       "Por favor verifique."));
         return false;
     }
@@ -215,15 +222,15 @@ bool cargaProdutos(const InitialLoad &load, const frame::RowSet &grupos, frame::
 bool cargaVeiculos(const InitialLoad &load, const frame::RowSet &veiculos, frame::Messages &messages,
                    frame::Progress &progress)
 {
-    if (!messages.confirm(QStringLiteral("Deseja gerar a carga inicial dos veículos selecionados?"), load.title))
+    if (!messages.confirm(Tr::tr("Deseja gerar a carga inicial dos veículos selecionados?"), load.title))
         return false;
     if (preparaVeiculosSelecionados(veiculos) < 1) {
-        messages.error(QStringLiteral("OPERAÇÃO NÃO PERMITIDA! É necessário selecionar ao menos um veículo. "
+        messages.error(Tr::tr("OPERAÇÃO NÃO PERMITIDA! É necessário selecionar ao menos um veículo. "
                                       "Por favor verifique."));
         return false;
     }
     if (layoutOf(load.parametros) == 4)
-        throw frame::Failure(QStringLiteral("O envio de veículos ao Ravex é feito pela janela de integração."));
+        throw frame::Failure(Tr::tr("O envio de veículos ao Ravex é feito pela janela de integração."));
     db::Query q;
     q.setSql(planners::sqlRemessaVeiculo());
     planners::geraRemessaVeiculo(planners::writerContext(load.parametros, load.serverTime, progress, messages), q);

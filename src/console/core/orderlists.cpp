@@ -11,6 +11,12 @@
 
 #include <QStringList>
 
+namespace {
+struct Tr {
+    Q_DECLARE_TR_FUNCTIONS(OrderLists)
+};
+} // namespace
+
 namespace nuvra::console {
 
 namespace {
@@ -171,7 +177,7 @@ frame::RowSet readOrderRows(OrderList list, const QVariant &codigoEmpresa, const
                             const QList<double> &pedidos)
 {
     if (!codigoEmpresa.isValid())
-        throw frame::Failure(QStringLiteral("Selecione a empresa."));
+        throw frame::Failure(Tr::tr("Selecione a empresa."));
     db::Query q;
     q.setSql(orderListSql(list, true));
     q.bind(QStringLiteral("CODIGO_EMPRESA"), codigoEmpresa.toDouble());
@@ -230,7 +236,7 @@ void mergeOrderRows(frame::RowSet &shown, const frame::RowSet &fresh, const QSet
     const QStringList fields = shown.fieldNames();
     // The same statement read both, so the columns match; checked all the same.
     if (fresh.fieldNames() != fields)
-        throw frame::Failure(QStringLiteral("As colunas da lista mudaram: use Localizar."));
+        throw frame::Failure(Tr::tr("As colunas da lista mudaram: use Localizar."));
     const auto keyOf = [key](const frame::RowSet &r, int row) { return qint64(r.value(row, key).toDouble()); };
     frame::RowSet out(fields);
     out.reserveRows(shown.rowCount() + fresh.rowCount());
@@ -258,7 +264,7 @@ frame::RowSet readOrderList(OrderList list, const QVariant &codigoEmpresa, const
                             std::function<void()> whileWaiting)
 {
     if (!codigoEmpresa.isValid())
-        throw frame::Failure(QStringLiteral("Selecione a empresa."));
+        throw frame::Failure(Tr::tr("Selecione a empresa."));
     db::Query q;
     q.setSql(orderListSql(list));
     q.bind(QStringLiteral("CODIGO_EMPRESA"), codigoEmpresa.toDouble());

@@ -3,6 +3,13 @@
 #include "frame/core/lastfolder.h"
 #include "frame/core/userio.h"
 #include "planners/common/plannerfiles.h"
+#include <QCoreApplication>
+
+namespace {
+struct Tr {
+    Q_DECLARE_TR_FUNCTIONS(ProcessReturn)
+};
+} // namespace
 
 namespace nuvra::console {
 
@@ -11,7 +18,7 @@ RetornoProcessado processaRetorno(const RetornoRequest &request, frame::Messages
 {
     using Fim = RetornoProcessado::Fim;
     RetornoProcessado r;
-    if (!messages.confirm(QStringLiteral("Deseja Confirmar o Processo de Retorno?")))
+    if (!messages.confirm(Tr::tr("Deseja Confirmar o Processo de Retorno?")))
         return r;
     const planners::Planner &planner = request.planner;
     const planners::ReturnSource source = planner.returnSource();
@@ -20,7 +27,7 @@ RetornoProcessado processaRetorno(const RetornoRequest &request, frame::Messages
         return r;
     }
     if (!request.codigoEmpresa.isValid() || request.codigoEmpresa.toInt() == 0) {
-        messages.information(QStringLiteral("Atenção! Selecione a empresa que deseja fazer a importação."));
+        messages.information(Tr::tr("Atenção! Selecione a empresa que deseja fazer a importação."));
         r.fim = Fim::SemEmpresa;
         return r;
     }
@@ -34,7 +41,7 @@ RetornoProcessado processaRetorno(const RetornoRequest &request, frame::Messages
         if (source == planners::ReturnSource::RouteService) {
             job.retorno = planner.fetchRoutes(request.parametros, r.dataInicial, r.dataFinal, progress);
             if (job.retorno == u"[]") {
-                messages.warning(QStringLiteral("Não foi Encontrada rotas Ativas nesse Período!"));
+                messages.warning(Tr::tr("Não foi Encontrada rotas Ativas nesse Período!"));
                 r.fim = Fim::SemRotas;
                 return r;
             }
@@ -42,7 +49,7 @@ RetornoProcessado processaRetorno(const RetornoRequest &request, frame::Messages
             // Where this company's last return came from, else where its files go.
             const QString kind = QStringLiteral("retorno/empresa-%1").arg(job.codigoEmpresa);
             job.retorno = messages.chooseOpenFile(
-                QStringLiteral("Arquivo de retorno"), planner.returnFileFilter(),
+                Tr::tr("Arquivo de retorno"), planner.returnFileFilter(),
                 frame::firstExistingFolder({frame::lastFolder(kind), planners::exportFolder(request.parametros)}));
             if (job.retorno.isEmpty()) {
                 r.fim = Fim::SemArquivo;

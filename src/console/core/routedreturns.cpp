@@ -14,13 +14,20 @@
 #include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <QCoreApplication>
+
+namespace {
+struct Tr {
+    Q_DECLARE_TR_FUNCTIONS(RoutedReturns)
+};
+} // namespace
 
 namespace nuvra::console {
 
 frame::RowSet readReturns(const QVariant &codigoEmpresa, const QDate &from, const QDate &to)
 {
     if (!codigoEmpresa.isValid())
-        throw frame::Failure(QStringLiteral("Selecione a empresa."));
+        throw frame::Failure(Tr::tr("Selecione a empresa."));
     db::Query q;
     q.setSql(QStringLiteral(
         "select r.codigo_empresa, r.id_retorno_roteirizador, r.data_importacao,\n"
@@ -71,12 +78,12 @@ QString writeReturnFileForViewing(const QString &nomeArquivo, const QByteArray &
     // own folder (not a link) that nobody else can write into, or a planted
     // link could take the file elsewhere.
     if (::mkdir(dir.constData(), 0700) != 0 && errno != EEXIST)
-        throw frame::Failure(QStringLiteral("Não foi possível criar a pasta \"%1\": %2")
+        throw frame::Failure(Tr::tr("Não foi possível criar a pasta \"%1\": %2")
                                  .arg(folder, QString::fromLocal8Bit(std::strerror(errno))));
     struct stat st {};
     if (::lstat(dir.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid() ||
         (st.st_mode & (S_IWGRP | S_IWOTH)) != 0)
-        throw frame::Failure(QStringLiteral("A pasta \"%1\" não é só deste usuário (é de outro usuário, é um atalho "
+        throw frame::Failure(Tr::tr("A pasta \"%1\" não é só deste usuário (é de outro usuário, é um atalho "
                                             "ou outros podem gravar nela); o arquivo não foi gravado. Apague a pasta "
                                             "e tente de novo.")
                                  .arg(folder));
@@ -84,7 +91,7 @@ QString writeReturnFileForViewing(const QString &nomeArquivo, const QByteArray &
     // there is replaced, never written through.
     QTemporaryFile file(QDir(folder).filePath(QStringLiteral(".nuvra-XXXXXX.tmp")));
     const auto failed = [&](const QString &cause) {
-        return frame::Failure(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(path, cause));
+        return frame::Failure(Tr::tr("Não foi possível gravar o arquivo \"%1\": %2").arg(path, cause));
     };
     if (!file.open())
         throw failed(file.errorString());

@@ -39,6 +39,13 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QCoreApplication>
+
+namespace {
+struct Tr {
+    Q_DECLARE_TR_FUNCTIONS(ConsoleWindow)
+};
+} // namespace
 
 namespace nuvra::console {
 
@@ -49,14 +56,15 @@ using planners::ravex::TF_IntegracaoMonitoramentoViagens;
 
 namespace {
 
-const QString hintSelectAll = QStringLiteral("Selecionar Todos");
-const QString hintUnselectAll = QStringLiteral("Desmarcar Todos");
-const QString hintInvert = QStringLiteral("Inverter Seleção");
-const QString hintExport = QStringLiteral("Gerar arquivo de Conferência no Excel");
+// Functions, not constants: the texts follow the language installed at run time.
+QString hintSelectAll() { return Tr::tr("Selecionar Todos"); }
+QString hintUnselectAll() { return Tr::tr("Desmarcar Todos"); }
+QString hintInvert() { return Tr::tr("Inverter Seleção"); }
+QString hintExport() { return Tr::tr("Gerar arquivo de Conferência no Excel"); }
 
 GridColumn shown(const char *field, const char *caption, const char *format = "")
 {
-    return {QString::fromLatin1(field), QString::fromUtf8(caption), true, QString::fromLatin1(format), -1};
+    return {QString::fromLatin1(field), Tr::tr(caption), true, QString::fromLatin1(format), -1};
 }
 
 GridColumn hidden(const char *field)
@@ -92,8 +100,10 @@ QToolButton *tickButton(QWidget *parent, const char *name, int action)
 {
     static const QStyle::StandardPixmap icons[] = {QStyle::SP_DialogCancelButton, QStyle::SP_DialogApplyButton,
                                                    QStyle::SP_BrowserReload};
-    static const char *const texts[] = {"Desmarcar Todos", "Selecionar Todos", "Inverter Seleção"};
-    const QString text = QString::fromUtf8(texts[action]);
+    static const char *const texts[] = {QT_TRANSLATE_NOOP("ConsoleWindow", "Desmarcar Todos"),
+                                        QT_TRANSLATE_NOOP("ConsoleWindow", "Selecionar Todos"),
+                                        QT_TRANSLATE_NOOP("ConsoleWindow", "Inverter Seleção")};
+    const QString text = Tr::tr(texts[action]);
     return panelButton(parent, QString::fromLatin1(name), icons[action], text, text);
 }
 
@@ -115,13 +125,13 @@ TF_IntegracaoPedidosRoteirizacao::TF_IntegracaoPedidosRoteirizacao(QWidget *pare
     }
     m_messages = messages;
     setObjectName(QStringLiteral("F_IntegracaoPedidosRoteirizacao"));
-    setWindowTitle(QStringLiteral("Integração Roteirização"));
+    setWindowTitle(Tr::tr("Integração Roteirização"));
     resize(1200, 760);
 
-    B_Localizar = addToolButton(QStringLiteral("B_Localizar"), QStringLiteral("&Localizar"), QStringLiteral("Localizar Pedidos"));
-    B_Gerar = addToolButton(QStringLiteral("B_Gerar"), QStringLiteral("&Gerar"), QStringLiteral("Gerar Arquivo Exportação"));
-    B_ProcessarRetorno = addToolButton(QStringLiteral("B_ProcessarRetorno"), QStringLiteral("&Processar Retorno"),
-                                       QStringLiteral("Processar Arquivo de Retorno"));
+    B_Localizar = addToolButton(QStringLiteral("B_Localizar"), Tr::tr("&Localizar"), Tr::tr("Localizar Pedidos"));
+    B_Gerar = addToolButton(QStringLiteral("B_Gerar"), Tr::tr("&Gerar"), Tr::tr("Gerar Arquivo Exportação"));
+    B_ProcessarRetorno = addToolButton(QStringLiteral("B_ProcessarRetorno"), Tr::tr("&Processar Retorno"),
+                                       Tr::tr("Processar Arquivo de Retorno"));
     B_Localizar->setIcon(style()->standardIcon(QStyle::SP_BrowserReload));
     B_Gerar->setIcon(style()->standardIcon(QStyle::SP_ArrowForward));
     B_ProcessarRetorno->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
@@ -200,7 +210,7 @@ void TF_IntegracaoPedidosRoteirizacao::buildOrderPages()
 {
     tabPedidos = new QWidget(pgPrincipal);
     tabPedidos->setObjectName(QStringLiteral("tabPedidos"));
-    pgPrincipal->addTab(tabPedidos, QStringLiteral("Pedidos"));
+    pgPrincipal->addTab(tabPedidos, Tr::tr("Pedidos"));
     auto *layout = new QVBoxLayout(tabPedidos);
 
     // Company and period.
@@ -213,9 +223,9 @@ void TF_IntegracaoPedidosRoteirizacao::buildOrderPages()
     cmbEmpresa->setMinimumWidth(380);
     edtDataInicial = dateEdit(pnlTop, QStringLiteral("edtDataInicial"));
     edtDataFinal = dateEdit(pnlTop, QStringLiteral("edtDataFinal"));
-    auto *empresa = new QLabel(QStringLiteral("Empresa"), pnlTop);
+    auto *empresa = new QLabel(Tr::tr("Empresa"), pnlTop);
     empresa->setBuddy(cmbEmpresa);
-    auto *periodo = new QLabel(QStringLiteral("Período"), pnlTop);
+    auto *periodo = new QLabel(Tr::tr("Período"), pnlTop);
     periodo->setBuddy(edtDataInicial);
     top->addWidget(empresa);
     top->addWidget(cmbEmpresa);
@@ -250,70 +260,70 @@ void TF_IntegracaoPedidosRoteirizacao::buildOrderPages()
         static_cast<QVBoxLayout *>(page->layout())->addLayout(bar);
     };
 
-    tabPedidoPendente = page(QStringLiteral("tabPedidoPendente"), QStringLiteral("Pendentes"), cxGridPendentes,
+    tabPedidoPendente = page(QStringLiteral("tabPedidoPendente"), Tr::tr("Pendentes"), cxGridPendentes,
                              QStringLiteral("cxGridPendentes"));
     b_SelecionarTodos = panelButton(tabPedidoPendente, QStringLiteral("b_SelecionarTodos"), QStyle::SP_DialogApplyButton,
-                                    hintSelectAll, hintSelectAll);
+                                    hintSelectAll(), hintSelectAll());
     b_DesmarcarTodos = panelButton(tabPedidoPendente, QStringLiteral("b_DesmarcarTodos"), QStyle::SP_DialogCancelButton,
-                                   hintUnselectAll, hintUnselectAll);
+                                   hintUnselectAll(), hintUnselectAll());
     b_InverterSelecao = panelButton(tabPedidoPendente, QStringLiteral("b_InverterSelecao"), QStyle::SP_BrowserReload,
-                                    hintInvert, hintInvert);
+                                    hintInvert(), hintInvert());
     btnExportaExcel = panelButton(tabPedidoPendente, QStringLiteral("btnExportaExcel"), QStyle::SP_DialogSaveButton,
-                                  QStringLiteral("Excel"), hintExport);
+                                  Tr::tr("Excel"), hintExport());
     buttons(tabPedidoPendente, {b_SelecionarTodos, b_DesmarcarTodos, b_InverterSelecao, btnExportaExcel});
 
-    tabPedidosInconsistente = page(QStringLiteral("tabPedidosInconsistente"), QStringLiteral("Inconsistentes"),
+    tabPedidosInconsistente = page(QStringLiteral("tabPedidosInconsistente"), Tr::tr("Inconsistentes"),
                                    cxGridInconsistentes, QStringLiteral("cxGridInconsistentes"));
     SpeedButton3 = panelButton(tabPedidosInconsistente, QStringLiteral("SpeedButton3"), QStyle::SP_FileDialogContentsView,
-                               QStringLiteral("Imprimir"), QStringLiteral("Imprimir"));
+                               Tr::tr("Imprimir"), Tr::tr("Imprimir"));
     buttons(tabPedidosInconsistente, {SpeedButton3});
 
-    tabPedidoEnviado = page(QStringLiteral("tabPedidoEnviado"), QStringLiteral("Enviados"), cxGridEnviados,
+    tabPedidoEnviado = page(QStringLiteral("tabPedidoEnviado"), Tr::tr("Enviados"), cxGridEnviados,
                             QStringLiteral("cxGridEnviados"));
     b_SelecionarTodosEnviados = panelButton(tabPedidoEnviado, QStringLiteral("b_SelecionarTodosEnviados"),
-                                            QStyle::SP_DialogApplyButton, hintSelectAll, hintSelectAll);
+                                            QStyle::SP_DialogApplyButton, hintSelectAll(), hintSelectAll());
     b_DesmarcarTodosEnviados = panelButton(tabPedidoEnviado, QStringLiteral("b_DesmarcarTodosEnviados"),
-                                           QStyle::SP_DialogCancelButton, hintUnselectAll, hintUnselectAll);
+                                           QStyle::SP_DialogCancelButton, hintUnselectAll(), hintUnselectAll());
     b_InverterSelecaoEnviados = panelButton(tabPedidoEnviado, QStringLiteral("b_InverterSelecaoEnviados"),
-                                            QStyle::SP_BrowserReload, hintInvert, hintInvert);
+                                            QStyle::SP_BrowserReload, hintInvert(), hintInvert());
     SpeedButton1 = panelButton(tabPedidoEnviado, QStringLiteral("SpeedButton1"), QStyle::SP_DialogSaveButton,
-                               QStringLiteral("Excel"), hintExport);
+                               Tr::tr("Excel"), hintExport());
     buttons(tabPedidoEnviado, {b_SelecionarTodosEnviados, b_DesmarcarTodosEnviados, b_InverterSelecaoEnviados, SpeedButton1});
 
     buildRoutedPage();
 
-    const QList<GridColumn> tail = {shown("DATA_EMISSAO", "Emissão", "dd/mm/yyyy"),
-                                    shown("DATA_ENTREGA", "Entrega", "dd/mm/yyyy"),
-                                    shown("TOTAL_PESO", "Peso", "##,##0.00"), shown("TOTAL_QTDE", "Volumes", "##,##0")};
+    const QList<GridColumn> tail = {shown("DATA_EMISSAO", QT_TRANSLATE_NOOP("ConsoleWindow", "Emissão"), "dd/mm/yyyy"),
+                                    shown("DATA_ENTREGA", QT_TRANSLATE_NOOP("ConsoleWindow", "Entrega"), "dd/mm/yyyy"),
+                                    shown("TOTAL_PESO", QT_TRANSLATE_NOOP("ConsoleWindow", "Peso"), "##,##0.00"), shown("TOTAL_QTDE", QT_TRANSLATE_NOOP("ConsoleWindow", "Volumes"), "##,##0")};
     QList<GridColumn> pending = {{QStringLiteral("SELECIONADO"), QString(), true, QString(), 28},
-                                 shown("SEQUENCIAL_PEDIDO", "Pedido"), shown("SEQUENCIAL_ROMANEIO", "Romaneio"),
-                                 shown("RAZAO_SOCIAL", "Razão Social"), shown("NOME_FANTAZIA", "Nome Fantasia"),
-                                 shown("BAIRRO", "Bairro"), shown("CIDADE", "Cidade"), shown("REPRESENTANTE", "Vendedor")};
-    pending << tail << shown("NOME", "Região Venda") << hiddenOrderColumns();
+                                 shown("SEQUENCIAL_PEDIDO", QT_TRANSLATE_NOOP("ConsoleWindow", "Pedido")), shown("SEQUENCIAL_ROMANEIO", QT_TRANSLATE_NOOP("ConsoleWindow", "Romaneio")),
+                                 shown("RAZAO_SOCIAL", QT_TRANSLATE_NOOP("ConsoleWindow", "Razão Social")), shown("NOME_FANTAZIA", QT_TRANSLATE_NOOP("ConsoleWindow", "Nome Fantasia")),
+                                 shown("BAIRRO", QT_TRANSLATE_NOOP("ConsoleWindow", "Bairro")), shown("CIDADE", QT_TRANSLATE_NOOP("ConsoleWindow", "Cidade")), shown("REPRESENTANTE", QT_TRANSLATE_NOOP("ConsoleWindow", "Vendedor"))};
+    pending << tail << shown("NOME", QT_TRANSLATE_NOOP("ConsoleWindow", "Região Venda")) << hiddenOrderColumns();
     cxGridPendentes->setColumns(pending);
     cxGridPendentes->setTickField(QStringLiteral("SELECIONADO"));
 
-    QList<GridColumn> inconsistent = {shown("SEQUENCIAL_PEDIDO", "Pedido"), shown("SEQUENCIAL_ROMANEIO", "Romaneio"),
-                                      shown("SITUACAO_SINTEGRA", "Motivo"), shown("RAZAO_SOCIAL", "Razão Social"),
-                                      shown("NOME_FANTAZIA", "Nome Fantasia"), shown("BAIRRO", "Bairro"),
-                                      shown("CIDADE", "Cidade"), shown("REPRESENTANTE", "Vendedor")};
-    inconsistent << tail << shown("NOME", "Região Venda") << hiddenOrderColumns();
+    QList<GridColumn> inconsistent = {shown("SEQUENCIAL_PEDIDO", QT_TRANSLATE_NOOP("ConsoleWindow", "Pedido")), shown("SEQUENCIAL_ROMANEIO", QT_TRANSLATE_NOOP("ConsoleWindow", "Romaneio")),
+                                      shown("SITUACAO_SINTEGRA", QT_TRANSLATE_NOOP("ConsoleWindow", "Motivo")), shown("RAZAO_SOCIAL", QT_TRANSLATE_NOOP("ConsoleWindow", "Razão Social")),
+                                      shown("NOME_FANTAZIA", QT_TRANSLATE_NOOP("ConsoleWindow", "Nome Fantasia")), shown("BAIRRO", QT_TRANSLATE_NOOP("ConsoleWindow", "Bairro")),
+                                      shown("CIDADE", QT_TRANSLATE_NOOP("ConsoleWindow", "Cidade")), shown("REPRESENTANTE", QT_TRANSLATE_NOOP("ConsoleWindow", "Vendedor"))};
+    inconsistent << tail << shown("NOME", QT_TRANSLATE_NOOP("ConsoleWindow", "Região Venda")) << hiddenOrderColumns();
     cxGridInconsistentes->setColumns(inconsistent);
 
     QList<GridColumn> sent = {{QStringLiteral("SELECIONADO"), QString(), true, QString(), 28},
-                              shown("SEQUENCIAL_PEDIDO", "Pedido"), shown("RAZAO_SOCIAL", "Cliente"),
-                              shown("NOME_FANTAZIA", "Nome Fantasia"), shown("BAIRRO", "Bairro"), shown("CIDADE", "Cidade"),
-                              shown("REPRESENTANTE", "Vendedor")};
-    GridColumn file = shown("NOME_ARQUIVO", "Arquivo");
+                              shown("SEQUENCIAL_PEDIDO", QT_TRANSLATE_NOOP("ConsoleWindow", "Pedido")), shown("RAZAO_SOCIAL", QT_TRANSLATE_NOOP("ConsoleWindow", "Cliente")),
+                              shown("NOME_FANTAZIA", QT_TRANSLATE_NOOP("ConsoleWindow", "Nome Fantasia")), shown("BAIRRO", QT_TRANSLATE_NOOP("ConsoleWindow", "Bairro")), shown("CIDADE", QT_TRANSLATE_NOOP("ConsoleWindow", "Cidade")),
+                              shown("REPRESENTANTE", QT_TRANSLATE_NOOP("ConsoleWindow", "Vendedor"))};
+    GridColumn file = shown("NOME_ARQUIVO", QT_TRANSLATE_NOOP("ConsoleWindow", "Arquivo"));
     file.elide = Qt::ElideLeft; // the folder gives way, the file name stays whole
     sent << tail << file << hiddenOrderColumns();
     cxGridEnviados->setColumns(sent);
     cxGridEnviados->setTickField(QStringLiteral("SELECIONADO"));
 
     // What is ticked weighs, counts and is worth this much, in the lists' formats.
-    const QList<frame::TickTotal> totals = {{QStringLiteral("TOTAL_PESO"), QStringLiteral("Peso"), QStringLiteral("##,##0.00")},
-                                            {QStringLiteral("TOTAL_QTDE"), QStringLiteral("Volumes"), QStringLiteral("##,##0")},
-                                            {QStringLiteral("VALOR_TOTAL"), QStringLiteral("Valor"), QStringLiteral("##,##0.00")}};
+    const QList<frame::TickTotal> totals = {{QStringLiteral("TOTAL_PESO"), Tr::tr("Peso"), QStringLiteral("##,##0.00")},
+                                            {QStringLiteral("TOTAL_QTDE"), Tr::tr("Volumes"), QStringLiteral("##,##0")},
+                                            {QStringLiteral("VALOR_TOTAL"), Tr::tr("Valor"), QStringLiteral("##,##0.00")}};
     cxGridPendentes->setTickTotals(totals);
     cxGridEnviados->setTickTotals(totals);
 
@@ -333,14 +343,14 @@ void TF_IntegracaoPedidosRoteirizacao::buildRoutedPage()
 {
     tabPedidoRoteirizado = new QWidget(pgPedidos);
     tabPedidoRoteirizado->setObjectName(QStringLiteral("tabPedidoRoteirizado"));
-    pgPedidos->addTab(tabPedidoRoteirizado, QStringLiteral("Roteirizados"));
+    pgPedidos->addTab(tabPedidoRoteirizado, Tr::tr("Roteirizados"));
     auto *row = new QHBoxLayout(tabPedidoRoteirizado);
     cxGridRota = new DataGrid(tabPedidoRoteirizado);
     cxGridRota->setObjectName(QStringLiteral("cxGridRota"));
-    cxGridRota->setColumns({{QStringLiteral("ID_RETORNO_ROTEIRIZADOR"), QStringLiteral("Código"), true, QString(), 90},
-                            {QStringLiteral("DATA_IMPORTACAO"), QStringLiteral("Data Importação"), true,
+    cxGridRota->setColumns({{QStringLiteral("ID_RETORNO_ROTEIRIZADOR"), Tr::tr("Código"), true, QString(), 90},
+                            {QStringLiteral("DATA_IMPORTACAO"), Tr::tr("Data Importação"), true,
                              QStringLiteral("dd/mm/yyyy hh:nn:ss"), 160},
-                            shown("INCONSISTENCIAS", "Inconsistências"), hidden("SITUACAODESC"),
+                            shown("INCONSISTENCIAS", QT_TRANSLATE_NOOP("ConsoleWindow", "Inconsistências")), hidden("SITUACAODESC"),
                             hidden("CODIGO_EMPRESA"), hidden("SITUACAO"), hidden("NOME_ARQUIVO"),
                             hidden("TEM_ARQUIVO")});
     // The inconsistencies take what the code and the date leave.
@@ -348,12 +358,12 @@ void TF_IntegracaoPedidosRoteirizacao::buildRoutedPage()
     row->addWidget(cxGridRota, 1);
     auto *panel = new QVBoxLayout;
     btnDetalhesRota = panelButton(tabPedidoRoteirizado, QStringLiteral("btnDetalhesRota"),
-                                  QStyle::SP_FileDialogDetailedView, QStringLiteral("Detalhes"),
-                                  QStringLiteral("Visualizar Detalhes"));
+                                  QStyle::SP_FileDialogDetailedView, Tr::tr("Detalhes"),
+                                  Tr::tr("Visualizar Detalhes"));
     btnExcluirRota = panelButton(tabPedidoRoteirizado, QStringLiteral("btnExcluirRota"), QStyle::SP_TrashIcon,
-                                 QStringLiteral("Excluir"), QStringLiteral("Excluir Rota"));
+                                 Tr::tr("Excluir"), Tr::tr("Excluir Rota"));
     btnVisualizarArq = panelButton(tabPedidoRoteirizado, QStringLiteral("btnVisualizarArq"), QStyle::SP_FileIcon,
-                                   QStringLiteral("Arquivo"), QStringLiteral("Visualizar Arquivo de Retorno"));
+                                   Tr::tr("Arquivo"), Tr::tr("Visualizar Arquivo de Retorno"));
     for (QToolButton *b : {btnDetalhesRota, btnExcluirRota, btnVisualizarArq})
         panel->addWidget(b);
     panel->addStretch(1);
@@ -365,7 +375,7 @@ void TF_IntegracaoPedidosRoteirizacao::buildLoadPage()
 {
     tbCargaInicial = new QWidget(pgPrincipal);
     tbCargaInicial->setObjectName(QStringLiteral("tbCargaInicial"));
-    pgPrincipal->addTab(tbCargaInicial, QStringLiteral("Carga Inicial"));
+    pgPrincipal->addTab(tbCargaInicial, Tr::tr("Carga Inicial"));
     auto *layout = new QVBoxLayout(tbCargaInicial);
     pgCargaInicial = new QTabWidget(tbCargaInicial);
     pgCargaInicial->setObjectName(QStringLiteral("pgCargaInicial"));
@@ -373,27 +383,27 @@ void TF_IntegracaoPedidosRoteirizacao::buildLoadPage()
 
     tbProdutos = new QWidget(pgCargaInicial);
     tbProdutos->setObjectName(QStringLiteral("tbProdutos"));
-    pgCargaInicial->addTab(tbProdutos, QStringLiteral("Produtos"));
+    pgCargaInicial->addTab(tbProdutos, Tr::tr("Produtos"));
     tbVeiculos = new QWidget(pgCargaInicial);
     tbVeiculos->setObjectName(QStringLiteral("tbVeiculos"));
-    pgCargaInicial->addTab(tbVeiculos, QStringLiteral("Veículos"));
+    pgCargaInicial->addTab(tbVeiculos, Tr::tr("Veículos"));
     tbClientes = new QWidget(pgCargaInicial);
     tbClientes->setObjectName(QStringLiteral("tbClientes"));
-    pgCargaInicial->addTab(tbClientes, QStringLiteral("Clientes"));
+    pgCargaInicial->addTab(tbClientes, Tr::tr("Clientes"));
 
     auto *vehicles = new QVBoxLayout(tbVeiculos);
     cxGridVeiculos = new DataGrid(tbVeiculos);
     cxGridVeiculos->setObjectName(QStringLiteral("cxGridVeiculos"));
     cxGridVeiculos->setColumns({{QStringLiteral("SELECIONADO"), QString(), true, QString(), 28},
-                                shown("CODIGO", "Código"),
-                                {QStringLiteral("ID_INTEGRACAO_RAVEX"), QStringLiteral("ID Ravex"), false, QString(), -1},
-                                shown("DENOMINACAO", "Descrição"), shown("NUMERO_PLACA", "Placa"),
-                                shown("UF_PLACA", "UF"), shown("MODELO", "Modelo"),
-                                shown("PROPRIETARIO", "Proprietário")});
+                                shown("CODIGO", QT_TRANSLATE_NOOP("ConsoleWindow", "Código")),
+                                {QStringLiteral("ID_INTEGRACAO_RAVEX"), Tr::tr("ID Ravex"), false, QString(), -1},
+                                shown("DENOMINACAO", QT_TRANSLATE_NOOP("ConsoleWindow", "Descrição")), shown("NUMERO_PLACA", QT_TRANSLATE_NOOP("ConsoleWindow", "Placa")),
+                                shown("UF_PLACA", QT_TRANSLATE_NOOP("ConsoleWindow", "UF")), shown("MODELO", QT_TRANSLATE_NOOP("ConsoleWindow", "Modelo")),
+                                shown("PROPRIETARIO", QT_TRANSLATE_NOOP("ConsoleWindow", "Proprietário"))});
     cxGridVeiculos->setTickField(QStringLiteral("SELECIONADO"));
     vehicles->addWidget(cxGridVeiculos, 1);
     btnCargaVeiculos = panelButton(tbVeiculos, QStringLiteral("btnCargaVeiculos"), QStyle::SP_ArrowForward,
-                                   QStringLiteral("Gerar Carga"), QStringLiteral("Gerar carga de veículos"));
+                                   Tr::tr("Gerar Carga"), Tr::tr("Gerar carga de veículos"));
     auto *bar = new QHBoxLayout;
     bar->addWidget(btnCargaVeiculos);
     bar->addStretch(1);
@@ -412,9 +422,9 @@ void TF_IntegracaoPedidosRoteirizacao::buildLoadPage()
     cxDtInicialCargaDados = dateEdit(tbClientes, QStringLiteral("cxDtInicialCargaDados"));
     cxDtFinalCargaDados = dateEdit(tbClientes, QStringLiteral("cxDtFinalCargaDados"));
     SpeedButton2 = panelButton(tbClientes, QStringLiteral("SpeedButton2"), QStyle::SP_ArrowForward,
-                               QStringLiteral("Gerar Carga"), QStringLiteral("Gerar carga de clientes"));
+                               Tr::tr("Gerar Carga"), Tr::tr("Gerar carga de clientes"));
     period->addWidget(SpeedButton2);
-    period->addWidget(new QLabel(QStringLiteral("Clientes com Fatramento entre"), tbClientes));
+    period->addWidget(new QLabel(Tr::tr("Clientes com Fatramento entre"), tbClientes));
     period->addWidget(cxDtInicialCargaDados);
     period->addWidget(new QLabel(QStringLiteral("e"), tbClientes));
     period->addWidget(cxDtFinalCargaDados);
@@ -422,14 +432,14 @@ void TF_IntegracaoPedidosRoteirizacao::buildLoadPage()
     clients->addLayout(period);
     cxGrid1 = new DataGrid(tbClientes);
     cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
-    cxGrid1->setColumns({shown("CODIGO_CLIENTE", "Código"), shown("RAZAO_SOCIAL", "Razão Social"),
-                         shown("ENDERECO", "Endereço"), shown("CEP", "CEP"), shown("MUNICIPIO", "Cidade"),
-                         shown("ESTADO", "UF")});
+    cxGrid1->setColumns({shown("CODIGO_CLIENTE", QT_TRANSLATE_NOOP("ConsoleWindow", "Código")), shown("RAZAO_SOCIAL", QT_TRANSLATE_NOOP("ConsoleWindow", "Razão Social")),
+                         shown("ENDERECO", QT_TRANSLATE_NOOP("ConsoleWindow", "Endereço")), shown("CEP", QT_TRANSLATE_NOOP("ConsoleWindow", "CEP")), shown("MUNICIPIO", QT_TRANSLATE_NOOP("ConsoleWindow", "Cidade")),
+                         shown("ESTADO", QT_TRANSLATE_NOOP("ConsoleWindow", "UF"))});
     clients->addWidget(cxGrid1, 1);
     auto *products = new QVBoxLayout(tbProdutos);
     auto *productBar = new QHBoxLayout;
     btnCargaProdutos = panelButton(tbProdutos, QStringLiteral("btnCargaProdutos"), QStyle::SP_ArrowForward,
-                                   QStringLiteral("Gerar Carga"), QStringLiteral("Gerar carga de produtos"));
+                                   Tr::tr("Gerar Carga"), Tr::tr("Gerar carga de produtos"));
     productBar->addWidget(btnCargaProdutos);
     productBar->addStretch(1);
     products->addLayout(productBar);
@@ -440,7 +450,7 @@ void TF_IntegracaoPedidosRoteirizacao::buildLoadPage()
     cxGridCargaProduto = new DataGrid(tbProdutos);
     cxGridCargaProduto->setObjectName(QStringLiteral("cxGridCargaProduto"));
     cxGridCargaProduto->setColumns({{QStringLiteral("SELECIONADO"), QString(), true, QString(), 28},
-                                    shown("FAMILIA", "Família"), shown("GRUPO", "Grupo"), hidden("CODIGO_GRUPO"),
+                                    shown("FAMILIA", QT_TRANSLATE_NOOP("ConsoleWindow", "Família")), shown("GRUPO", QT_TRANSLATE_NOOP("ConsoleWindow", "Grupo")), hidden("CODIGO_GRUPO"),
                                     hidden("CODIGO_FAMILIA")});
     cxGridCargaProduto->setTickField(QStringLiteral("SELECIONADO"));
     products->addWidget(cxGridCargaProduto, 1);
@@ -453,7 +463,7 @@ void TF_IntegracaoPedidosRoteirizacao::buildLoadPage()
 QVariant TF_IntegracaoPedidosRoteirizacao::parametro(const QString &field) const
 {
     if (m_parametros.rowCount() == 0)
-        throw frame::Failure(QStringLiteral("A empresa não tem parâmetros de roteirização."));
+        throw frame::Failure(Tr::tr("A empresa não tem parâmetros de roteirização."));
     return m_parametros.value(0, field);
 }
 
@@ -538,10 +548,10 @@ void TF_IntegracaoPedidosRoteirizacao::applyPlannerAfterReading()
     pgPedidos->setTabVisible(pgPedidos->indexOf(tabPedidoRoteirizado), p.hasReturns());
     pgPrincipal->setTabVisible(pgPrincipal->indexOf(tbCargaInicial), p.offersInitialLoads());
     // The title and the send buttons name the chosen company's planner.
-    setWindowTitle(p.consoleCaption().isEmpty() ? QStringLiteral("Integração Roteirização") : p.consoleCaption());
-    const QString envio = p.sendsByService() ? QStringLiteral("Enviar") : QStringLiteral("&Gerar");
+    setWindowTitle(p.consoleCaption().isEmpty() ? Tr::tr("Integração Roteirização") : p.consoleCaption());
+    const QString envio = p.sendsByService() ? Tr::tr("Enviar") : Tr::tr("&Gerar");
     B_Gerar->setText(envio);
-    btnCargaVeiculos->setText(p.sendsByService() ? QStringLiteral("Enviar") : QStringLiteral("Gerar Carga"));
+    btnCargaVeiculos->setText(p.sendsByService() ? Tr::tr("Enviar") : Tr::tr("Gerar Carga"));
     // The load tabs are the chosen company's too: a Ravex company's product
     // tab would write files its planner never reads.
     if (p.loadTabsTiming() == planners::LoadTabsTiming::OnEnteringPage && pgPrincipal->currentWidget() != tbCargaInicial)
@@ -635,7 +645,7 @@ void TF_IntegracaoPedidosRoteirizacao::B_LocalizarClick()
                 rows = readStoppable(list, first, last);
             } catch (const db::Cancelled &) {
                 m_progress->hide();
-                m_messages->information(QStringLiteral("Consulta cancelada. A lista ficou como estava."));
+                m_messages->information(Tr::tr("Consulta cancelada. A lista ficou como estava."));
                 return;
             }
             g.setRows(std::move(rows));
@@ -643,7 +653,7 @@ void TF_IntegracaoPedidosRoteirizacao::B_LocalizarClick()
             m_lidoNoPeriodo.insert(list, {first, last});
             if (list == OrderList::Inconsistentes) {
                 const QString day = QStringLiteral("dd/MM/yyyy");
-                m_inconsistentesDe = QStringLiteral("Empresa: %1 — Período: %2 a %3")
+                m_inconsistentesDe = Tr::tr("Empresa: %1 — Período: %2 a %3")
                                          .arg(cmbEmpresa->currentText().trimmed(), first.toString(day), last.toString(day));
             }
         }
@@ -676,9 +686,9 @@ void TF_IntegracaoPedidosRoteirizacao::btnVisualizarArqClick()
     // Without a program for text files nothing would happen at all: say
     // where the file is, and offer its path.
     if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)) &&
-        m_messages->confirm(QStringLiteral("Nenhum programa está configurado para abrir o arquivo de retorno. Ele foi "
-                                           "gravado em:\r%1\rCopiar o caminho para a área de transferência?")
-                                .arg(path)))
+        m_messages->confirm(Tr::tr("Nenhum programa está configurado para abrir o arquivo de retorno. Ele foi "
+                                   "gravado em:") +
+                                u'\r' + path + u'\r' + Tr::tr("Copiar o caminho para a área de transferência?")))
         QGuiApplication::clipboard()->setText(path);
 }
 
@@ -717,9 +727,9 @@ void TF_IntegracaoPedidosRoteirizacao::B_ProcessarRetornoClick()
             window->setProgress(m_progress.get());
             window->empresa = cmbEmpresa->currentText().trimmed();
             const QString day = QStringLiteral("dd/MM/yyyy");
-            window->origem = !r.arquivo.isEmpty() ? QStringLiteral("Arquivo: ") + r.arquivo
+            window->origem = !r.arquivo.isEmpty() ? Tr::tr("Arquivo: %1").arg(r.arquivo)
                              : r.dataInicial.isValid()
-                                 ? QStringLiteral("Rotas do período: %1 a %2")
+                                 ? Tr::tr("Rotas do período: %1 a %2")
                                        .arg(r.dataInicial.toString(day), r.dataFinal.toString(day))
                                  : QString();
             window->conclui(r.importacao);
@@ -741,11 +751,11 @@ void TF_IntegracaoPedidosRoteirizacao::btnExcluirRotaClick()
     // The question names the return, so that a second "Excluir" cannot
     // take another one unnoticed.
     const QString which =
-        QStringLiteral("Retorno %1, importado em %2.")
+        Tr::tr("Retorno %1, importado em %2.")
             .arg(qint64(id))
             .arg(cxGridRota->rows().value(row, QStringLiteral("DATA_IMPORTACAO")).toDateTime().toString(
                 QStringLiteral("dd/MM/yyyy hh:mm:ss")));
-    if (!m_messages->confirm(QStringLiteral("Deseja desfazer a rota importada pelo sistema?") + u'\r' + which,
+    if (!m_messages->confirm(Tr::tr("Deseja desfazer a rota importada pelo sistema?") + u'\r' + which,
                              windowTitle()))
         return;
     if (const QString refusal = planner().undoRefusal(); !refusal.isEmpty()) {
@@ -778,8 +788,8 @@ void TF_IntegracaoPedidosRoteirizacao::btnExcluirRotaClick()
         throw;
     }
     reread();
-    m_messages->information(still ? QStringLiteral("A rota não pode ser desfeita, verifique o motivo no campo inconsistências.")
-                                  : QStringLiteral("Processo desfazer rota concluído."));
+    m_messages->information(still ? Tr::tr("A rota não pode ser desfeita, verifique o motivo no campo inconsistências.")
+                                  : Tr::tr("Processo desfazer rota concluído."));
 }
 
 void TF_IntegracaoPedidosRoteirizacao::showInconsistencias(int row)
@@ -787,7 +797,7 @@ void TF_IntegracaoPedidosRoteirizacao::showInconsistencias(int row)
     const QString text = cxGridRota->rows().value(row, QStringLiteral("INCONSISTENCIAS")).toString();
     QDialog popup(this);
     popup.setObjectName(QStringLiteral("popupInconsistencias"));
-    popup.setWindowTitle(QStringLiteral("Inconsistências"));
+    popup.setWindowTitle(Tr::tr("Inconsistências"));
     auto *layout = new QVBoxLayout(&popup);
     auto *editor = new QPlainTextEdit(text, &popup);
     editor->setReadOnly(true);
@@ -808,7 +818,7 @@ frame::RowSet TF_IntegracaoPedidosRoteirizacao::readStoppable(OrderList list, co
         m_stop = nullptr;
         setBusy(false);
     });
-    m_progress->setLabel(QStringLiteral("Consultando os pedidos..."));
+    m_progress->setLabel(Tr::tr("Consultando os pedidos..."));
     m_progress->setMaximum(0);
     m_progress->offerCancel(m_stop);
     // User input is let through so that the stop can be asked for; what
@@ -909,7 +919,7 @@ void TF_IntegracaoPedidosRoteirizacao::B_GerarClick()
         return;
     const QVariant company = codigoEmpresa();
     if (!company.isValid())
-        throw frame::Failure(QStringLiteral("Selecione a empresa."));
+        throw frame::Failure(Tr::tr("Selecione a empresa."));
     frame::DataGrid &g = grid(pendentes ? OrderList::Pendentes : OrderList::Enviados);
     const auto tickedKeys = [&g](const QList<int> &rows) {
         QSet<qint64> keys;
@@ -1022,7 +1032,7 @@ void TF_IntegracaoPedidosRoteirizacao::enviarPedidosRavex()
 {
     const QVariant company = codigoEmpresa();
     if (!company.isValid())
-        throw frame::Failure(QStringLiteral("Selecione a empresa."));
+        throw frame::Failure(Tr::tr("Selecione a empresa."));
     // The ticked orders the list shows, one after another; without a tick,
     // the current one.
     DataGrid &g = *cxGridPendentes;
@@ -1033,7 +1043,7 @@ void TF_IntegracaoPedidosRoteirizacao::enviarPedidosRavex()
     if (pedidos.isEmpty() && g.currentRow() >= 0)
         pedidos << g.rows().value(g.currentRow(), key).toDouble();
     if (pedidos.isEmpty()) {
-        m_messages->information(QStringLiteral("Nenhum pedido pendente para enviar."));
+        m_messages->information(Tr::tr("Nenhum pedido pendente para enviar."));
         return;
     }
     m_progress->hide();
@@ -1046,18 +1056,18 @@ void TF_IntegracaoPedidosRoteirizacao::enviarPedidosRavex()
         for (double pedido : std::as_const(pedidos)) {
             janela.vSequencialPedido = pedido;
             if (pedidos.size() > 1)
-                janela.exibirLog(QStringLiteral("Pedido ") + planners::ravex::numeroTexto(pedido),
+                janela.exibirLog(Tr::tr("Pedido %1").arg(planners::ravex::numeroTexto(pedido)),
                                  planners::ravex::LogColour::Black);
             if (!janela.btnEnviaPedidosClick())
                 falharam << planners::ravex::numeroTexto(pedido);
         }
         if (pedidos.size() == 1)
             return;
-        const QString resumo = QStringLiteral("Pedidos integrados: %1 de %2.").arg(pedidos.size() - falharam.size()).arg(pedidos.size());
+        const QString resumo = Tr::tr("Pedidos integrados: %1 de %2.").arg(pedidos.size() - falharam.size()).arg(pedidos.size());
         if (falharam.isEmpty())
             janela.exibirLog(resumo, planners::ravex::LogColour::Green);
         else
-            janela.exibirLog(resumo + QStringLiteral(" Não integrados: ") + falharam.join(QStringLiteral(", ")) + u'.',
+            janela.exibirLog(Tr::tr("%1 Não integrados: %2.").arg(resumo, falharam.join(QStringLiteral(", "))),
                              planners::ravex::LogColour::Red);
     });
 }
@@ -1066,7 +1076,7 @@ void TF_IntegracaoPedidosRoteirizacao::btnCargaProdutosClick()
 {
     const QVariant company = codigoEmpresa();
     if (!company.isValid())
-        throw frame::Failure(QStringLiteral("Selecione a empresa."));
+        throw frame::Failure(Tr::tr("Selecione a empresa."));
     const auto hide = qScopeGuard([this] { m_progress->hide(); });
     console::cargaProdutos({m_parametros, company.toInt(), frame::DataServidor(), windowTitle()},
                            cxGridCargaProduto->rows(), *m_messages, *m_progress);
@@ -1074,15 +1084,16 @@ void TF_IntegracaoPedidosRoteirizacao::btnCargaProdutosClick()
 
 void TF_IntegracaoPedidosRoteirizacao::marcaRegistrosCarga(frame::DataGrid &grid, int action)
 {
-    static const char *const labels[] = {"Desmarcando registros...", "Selecionando registros...",
-                                         "Invertendo seleção de registros..."};
+    static const char *const labels[] = {QT_TRANSLATE_NOOP("ConsoleWindow", "Desmarcando registros..."),
+                                         QT_TRANSLATE_NOOP("ConsoleWindow", "Selecionando registros..."),
+                                         QT_TRANSLATE_NOOP("ConsoleWindow", "Invertendo seleção de registros...")};
     const auto done = qScopeGuard([this] {
         m_progress->setLabel(QString());
         m_progress->hide();
     });
     try {
         m_progress->setPosition(0);
-        m_progress->setLabel(QString::fromUtf8(labels[action]));
+        m_progress->setLabel(Tr::tr(labels[action]));
         m_progress->paint();
         m_progress->setMaximum(qMax(0, int(grid.shownRows().size()) - 1));
         // Only the rows shown: a filter's hidden rows keep their ticks.
@@ -1091,7 +1102,7 @@ void TF_IntegracaoPedidosRoteirizacao::marcaRegistrosCarga(frame::DataGrid &grid
             m_progress->paint();
         });
     } catch (const std::exception &e) {
-        m_messages->error(QStringLiteral("Ocorreu o seguinte erro: ") + frame::errorText(e));
+        m_messages->error(Tr::tr("Ocorreu o seguinte erro: %1").arg(frame::errorText(e)));
     }
 }
 
@@ -1105,7 +1116,7 @@ void TF_IntegracaoPedidosRoteirizacao::SpeedButton2Click()
 {
     const QVariant company = codigoEmpresa();
     if (!company.isValid())
-        throw frame::Failure(QStringLiteral("Selecione a empresa."));
+        throw frame::Failure(Tr::tr("Selecione a empresa."));
     {
         const auto hide = qScopeGuard([this] { m_progress->hide(); });
         console::cargaClientes({m_parametros, company.toInt(), frame::DataServidor(), windowTitle()},
@@ -1118,7 +1129,7 @@ void TF_IntegracaoPedidosRoteirizacao::btnCargaVeiculosClick()
 {
     const QVariant company = codigoEmpresa();
     if (!company.isValid())
-        throw frame::Failure(QStringLiteral("Selecione a empresa."));
+        throw frame::Failure(Tr::tr("Selecione a empresa."));
     DataGrid &g = *cxGridVeiculos;
     if (!planner().sendsByService()) {
         const auto hide = qScopeGuard([this] { m_progress->hide(); });
@@ -1126,7 +1137,7 @@ void TF_IntegracaoPedidosRoteirizacao::btnCargaVeiculosClick()
                                *m_messages, *m_progress);
         return;
     }
-    if (!m_messages->confirm(QStringLiteral("Deseja gerar a carga inicial dos veículos selecionados?"), windowTitle()))
+    if (!m_messages->confirm(Tr::tr("Deseja gerar a carga inicial dos veículos selecionados?"), windowTitle()))
         return;
     const int key = g.rows().fieldIndex(QStringLiteral("CODIGO"));
     QList<double> veiculos;
@@ -1134,7 +1145,7 @@ void TF_IntegracaoPedidosRoteirizacao::btnCargaVeiculosClick()
         if (g.rows().value(row, QStringLiteral("SELECIONADO")).toInt() == 1)
             veiculos << g.rows().value(row, key).toDouble();
     if (veiculos.isEmpty()) {
-        m_messages->error(QStringLiteral("OPERAÇÃO NÃO PERMITIDA! É necessário selecionar ao menos um veículo. Por favor verifique."));
+        m_messages->error(Tr::tr("OPERAÇÃO NÃO PERMITIDA! É necessário selecionar ao menos um veículo. Por favor verifique."));
         return;
     }
     integra(company.toInt(), [&](TF_IntegracaoMonitoramentoViagens &janela) {
@@ -1164,11 +1175,11 @@ bool TF_IntegracaoPedidosRoteirizacao::readPeriod(QDate &first, QDate &last)
     first = typed(edtDataInicial);
     last = typed(edtDataFinal);
     if (!first.isValid())
-        return refuse(edtDataInicial, QStringLiteral("Informe uma data inicial válida no período."));
+        return refuse(edtDataInicial, Tr::tr("Informe uma data inicial válida no período."));
     if (!last.isValid())
-        return refuse(edtDataFinal, QStringLiteral("Informe uma data final válida no período."));
+        return refuse(edtDataFinal, Tr::tr("Informe uma data final válida no período."));
     if (last < first)
-        return refuse(edtDataFinal, QStringLiteral("A data final não pode ser anterior à data inicial."));
+        return refuse(edtDataFinal, Tr::tr("A data final não pode ser anterior à data inicial."));
     return true;
 }
 
@@ -1207,11 +1218,11 @@ void TF_IntegracaoPedidosRoteirizacao::SpeedButton1Click()
 void TF_IntegracaoPedidosRoteirizacao::SpeedButton3Click()
 {
     if (cxGridInconsistentes->shownRows().isEmpty()) {
-        m_messages->information(QStringLiteral("ATENÇÃO! Não existem dados inconsistentes visíveis para a impressão"));
+        m_messages->information(Tr::tr("ATENÇÃO! Não existem dados inconsistentes visíveis para a impressão"));
         return;
     }
     frame::GridPage page;
-    page.title = QStringLiteral("Pedidos Inconsistentes");
+    page.title = Tr::tr("Pedidos Inconsistentes");
     page.subtitle = m_inconsistentesDe; // what the list was read for, whatever the fields say now
     cxGridInconsistentes->printPreview(page, false);
 }

@@ -6,6 +6,13 @@
 
 #include <QScopeGuard>
 #include <QThread>
+#include <QCoreApplication>
+
+namespace {
+struct Tr {
+    Q_DECLARE_TR_FUNCTIONS(Frame)
+};
+} // namespace
 
 namespace nuvra::frame {
 
@@ -41,15 +48,15 @@ CompanyLock::CompanyLock(CompanyRun run, int codigoEmpresa, Progress &progress) 
     const auto over = qScopeGuard([&] { progress.waitOver(); });
     const bool exporting = run == CompanyRun::Export;
     progress.setLabel(exporting
-                          ? QStringLiteral("Outro usuário está gerando os pedidos desta empresa. Aguardando o término...")
-                          : QStringLiteral("Outro usuário está importando um retorno desta empresa. Aguardando o término..."));
+                          ? Tr::tr("Outro usuário está gerando os pedidos desta empresa. Aguardando o término...")
+                          : Tr::tr("Outro usuário está importando um retorno desta empresa. Aguardando o término..."));
     progress.paint();
     while (!tryLock(run, codigoEmpresa)) {
         if (!progress.keepWaiting())
-            throw Failure(exporting ? QStringLiteral("Outro usuário continua gerando os pedidos desta empresa. A espera foi "
+            throw Failure(exporting ? Tr::tr("Outro usuário continua gerando os pedidos desta empresa. A espera foi "
                                                      "interrompida: nenhum arquivo foi gerado e nenhum pedido foi marcado "
                                                      "como enviado.")
-                                    : QStringLiteral("Outro usuário continua importando um retorno desta empresa. A espera "
+                                    : Tr::tr("Outro usuário continua importando um retorno desta empresa. A espera "
                                                      "foi interrompida: nada foi importado."));
         QThread::msleep(50);
         progress.paint();

@@ -3,6 +3,13 @@
 #include "frame/core/userio.h"
 
 #include "db/error.h"
+#include <QCoreApplication>
+
+namespace {
+struct Tr {
+    Q_DECLARE_TR_FUNCTIONS(Frame)
+};
+} // namespace
 
 namespace nuvra::frame {
 
@@ -24,7 +31,7 @@ QString technicalText(const std::exception &e)
 
 QString failureText(const QString &heading, const QString &error)
 {
-    return heading + u'\r' + QStringLiteral("Ocorreu o seguinte erro: ") + error;
+    return heading + u'\r' + Tr::tr("Ocorreu o seguinte erro: %1").arg(error);
 }
 
 bool reportFailure(Messages &messages, const QString &heading, const std::function<void()> &work)
@@ -40,7 +47,7 @@ bool reportFailure(Messages &messages, const QString &heading, const std::functi
             text += u'\n' + f->details();
         messages.error(failureText(heading, text));
     } catch (...) {
-        messages.error(failureText(heading, QStringLiteral("Erro desconhecido.")));
+        messages.error(failureText(heading, Tr::tr("Erro desconhecido.")));
     }
     return false;
 }

@@ -10,6 +10,13 @@
 #include <QRegularExpression>
 
 #include <cmath>
+#include <QCoreApplication>
+
+namespace {
+struct Tr {
+    Q_DECLARE_TR_FUNCTIONS(Frame)
+};
+} // namespace
 
 namespace nuvra::frame {
 
@@ -54,7 +61,7 @@ bool isPlainIdentifier(const QString &name, bool allowSchema)
 QString NomeEmpresa(double empresa)
 {
     if (empresa <= 0)
-        return QStringLiteral("<Todas>");
+        return Tr::tr("<Todas>");
     db::Query q(shared(), QStringLiteral("select RAZAO_SOCIAL NOME from NUVRA_FIS.EMPRESA WHERE Codigo_Empresa=:empresa"));
     q.bind(QStringLiteral("empresa"), empresa).exec();
     if (q.isEmpty())
@@ -120,7 +127,7 @@ QVariant EmpresaAtual()
 double ProximoSequencial(const QString &sequencia)
 {
     const QString name = sequencia.trimmed();
-    const Failure missing(QStringLiteral("Sequence ") + name + QStringLiteral(" não existe!"));
+    const Failure missing(Tr::tr("Sequence %1 não existe!").arg(name));
     if (!isPlainIdentifier(name, true))
         throw missing;
     try {
@@ -152,7 +159,7 @@ void InsereClausulaIn(int chave, const QList<double> &numeros)
         return;
     for (double n : numeros)
         if (!std::isfinite(n))
-            throw Failure(QStringLiteral("Tipo de dado inválido!"));
+            throw Failure(Tr::tr("Tipo de dado inválido!"));
     db::Query q;
     q.setSql(QStringLiteral("insert into nuvra.clausula_in (chave, numero)"
                             " select :CHAVE, x from unnest(cast(:NUMEROS as numeric[])) x"));
@@ -184,10 +191,10 @@ void InsereClausulaIn(int chave, const QVariant &valor)
         dados = valor;
         break;
     default:
-        throw Failure(QStringLiteral("Tipo de dado inválido!"));
+        throw Failure(Tr::tr("Tipo de dado inválido!"));
     }
     if (!isStorable(valor))
-        throw Failure(QStringLiteral("Tipo de dado inválido!"));
+        throw Failure(Tr::tr("Tipo de dado inválido!"));
     db::Query q(shared(), QStringLiteral("INSERT INTO NUVRA.CLAUSULA_IN ( CHAVE , \n") + column +
                               QStringLiteral("\nVALUES ( :CHAVE , :DADOS )"));
     q.bind(QStringLiteral("CHAVE"), chave).bind(QStringLiteral("DADOS"), dados).exec();

@@ -9,6 +9,13 @@
 #include <QPainter>
 #include <QPrinter>
 #include <QTextLayout>
+#include <QCoreApplication>
+
+namespace {
+struct Tr {
+    Q_DECLARE_TR_FUNCTIONS(InconsistencyReport)
+};
+} // namespace
 
 namespace nuvra::frame {
 
@@ -21,15 +28,16 @@ struct Coluna {
     Qt::Alignment alinhamento;
 };
 
-const QList<Coluna> &colunas()
+// Built on each call: the titles follow the language installed at run time.
+QList<Coluna> colunas()
 {
-    static const QList<Coluna> list{
-        {QStringLiteral("Empresa"), QStringLiteral("CODIGO_EMPRESA"), 17, Qt::AlignRight},
-        {QStringLiteral("Espécie"), QStringLiteral("ESPECIE"), 16, Qt::AlignLeft},
-        {QStringLiteral("Documento"), QStringLiteral("DOCUMENTO"), 26, Qt::AlignLeft},
-        {QStringLiteral("Descrição"), QStringLiteral("DESCRICAO_ERRO"), 81, Qt::AlignLeft},
-        {QStringLiteral("Data"), QStringLiteral("DATA"), 19, Qt::AlignLeft},
-        {QStringLiteral("Chave"), QStringLiteral("CHAVE"), 31, Qt::AlignLeft},
+    const QList<Coluna> list{
+        {Tr::tr("Empresa"), QStringLiteral("CODIGO_EMPRESA"), 17, Qt::AlignRight},
+        {Tr::tr("Espécie"), QStringLiteral("ESPECIE"), 16, Qt::AlignLeft},
+        {Tr::tr("Documento"), QStringLiteral("DOCUMENTO"), 26, Qt::AlignLeft},
+        {Tr::tr("Descrição"), QStringLiteral("DESCRICAO_ERRO"), 81, Qt::AlignLeft},
+        {Tr::tr("Data"), QStringLiteral("DATA"), 19, Qt::AlignLeft},
+        {Tr::tr("Chave"), QStringLiteral("CHAVE"), 31, Qt::AlignLeft},
     };
     return list;
 }
@@ -185,7 +193,7 @@ private:
         m_painter.setFont(m_title);
         const double titleHeight = QFontMetricsF(m_title, m_printer).height() * 1.4;
         m_painter.drawText(QRectF(0, y, width, titleHeight), Qt::AlignHCenter | Qt::AlignVCenter,
-                           QStringLiteral("Relação Inconsistências Contabilização"));
+                           Tr::tr("Relação Inconsistências Contabilização"));
         y += titleHeight + 1.5 * m_mm;
 
         m_painter.setPen(Qt::black);
@@ -199,8 +207,8 @@ private:
                                value);
             y += labelHeight;
         };
-        labelValue(QStringLiteral("Empresa:"), m_report.empresa);
-        labelValue(QStringLiteral("Período:"), m_report.periodo);
+        labelValue(Tr::tr("Empresa:"), m_report.empresa);
+        labelValue(Tr::tr("Período:"), m_report.periodo);
         y += 1.5 * m_mm;
 
         m_painter.setPen(QPen(Qt::black, 0.3 * m_mm));
@@ -238,9 +246,9 @@ private:
         m_painter.drawText(QRectF(0, y, width, h), Qt::AlignLeft | Qt::AlignVCenter,
                            QStringLiteral("Nuvra - Sistemas Corporativos - RB"));
         m_painter.drawText(QRectF(0, y, width, h), Qt::AlignHCenter | Qt::AlignVCenter,
-                           QStringLiteral("Emissão: ") + emissao.toString(workstation().shortDateFormat));
+                           Tr::tr("Emissão: %1").arg(emissao.toString(workstation().shortDateFormat)));
         m_painter.drawText(QRectF(0, y, width, h), Qt::AlignRight | Qt::AlignVCenter,
-                           QStringLiteral("Pag.: ") + QString::number(m_pageNumber));
+                           Tr::tr("Pag.: %1").arg(m_pageNumber));
     }
 
     QPrinter *m_printer;

@@ -25,15 +25,24 @@
 #include <QVBoxLayout>
 #include <cmath>
 #include <memory>
+#include <QCoreApplication>
+
+namespace {
+struct Tr {
+    Q_DECLARE_TR_FUNCTIONS(ErrorWindow)
+};
+} // namespace
 
 namespace nuvra::frame {
 
 TF_Erro *F_Erro = nullptr;
 
 // The host's handle cannot be opened again from here: the user enters again.
-const QString connectionLostMessage = QStringLiteral(
-    "A conexão com o servidor de banco de dados foi perdida. Feche o sistema e entre novamente; se o problema "
-    "continuar, procure o suporte.");
+QString connectionLostMessage()
+{
+    return Tr::tr("A conexão com o servidor de banco de dados foi perdida. Feche o sistema e entre novamente; se o "
+                  "problema continuar, procure o suporte.");
+}
 
 bool isConnectionLost(const std::exception &error)
 {
@@ -92,7 +101,7 @@ void runStatement(const QString &sql)
 TF_Erro::TF_Erro(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("F_Erro"));
-    setWindowTitle(QStringLiteral("Mensagem"));
+    setWindowTitle(Tr::tr("Mensagem"));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setAutoFillBackground(true);
     QPalette white = palette();
@@ -162,10 +171,10 @@ TF_Erro::TF_Erro(QWidget *parent) : QDialog(parent)
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    Copiarinformaestcnicas1 = PopupMenu1->addAction(QStringLiteral("Copiar informações técnicas"));
+    Copiarinformaestcnicas1 = PopupMenu1->addAction(Tr::tr("Copiar informações técnicas"));
     Copiarinformaestcnicas1->setObjectName(QStringLiteral("Copiarinformaestcnicas1"));
     PopupMenu1->addSeparator();
-    Fechar1 = PopupMenu1->addAction(QStringLiteral("Fechar"));
+    Fechar1 = PopupMenu1->addAction(Tr::tr("Fechar"));
     Fechar1->setObjectName(QStringLiteral("Fechar1"));
     Fechar1->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
     Fechar1->setShortcutContext(Qt::WindowShortcut);
@@ -194,7 +203,7 @@ void TF_Erro::Translate(QObject *, const std::exception &error)
     const QString tecnica = technicalText(error);
     // Nothing can be asked of a server that is gone, not even the accounting list.
     if (isConnectionLost(error)) {
-        mostraMensagem(connectionLostMessage, tecnica);
+        mostraMensagem(connectionLostMessage(), tecnica);
         return;
     }
     if (texto.contains(QLatin1String("CTB_ONLINE"), Qt::CaseSensitive)) {
@@ -284,12 +293,12 @@ int TF_Erro::showModal(QDialog &window)
 QString TF_Erro::informacoesTecnicas() const
 {
     const QString crlf = QStringLiteral("\r\n");
-    QString text = QStringLiteral("****** Mensagem Exibida ******");
+    QString text = Tr::tr("****** Mensagem Exibida ******");
     text += crlf;
     text += withCrLf(Memo1->toPlainText());
     text += crlf;
     text += crlf;
-    text += QStringLiteral("****** Mensagem Técnica ******");
+    text += Tr::tr("****** Mensagem Técnica ******");
     text += crlf;
     text += withCrLf(sMensagemTecnica);
     text += crlf;
@@ -387,7 +396,7 @@ void installErrorWindow(TF_Erro *window)
         try {
             window->Translate(sender, error);
         } catch (const std::exception &falha) {
-            window->mostraMensagem(isConnectionLost(falha) ? connectionLostMessage : errorText(falha),
+            window->mostraMensagem(isConnectionLost(falha) ? connectionLostMessage() : errorText(falha),
                                    technicalText(falha) + QStringLiteral("\n\n") + technicalText(error));
         }
     });

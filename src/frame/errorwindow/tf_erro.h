@@ -70,7 +70,7 @@ private:
 };
 
 // What the user reads when the session's connection to the server is gone.
-extern const QString connectionLostMessage;
+QString connectionLostMessage();
 
 // An error that means the session's connection is gone: the connection no
 // longer answers, or the server said so (SQLSTATE class 08, 57P01 to 57P03).

@@ -11,6 +11,13 @@
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <QCoreApplication>
+
+namespace {
+struct Tr {
+    Q_DECLARE_TR_FUNCTIONS(InconsistencyReport)
+};
+} // namespace
 
 namespace nuvra::frame {
 
@@ -18,11 +25,11 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     : TF_Single_Form5(parent), Q_Inconsistencia(QStringLiteral("Data_Base"))
 {
     setObjectName(QStringLiteral("F_ProcessarContabilizacaoInconsistencia"));
-    setWindowTitle(QStringLiteral("Inconsistências Contábeis"));
+    setWindowTitle(Tr::tr("Inconsistências Contábeis"));
     resize(920, 500);
 
-    B_Imprime = addToolButton(QStringLiteral("B_Imprime"), QStringLiteral("&Imprime"),
-                              QStringLiteral("Imprimir o relatório"));
+    B_Imprime = addToolButton(QStringLiteral("B_Imprime"), Tr::tr("&Imprime"),
+                              Tr::tr("Imprimir o relatório"));
     onSignal(B_Imprime, &QToolButton::clicked, this, [this] { B_ImprimeClick(); });
 
     Q_Inconsistencia.setSql(QStringLiteral("SELECT I.*, SUBSTR(I.DESCRICAO_ERRO, 1, 250) DESCRICAO\n"
@@ -39,15 +46,15 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
         return c;
     };
     cxGridInconsistencia->setColumns({
-        coluna("CODIGO_EMPRESA", QStringLiteral("Empresa")),
-        coluna("DATA", QStringLiteral("Data"), QStringLiteral("dd/mm/yyyy")),
-        coluna("CHAVE", QStringLiteral("Chave")),
-        coluna("ESPECIE", QStringLiteral("Espécie")),
-        coluna("DOCUMENTO", QStringLiteral("Documento")),
-        coluna("DESCRICAO", QStringLiteral("Descrição")),
+        coluna("CODIGO_EMPRESA", Tr::tr("Empresa")),
+        coluna("DATA", Tr::tr("Data"), QStringLiteral("dd/mm/yyyy")),
+        coluna("CHAVE", Tr::tr("Chave")),
+        coluna("ESPECIE", Tr::tr("Espécie")),
+        coluna("DOCUMENTO", Tr::tr("Documento")),
+        coluna("DESCRICAO", Tr::tr("Descrição")),
     });
     cxGridInconsistencia->setFooter(QStringLiteral("CODIGO_EMPRESA"), DataGrid::Summary::Count,
-                                    QStringLiteral("Total:,0"));
+                                    Tr::tr("Total:") + QStringLiteral(",0"));
     // The description takes what the other columns leave.
     cxGridInconsistencia->view()->header()->setStretchLastSection(true);
     clientLayout()->addWidget(cxGridInconsistencia);
@@ -87,7 +94,7 @@ void TF_ProcessarContabilizacaoInconsistencia::B_ImprimeClick()
 {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageSize(QPageSize(QPageSize::A4));
-    printer.setDocName(QStringLiteral("Relação Inconsistências Contabilização"));
+    printer.setDocName(Tr::tr("Relação Inconsistências Contabilização"));
     QPrintDialog dialog(&printer, this);
     if (dialog.exec() != QDialog::Accepted)
         return;

@@ -23,6 +23,13 @@
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <QCoreApplication>
+
+namespace {
+struct Tr {
+    Q_DECLARE_TR_FUNCTIONS(LookupDialog)
+};
+} // namespace
 
 namespace nuvra::frame {
 
@@ -61,29 +68,29 @@ LookupDialog::LookupDialog(QWidget *parent, Messages *messages) : TF_Global_Form
     }
     m_messages = messages;
 
-    setWindowTitle(QStringLiteral("Pesquisa "));
+    setWindowTitle(Tr::tr("Pesquisa "));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setSizeGripEnabled(true);
     resize(760, 480);
 
-    B_OK = toolButton(ToolBar1, QStringLiteral("B_OK"), QStringLiteral("&OK"), QStringLiteral("Confirmar a escolha"));
-    B_Cancelar = toolButton(ToolBar1, QStringLiteral("B_Cancelar"), QStringLiteral("Cancelar"),
-                            QStringLiteral("Fechar sem escolher (Esc)"));
+    B_OK = toolButton(ToolBar1, QStringLiteral("B_OK"), Tr::tr("&OK"), Tr::tr("Confirmar a escolha"));
+    B_Cancelar = toolButton(ToolBar1, QStringLiteral("B_Cancelar"), Tr::tr("Cancelar"),
+                            Tr::tr("Fechar sem escolher (Esc)"));
 
     // Search panel: column, operator and case, or TF_PesquisaGlobal's three choices.
-    pnlPesquisa = new QGroupBox(QStringLiteral("Pesquisa"), this);
+    pnlPesquisa = new QGroupBox(Tr::tr("Pesquisa"), this);
     pnlPesquisa->setObjectName(QStringLiteral("pnlPesquisa"));
     auto *search = new QGridLayout(pnlPesquisa);
     search->setColumnStretch(1, 1);
     search->setHorizontalSpacing(8);
 
-    auto *lblCampo = new QLabel(QStringLiteral("&Campo:"), pnlPesquisa);
+    auto *lblCampo = new QLabel(Tr::tr("&Campo:"), pnlPesquisa);
     cmbCampo = new QComboBox(pnlPesquisa);
     cmbCampo->setObjectName(QStringLiteral("cmbCampo"));
     cmbCampo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     cmbCampo->setMinimumContentsLength(12);
     lblCampo->setBuddy(cmbCampo);
-    auto *lblOperador = new QLabel(QStringLiteral("Ope&rador:"), pnlPesquisa);
+    auto *lblOperador = new QLabel(Tr::tr("Ope&rador:"), pnlPesquisa);
     lblOperador->setContentsMargins(6, 0, 0, 0);
     cmbOperador = new QComboBox(pnlPesquisa);
     cmbOperador->setObjectName(QStringLiteral("cmbOperador"));
@@ -96,9 +103,9 @@ LookupDialog::LookupDialog(QWidget *parent, Messages *messages) : TF_Global_Form
     auto *caseLayout = new QVBoxLayout(caseBox);
     caseLayout->setContentsMargins(12, 0, 0, 0);
     caseLayout->setSpacing(0);
-    rbMaiusculas = new QRadioButton(QStringLiteral("&Maiúsculas"), caseBox);
-    rbMinusculas = new QRadioButton(QStringLiteral("Mi&núsculas"), caseBox);
-    rbIdentico = new QRadioButton(QStringLiteral("&Idêntico"), caseBox);
+    rbMaiusculas = new QRadioButton(Tr::tr("&Maiúsculas"), caseBox);
+    rbMinusculas = new QRadioButton(Tr::tr("Mi&núsculas"), caseBox);
+    rbIdentico = new QRadioButton(Tr::tr("&Idêntico"), caseBox);
     rbMaiusculas->setObjectName(QStringLiteral("rbMaiusculas"));
     rbMinusculas->setObjectName(QStringLiteral("rbMinusculas"));
     rbIdentico->setObjectName(QStringLiteral("rbIdentico"));
@@ -110,9 +117,9 @@ LookupDialog::LookupDialog(QWidget *parent, Messages *messages) : TF_Global_Form
     kindBox->setObjectName(QStringLiteral("pnlTipoPesquisa"));
     auto *kindLayout = new QHBoxLayout(kindBox);
     kindLayout->setContentsMargins(0, 0, 0, 0);
-    rbConteudo = new QRadioButton(QStringLiteral("Conteúdo"), kindBox);
-    rbIniciadoPor = new QRadioButton(QStringLiteral("Iniciado por"), kindBox);
-    rbFinalizadoPor = new QRadioButton(QStringLiteral("Finalizado por"), kindBox);
+    rbConteudo = new QRadioButton(Tr::tr("Conteúdo"), kindBox);
+    rbIniciadoPor = new QRadioButton(Tr::tr("Iniciado por"), kindBox);
+    rbFinalizadoPor = new QRadioButton(Tr::tr("Finalizado por"), kindBox);
     rbConteudo->setObjectName(QStringLiteral("rbConteudo"));
     rbIniciadoPor->setObjectName(QStringLiteral("rbIniciadoPor"));
     rbFinalizadoPor->setObjectName(QStringLiteral("rbFinalizadoPor"));
@@ -121,14 +128,14 @@ LookupDialog::LookupDialog(QWidget *parent, Messages *messages) : TF_Global_Form
         kindLayout->addWidget(r);
     kindLayout->addStretch(1);
 
-    auto *lblPalavra = new QLabel(QStringLiteral("&Palavra:"), pnlPesquisa);
+    auto *lblPalavra = new QLabel(Tr::tr("&Palavra:"), pnlPesquisa);
     edtPalavra = new QLineEdit(pnlPesquisa);
     edtPalavra->setObjectName(QStringLiteral("edtPalavra"));
     edtPalavra->setClearButtonEnabled(true);
     lblPalavra->setBuddy(edtPalavra);
-    btnLocalizar = new QPushButton(QStringLiteral("Localizar"), pnlPesquisa);
+    btnLocalizar = new QPushButton(Tr::tr("Localizar"), pnlPesquisa);
     btnLocalizar->setObjectName(QStringLiteral("btnLocalizar"));
-    btnLocalizar->setToolTip(QStringLiteral("Localizar (F3)"));
+    btnLocalizar->setToolTip(Tr::tr("Localizar (F3)"));
     btnLocalizar->setAutoDefault(false);
     btnLocalizar->setEnabled(false);
 
@@ -149,11 +156,11 @@ LookupDialog::LookupDialog(QWidget *parent, Messages *messages) : TF_Global_Form
     caseBox->setProperty("lookupColumnChoice", true);
     kindBox->setProperty("lookupOwnChoice", true);
 
-    pnlAtivo = new QGroupBox(QStringLiteral("Situação"), this);
+    pnlAtivo = new QGroupBox(Tr::tr("Situação"), this);
     pnlAtivo->setObjectName(QStringLiteral("pnlAtivo"));
     auto *active = new QVBoxLayout(pnlAtivo);
-    chkAtivos = new QCheckBox(QStringLiteral("Ativos"), pnlAtivo);
-    chkInativos = new QCheckBox(QStringLiteral("Inativos"), pnlAtivo);
+    chkAtivos = new QCheckBox(Tr::tr("Ativos"), pnlAtivo);
+    chkInativos = new QCheckBox(Tr::tr("Inativos"), pnlAtivo);
     chkAtivos->setObjectName(QStringLiteral("chkAtivos"));
     chkInativos->setObjectName(QStringLiteral("chkInativos"));
     active->addWidget(chkAtivos);
@@ -178,9 +185,9 @@ LookupDialog::LookupDialog(QWidget *parent, Messages *messages) : TF_Global_Form
     pnlSelecao->setObjectName(QStringLiteral("pnlSelecao"));
     auto *ticks = new QHBoxLayout(pnlSelecao);
     ticks->setContentsMargins(0, 0, 0, 0);
-    btnSelecionarTodos = new QPushButton(QStringLiteral("Selecionar Todos"), pnlSelecao);
-    btnDesmarcarTodos = new QPushButton(QStringLiteral("Desmarcar Todos"), pnlSelecao);
-    btnInverterSelecao = new QPushButton(QStringLiteral("Inverter Seleção"), pnlSelecao);
+    btnSelecionarTodos = new QPushButton(Tr::tr("Selecionar Todos"), pnlSelecao);
+    btnDesmarcarTodos = new QPushButton(Tr::tr("Desmarcar Todos"), pnlSelecao);
+    btnInverterSelecao = new QPushButton(Tr::tr("Inverter Seleção"), pnlSelecao);
     btnSelecionarTodos->setObjectName(QStringLiteral("btnSelecionarTodos"));
     btnDesmarcarTodos->setObjectName(QStringLiteral("btnDesmarcarTodos"));
     btnInverterSelecao->setObjectName(QStringLiteral("btnInverterSelecao"));
@@ -197,7 +204,7 @@ LookupDialog::LookupDialog(QWidget *parent, Messages *messages) : TF_Global_Form
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    Localizar1 = PopupMenu1->addAction(QStringLiteral("Localizar"));
+    Localizar1 = PopupMenu1->addAction(Tr::tr("Localizar"));
     Localizar1->setObjectName(QStringLiteral("Localizar1"));
     Localizar1->setShortcut(QKeySequence(Qt::Key_F3));
     Localizar1->setShortcutContext(Qt::WindowShortcut);
@@ -391,13 +398,13 @@ void LookupDialog::applyColumnWidths()
 void LookupDialog::updateCount()
 {
     const int n = m_rows.rowCount();
-    lblRegistros->setText(n == 1 ? QStringLiteral("1 registro") : QStringLiteral("%1 registros").arg(n));
+    lblRegistros->setText(n == 1 ? Tr::tr("1 registro") : Tr::tr("%1 registros").arg(n));
 }
 
 QVariant LookupDialog::rowValue(int row, int field) const
 {
     if (field < 0 || field >= int(m_gridField.size()))
-        throw Failure(QStringLiteral("A pesquisa não tem a coluna %1.").arg(field + 1));
+        throw Failure(Tr::tr("A pesquisa não tem a coluna %1.").arg(field + 1));
     if (row < 0 || row >= m_rows.rowCount())
         return {};
     return m_rows.value(row, m_gridField[field]);
@@ -527,7 +534,7 @@ void LookupDialog::closeQuery()
 void LookupDialog::B_LocalizaClick()
 {
     if (!m_activeField.isEmpty() && !chkAtivos->isChecked() && !chkInativos->isChecked()) {
-        m_messages->information(QStringLiteral("Informe uma das situações, \"Ativo\" ou \"Inativo\" !"));
+        m_messages->information(Tr::tr("Informe uma das situações, \"Ativo\" ou \"Inativo\" !"));
         return;
     }
     if (m_wrapped)

@@ -5,6 +5,13 @@
 
 #include <QDateTime>
 #include <QRegularExpression>
+#include <QCoreApplication>
+
+namespace {
+struct Tr {
+    Q_DECLARE_TR_FUNCTIONS(LookupDialog)
+};
+} // namespace
 
 namespace nuvra::frame::lookup {
 
@@ -284,7 +291,7 @@ Condition wordCondition(const QString &column, const QString &caption, ColumnKin
     if (!isPattern(op) && kind == ColumnKind::Number) {
         const QString number = numberText(word);
         if (number.isEmpty())
-            throw Failure(QStringLiteral("\"%1\" não é um número válido para o campo %2.").arg(word, caption));
+            throw Failure(Tr::tr("\"%1\" não é um número válido para o campo %2.").arg(word, caption));
         return {column + u' ' + sqlOp + QStringLiteral(" CAST(") + param + QStringLiteral(" AS numeric)"), {{name, number}}};
     }
     if (!isPattern(op) && (kind == ColumnKind::Date || kind == ColumnKind::Timestamp)) {
@@ -292,7 +299,7 @@ Condition wordCondition(const QString &column, const QString &caption, ColumnKin
             return {column + u' ' + sqlOp + u' ' + param, {{name, dt}}};
         const QDate date = readDate(word);
         if (!date.isValid())
-            throw Failure(QStringLiteral("\"%1\" não é uma data válida para o campo %2 (dd/mm/aaaa).").arg(word, caption));
+            throw Failure(Tr::tr("\"%1\" não é uma data válida para o campo %2 (dd/mm/aaaa).").arg(word, caption));
         // A day matches every time of that day.
         const QString lhs = kind == ColumnKind::Timestamp ? QStringLiteral("CAST(") + column + QStringLiteral(" AS date)")
                                                           : column;

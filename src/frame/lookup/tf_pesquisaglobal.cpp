@@ -6,6 +6,13 @@
 
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QCoreApplication>
+
+namespace {
+struct Tr {
+    Q_DECLARE_TR_FUNCTIONS(LookupDialog)
+};
+} // namespace
 
 namespace nuvra::frame {
 
@@ -74,7 +81,7 @@ void TF_PesquisaGlobal::titleClicked(int field)
         run();
     } catch (const std::exception &) {
         m_sql = previous;
-        messages().information(QStringLiteral("Erro no filtro!"));
+        messages().information(Tr::tr("Erro no filtro!"));
         if (m_orderField.isEmpty())
             clearSortIndicator();
         else

@@ -1,4 +1,11 @@
 #include "frame/lookup/tf_pesquisaglobal2.h"
+#include <QCoreApplication>
+
+namespace {
+struct Tr {
+    Q_DECLARE_TR_FUNCTIONS(LookupDialog)
+};
+} // namespace
 
 namespace nuvra::frame {
 
@@ -16,7 +23,7 @@ QVariant TF_PesquisaGlobal2::Open(const QString &SQL, int ResultField, int Defau
     setup.statement = SQL;
     setup.head = QStringLiteral("SELECT * FROM (");
     setup.searchPanel = Style == pgWordSearch;
-    setup.operators = {QStringLiteral("Contendo"), QStringLiteral("Iniciado"), QStringLiteral("Finalizado"),
+    setup.operators = {Tr::tr("Contendo"), Tr::tr("Iniciado"), Tr::tr("Finalizado"),
                        QStringLiteral("="), QStringLiteral("<"), QStringLiteral("<="),
                        QStringLiteral(">"), QStringLiteral(">="), QStringLiteral("<>")};
     setup.operatorCodes = {Operator::Contains, Operator::StartsWith, Operator::EndsWith,

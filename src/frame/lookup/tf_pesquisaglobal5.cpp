@@ -3,6 +3,13 @@
 #include "frame/core/errors.h"
 
 #include <QRegularExpression>
+#include <QCoreApplication>
+
+namespace {
+struct Tr {
+    Q_DECLARE_TR_FUNCTIONS(LookupDialog)
+};
+} // namespace
 
 namespace nuvra::frame {
 
@@ -21,7 +28,7 @@ QVariant TF_PesquisaGlobal5::Open(const QString &SQL, int ResultField, int Defau
     setup.head = QStringLiteral("SELECT * FROM (");
     setup.searchPanel = Style == pgWordSearch;
     setup.hiddenFields = {QStringLiteral("ROWID")};
-    setup.operators = {QStringLiteral("Iniciado"), QStringLiteral("Finalizado"), QStringLiteral("Contendo"),
+    setup.operators = {Tr::tr("Iniciado"), Tr::tr("Finalizado"), Tr::tr("Contendo"),
                        QStringLiteral("="), QStringLiteral("<"), QStringLiteral("<="),
                        QStringLiteral(">"), QStringLiteral(">="), QStringLiteral("<>")};
     setup.operatorCodes = {Operator::StartsWith, Operator::EndsWith, Operator::Contains,
@@ -56,7 +63,7 @@ QString TF_PesquisaGlobal5::initialOrderBy(const QStringList &fields)
                     field = f;
         }
         if (field.isEmpty())
-            throw Failure(QStringLiteral("Campo de ordenação inválido: \"%1\".").arg(part.trimmed()));
+            throw Failure(Tr::tr("Campo de ordenação inválido: \"%1\".").arg(part.trimmed()));
         terms << QStringLiteral("T.") + lookup::quoteIdentifier(field) +
                      (m.captured(2).compare(QStringLiteral("desc"), Qt::CaseInsensitive) == 0 ? QStringLiteral(" DESC")
                                                                                               : QString());

@@ -1,6 +1,13 @@
 #include "frame/lookup/tf_pesquisaglobal5report.h"
 
 #include "frame/core/displayformat.h"
+#include <QCoreApplication>
+
+namespace {
+struct Tr {
+    Q_DECLARE_TR_FUNCTIONS(LookupDialog)
+};
+} // namespace
 
 namespace nuvra::frame {
 
@@ -24,7 +31,7 @@ std::optional<QStringList> TF_PesquisaGlobal5Report::Open()
         if (setup.activeField.isEmpty() && p.Sql.toUpper().contains(QStringLiteral("ATIVO")))
             setup.activeField = QStringLiteral("ATIVO");
         setup.ticking = p.utilizaMultiplasSelecao;
-        setup.operators = {QStringLiteral("Iniciado"), QStringLiteral("Finalizado"), QStringLiteral("Contendo"),
+        setup.operators = {Tr::tr("Iniciado"), Tr::tr("Finalizado"), Tr::tr("Contendo"),
                            QStringLiteral("="), QStringLiteral("<"), QStringLiteral("<="),
                            QStringLiteral(">"), QStringLiteral(">="), QStringLiteral("<>")};
         setup.operatorCodes = {Operator::StartsWith, Operator::EndsWith, Operator::Contains,

@@ -23,6 +23,13 @@
 
 #include <limits>
 #include <numeric>
+#include <QCoreApplication>
+
+namespace {
+struct Tr {
+    Q_DECLARE_TR_FUNCTIONS(DataGrid)
+};
+} // namespace
 
 namespace nuvra::frame {
 
@@ -231,7 +238,7 @@ DataGrid::DataGrid(QWidget *parent) : QWidget(parent)
 
     m_filter = new QLineEdit(this);
     m_filter->setObjectName(QStringLiteral("filtro"));
-    m_filter->setPlaceholderText(QStringLiteral("Filtrar..."));
+    m_filter->setPlaceholderText(Tr::tr("Filtrar..."));
     m_filter->setClearButtonEnabled(true);
     m_filter->setVisible(false);
     connect(m_filter, &QLineEdit::textChanged, this, [this](const QString &text) {
@@ -281,7 +288,7 @@ DataGrid::DataGrid(QWidget *parent) : QWidget(parent)
     m_totals->setObjectName(QStringLiteral("totais"));
     m_totals->setVisible(false);
     m_totals->setFrameShape(QFrame::StyledPanel);
-    m_totals->setToolTip(QStringLiteral("Linhas mostradas e marcadas; as somas são das marcadas entre as mostradas"));
+    m_totals->setToolTip(Tr::tr("Linhas mostradas e marcadas; as somas são das marcadas entre as mostradas"));
     layout->addWidget(m_totals);
 
     connect(m_model, &GridModel::tickChanged, this, [this](int row, bool ticked) {
@@ -531,7 +538,7 @@ void DataGrid::showTickTotals()
     if (m_model->tickField().isEmpty())
         return;
     const QString count = QStringLiteral("##,##0");
-    QString text = QStringLiteral("Mostrados: %1    Marcados: %2")
+    QString text = Tr::tr("Mostrados: %1    Marcados: %2")
                        .arg(formatForDisplay(m_shownCount, count), formatForDisplay(m_tickedCount, count));
     for (qsizetype t = 0; t < m_tickTotals.size(); ++t)
         text += QStringLiteral("    %1: %2").arg(m_tickTotals[t].caption,
@@ -879,7 +886,7 @@ void DataGrid::print(QPrinter *printer, const GridPage &page) const
         painter.setPen(Qt::black);
         painter.setFont(subtitleFont);
         painter.drawText(QRectF(0, bottom, area.width(), page.footerMm * mm), Qt::AlignRight | Qt::AlignVCenter,
-                         QStringLiteral("%1    Página %2 de %3").arg(printed).arg(p + 1).arg(pages));
+                         Tr::tr("%1    Página %2 de %3").arg(printed).arg(p + 1).arg(pages));
     }
 }
 

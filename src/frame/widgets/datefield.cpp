@@ -7,6 +7,13 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QStyle>
+#include <QCoreApplication>
+
+namespace {
+struct Tr {
+    Q_DECLARE_TR_FUNCTIONS(DateField)
+};
+} // namespace
 
 namespace nuvra::frame {
 
@@ -22,7 +29,7 @@ DateField::DateField(QWidget *parent)
     setInputMask(QStringLiteral("99/99/9999;_"));
     QAction *open = addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
     open->setObjectName(QStringLiteral("calendario"));
-    open->setToolTip(QStringLiteral("Calendário (Alt+Seta abaixo)"));
+    open->setToolTip(Tr::tr("Calendário (Alt+Seta abaixo)"));
     connect(open, &QAction::triggered, this, &DateField::showCalendar);
     connect(this, &QLineEdit::textChanged, this, &DateField::textWasEdited);
     // Room for the whole date and the button, in any font.

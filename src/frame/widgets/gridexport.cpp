@@ -10,6 +10,13 @@
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QTreeView>
+#include <QCoreApplication>
+
+namespace {
+struct Tr {
+    Q_DECLARE_TR_FUNCTIONS(GridExport)
+};
+} // namespace
 
 namespace nuvra::frame {
 
@@ -47,13 +54,13 @@ QString EscolheArquivoExportacao(Messages &messages)
     // No default extension of its own: a name typed without one takes the
     // chosen filter's.
     const QString kind = QStringLiteral("exportacao-grid");
-    const QString file = messages.chooseSaveFile(QStringLiteral("Exportar dados do grid"),
+    const QString file = messages.chooseSaveFile(Tr::tr("Exportar dados do grid"),
                                                  QStringLiteral("Excel XLSX (*.xlsx)|*.XLSX|Excel XLS (*.xls)|*.XLS"),
                                                  QString(), firstExistingFolder({lastFolder(kind)}));
     if (file.isEmpty())
         return {};
     rememberFolder(kind, file);
-    if (QFileInfo::exists(file) && !messages.confirm(QStringLiteral("Arquivo já existe. Deseja substituí-lo?")))
+    if (QFileInfo::exists(file) && !messages.confirm(Tr::tr("Arquivo já existe. Deseja substituí-lo?")))
         return {};
     return file;
 }
@@ -74,8 +81,8 @@ void ExportaGridExcel(const DataGrid &grid, Messages &messages)
     else if (extension == u".XLSX")
         formats::writeXlsx(file, sheet, source);
     else
-        throw Failure(QStringLiteral("Extensão de arquivo não suportada!"));
-    messages.information(QStringLiteral("Exportação do grid concluída."));
+        throw Failure(Tr::tr("Extensão de arquivo não suportada!"));
+    messages.information(Tr::tr("Exportação do grid concluída."));
 }
 
 } // namespace nuvra::frame

@@ -5,6 +5,13 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QWidget>
+#include <QCoreApplication>
+
+namespace {
+struct Tr {
+    Q_DECLARE_TR_FUNCTIONS(ErrorHandler)
+};
+} // namespace
 
 namespace nuvra::frame {
 
@@ -13,7 +20,7 @@ namespace {
 void plainMessageBox(QObject *sender, const std::exception &error)
 {
     auto *widget = qobject_cast<QWidget *>(sender);
-    QMessageBox::critical(widget ? widget->window() : nullptr, QStringLiteral("Mensagem"), errorText(error));
+    QMessageBox::critical(widget ? widget->window() : nullptr, Tr::tr("Mensagem"), errorText(error));
 }
 
 ErrorSink &sink()
@@ -48,7 +55,7 @@ void runGuarded(QObject *sender, const std::function<void()> &handler)
         }
     } catch (...) {
         try {
-            sink()(sender, Failure(QStringLiteral("Erro desconhecido.")));
+            sink()(sender, Failure(Tr::tr("Erro desconhecido.")));
         } catch (const std::exception &inner) {
             plainMessageBox(sender, Failure(errorText(inner)));
         }

@@ -6,6 +6,13 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QToolButton>
+#include <QCoreApplication>
+
+namespace {
+struct Tr {
+    Q_DECLARE_TR_FUNCTIONS(ProgressPanel)
+};
+} // namespace
 
 namespace nuvra::frame {
 
@@ -14,7 +21,7 @@ ProgressPanel::ProgressPanel(QWidget *parent)
       m_cancel(new QToolButton(m_panel))
 {
     m_cancel->setObjectName(QStringLiteral("btnCancelarProgresso"));
-    m_cancel->setText(QStringLiteral("Cancelar"));
+    m_cancel->setText(Tr::tr("Cancelar"));
     m_cancel->setVisible(false);
     QObject::connect(m_cancel, &QToolButton::clicked, m_panel, [this] {
         if (m_onCancel)

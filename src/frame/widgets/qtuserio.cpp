@@ -8,6 +8,13 @@
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QWidget>
+#include <QCoreApplication>
+
+namespace {
+struct Tr {
+    Q_DECLARE_TR_FUNCTIONS(Messages)
+};
+} // namespace
 
 namespace nuvra::frame {
 
@@ -30,22 +37,22 @@ QString filterSuffix(const QString &nameFilter)
 
 void QtMessages::information(const QString &text)
 {
-    QMessageBox::information(m_parent, QStringLiteral("Informação"), text);
+    QMessageBox::information(m_parent, Tr::tr("Informação"), text);
 }
 
 void QtMessages::warning(const QString &text)
 {
-    QMessageBox::warning(m_parent, QStringLiteral("Atenção"), text);
+    QMessageBox::warning(m_parent, Tr::tr("Atenção"), text);
 }
 
 void QtMessages::error(const QString &text)
 {
-    QMessageBox::critical(m_parent, QStringLiteral("Erro"), text);
+    QMessageBox::critical(m_parent, Tr::tr("Erro"), text);
 }
 
 bool QtMessages::confirm(const QString &text, const QString &title)
 {
-    const QString caption = title.isEmpty() ? QStringLiteral("Confirmação") : title;
+    const QString caption = title.isEmpty() ? Tr::tr("Confirmação") : title;
     return QMessageBox::question(m_parent, caption.isEmpty() ? appTitle(m_parent) : caption, text,
                                  QMessageBox::Yes | QMessageBox::No, QMessageBox::No) == QMessageBox::Yes;
 }

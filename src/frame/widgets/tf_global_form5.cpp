@@ -5,12 +5,19 @@
 #include <QScreen>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <QCoreApplication>
+
+namespace {
+struct Tr {
+    Q_DECLARE_TR_FUNCTIONS(Form)
+};
+} // namespace
 
 namespace nuvra::frame {
 
 TF_Global_Form5::TF_Global_Form5(QWidget *parent) : QDialog(parent)
 {
-    setWindowTitle(QStringLiteral("<Inserir um Título>"));
+    setWindowTitle(Tr::tr("<Inserir um Título>"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
 
     auto *root = new QVBoxLayout(this);

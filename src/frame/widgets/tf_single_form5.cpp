@@ -16,6 +16,13 @@
 #include <QTextEdit>
 #include <QToolBar>
 #include <QToolButton>
+#include <QCoreApplication>
+
+namespace {
+struct Tr {
+    Q_DECLARE_TR_FUNCTIONS(Form)
+};
+} // namespace
 
 namespace nuvra::frame {
 
@@ -25,13 +32,13 @@ TF_Single_Form5::TF_Single_Form5(QWidget *parent) : TF_Global_Form5(parent)
                    Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     setSizeGripEnabled(true);
 
-    B_Sair = addToolButton(QStringLiteral("B_Sair"), QStringLiteral("&Sair"), QStringLiteral("Fechar a tela"));
+    B_Sair = addToolButton(QStringLiteral("B_Sair"), Tr::tr("&Sair"), Tr::tr("Fechar a tela"));
     B_Sair->setStyleSheet(QStringLiteral("QToolButton { color: navy; font-weight: bold; }"));
     onSignal(B_Sair, &QToolButton::clicked, this, [this] { B_SairClick(); });
 
     PopupMenu3 = new QMenu(this);
     PopupMenu3->setObjectName(QStringLiteral("PopupMenu3"));
-    Sair1 = PopupMenu3->addAction(QStringLiteral("&Sair"));
+    Sair1 = PopupMenu3->addAction(Tr::tr("&Sair"));
     Sair1->setObjectName(QStringLiteral("Sair1"));
     Sair1->setShortcut(QKeySequence(Qt::Key_Escape));
     Sair1->setShortcutContext(Qt::WindowShortcut);

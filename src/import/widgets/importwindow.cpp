@@ -18,6 +18,13 @@
 #include <QPrinter>
 #include <QToolButton>
 #include <QTreeView>
+#include <QCoreApplication>
+
+namespace {
+struct Tr {
+    Q_DECLARE_TR_FUNCTIONS(ImportWindow)
+};
+} // namespace
 
 namespace nuvra::importing {
 
@@ -55,9 +62,9 @@ ImportWindow::ImportWindow(const QString &caption, QWidget *parent)
         c.caption = caption;
         return c;
     };
-    cxGridInconsistencia->setColumns({coluna("SEQUENCIAL_PEDIDO", QStringLiteral("Pedido")),
-                                      coluna("PLACA", QStringLiteral("Placa")),
-                                      coluna("DESCRICAO_INCONSISTENCIA", QStringLiteral("Mensagem"))});
+    cxGridInconsistencia->setColumns({coluna("SEQUENCIAL_PEDIDO", Tr::tr("Pedido")),
+                                      coluna("PLACA", Tr::tr("Placa")),
+                                      coluna("DESCRICAO_INCONSISTENCIA", Tr::tr("Mensagem"))});
     cxGridInconsistencia->view()->header()->setStretchLastSection(true);
     clientLayout()->addWidget(cxGridInconsistencia, 1);
 
@@ -74,8 +81,8 @@ ImportWindow::ImportWindow(const QString &caption, QWidget *parent)
         layout->addWidget(b);
         return b;
     };
-    btnExportar = botao("btnExportar", QStringLiteral("Exportar"), QStringLiteral("Exportar"));
-    btnImprimir = botao("btnImprimir", QStringLiteral("Imprimir"), QStringLiteral("Imprimir"));
+    btnExportar = botao("btnExportar", Tr::tr("Exportar"), Tr::tr("Exportar"));
+    btnImprimir = botao("btnImprimir", Tr::tr("Imprimir"), Tr::tr("Imprimir"));
     layout->addStretch(1);
     clientLayout()->addWidget(barra);
     frame::onSignal(btnExportar, &QToolButton::clicked, this, [this] { btnExportarClick(); });
@@ -153,11 +160,11 @@ QString ImportWindow::subtitulo() const
     QStringList partes;
     const QString quem = !empresa.isEmpty() ? empresa : m_codigoEmpresa ? QString::number(m_codigoEmpresa) : QString();
     if (!quem.isEmpty())
-        partes << QStringLiteral("Empresa: ") + quem;
+        partes << Tr::tr("Empresa: %1").arg(quem);
     if (!origem.isEmpty())
         partes << origem;
     else if (!m_caminho.isEmpty())
-        partes << QStringLiteral("Arquivo: ") + m_caminho;
+        partes << Tr::tr("Arquivo: %1").arg(m_caminho);
     return partes.join(QStringLiteral(" — "));
 }
 

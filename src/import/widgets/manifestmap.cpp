@@ -11,6 +11,13 @@
 #include <QSvgGenerator>
 
 #include <cmath>
+#include <QCoreApplication>
+
+namespace {
+struct Tr {
+    Q_DECLARE_TR_FUNCTIONS(ManifestDetails)
+};
+} // namespace
 
 namespace nuvra::importing {
 
@@ -183,7 +190,7 @@ QStringList ManifestMap::withoutCoordinates() const
         if (s.place)
             continue;
         out << (s.sequence.isNull() ? integerText(s.order)
-                                    : QStringLiteral("%1 (ordem %2)").arg(integerText(s.order), integerText(s.sequence)));
+                                    : Tr::tr("%1 (ordem %2)").arg(integerText(s.order), integerText(s.sequence)));
     }
     return out;
 }
@@ -191,8 +198,8 @@ QStringList ManifestMap::withoutCoordinates() const
 QString ManifestMap::emptyText() const
 {
     if (!hasManifest())
-        return QStringLiteral("Selecione um romaneio para ver o mapa.");
-    return QStringLiteral("Nenhum pedido do romaneio tem coordenadas.");
+        return Tr::tr("Selecione um romaneio para ver o mapa.");
+    return Tr::tr("Nenhum pedido do romaneio tem coordenadas.");
 }
 
 MapProjection ManifestMap::projection(const QSizeF &size) const
@@ -204,7 +211,7 @@ MapProjection ManifestMap::projection(const QSizeF &size) const
     return projectMap(located, m_path, size, margin);
 }
 
-void ManifestMap::render(QPainter &painter, const QSize &size) const
+void ManifestMap::render(QPainter &painter, const QSize &size, bool forFile) const
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
@@ -226,7 +233,10 @@ void ManifestMap::render(QPainter &painter, const QSize &size) const
         bold.setBold(true);
         painter.setFont(bold);
         painter.setPen(QColor(0x20, 0x20, 0x20));
-        painter.drawText(QPointF(12, 22), QStringLiteral("Romaneio ") + integerText(m_manifest));
+        // An exported image is a file: its heading stays in Portuguese whatever the session's language.
+        static const char *const heading = QT_TRANSLATE_NOOP("ManifestDetails", "Romaneio %1");
+        painter.drawText(QPointF(12, 22),
+                         (forFile ? QString::fromUtf8(heading) : Tr::tr(heading)).arg(integerText(m_manifest)));
         painter.setFont(font);
     }
     if (map.stops.isEmpty() && map.path.isEmpty()) {
@@ -299,32 +309,32 @@ void ManifestMap::saveImage(const QString &file) const
     const bool svg = QFileInfo(file).suffix().compare(u"svg", Qt::CaseInsensitive) == 0;
     const bool png = QFileInfo(file).suffix().compare(u"png", Qt::CaseInsensitive) == 0;
     if (!svg && !png)
-        throw frame::Failure(QStringLiteral("Extensão de arquivo não suportada!"));
+        throw frame::Failure(Tr::tr("Extensão de arquivo não suportada!"));
     QFile out(file);
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw frame::Failure(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(file, out.errorString()));
+        throw frame::Failure(Tr::tr("Não foi possível gravar o arquivo \"%1\": %2").arg(file, out.errorString()));
     if (svg) {
         QSvgGenerator generator;
         generator.setOutputDevice(&out);
         generator.setSize(at);
         generator.setViewBox(QRect(QPoint(0, 0), at));
-        generator.setTitle(QStringLiteral("Romaneio ") + integerText(m_manifest));
+        generator.setTitle(QStringLiteral("Romaneio %1").arg(integerText(m_manifest)));
         QPainter painter(&generator);
-        render(painter, at);
+        render(painter, at, true);
     } else {
         QImage image(at, QImage::Format_ARGB32);
         image.fill(Qt::white);
         {
             QPainter painter(&image);
-            render(painter, at);
+            render(painter, at, true);
         }
         if (!image.save(&out, "PNG"))
             throw frame::Failure(
-                QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(file, out.errorString()));
+                Tr::tr("Não foi possível gravar o arquivo \"%1\": %2").arg(file, out.errorString()));
     }
     out.close();
     if (out.error() != QFileDevice::NoError)
-        throw frame::Failure(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(file, out.errorString()));
+        throw frame::Failure(Tr::tr("Não foi possível gravar o arquivo \"%1\": %2").arg(file, out.errorString()));
 }
 
 void ManifestMap::paintEvent(QPaintEvent *)

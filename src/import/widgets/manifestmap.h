@@ -80,7 +80,7 @@ public:
 
     // The stops with coordinates, as placed on a picture of that size.
     MapProjection projection(const QSizeF &size) const;
-    void render(QPainter &painter, const QSize &size) const;
+    void render(QPainter &painter, const QSize &size, bool forFile = false) const;
     // PNG or SVG by the file's extension, at the size shown.
     void saveImage(const QString &file) const;
 

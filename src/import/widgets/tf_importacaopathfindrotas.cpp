@@ -1,11 +1,18 @@
 #include "import/widgets/tf_importacaopathfindrotas.h"
 
 #include "planners/pathfind/importapathfind.h"
+#include <QCoreApplication>
+
+namespace {
+struct Tr {
+    Q_DECLARE_TR_FUNCTIONS(ImportWindow)
+};
+} // namespace
 
 namespace nuvra::importing {
 
 TF_ImportacaoPathFindRotas::TF_ImportacaoPathFindRotas(QWidget *parent)
-    : ImportWindow(QStringLiteral("Importação Pathfind Inconsistências"), parent)
+    : ImportWindow(Tr::tr("Importação Pathfind Inconsistências"), parent)
 {
     setObjectName(QStringLiteral("F_ImportacaoPathFindRotas"));
 }

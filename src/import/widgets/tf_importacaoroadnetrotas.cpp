@@ -1,11 +1,18 @@
 #include "import/widgets/tf_importacaoroadnetrotas.h"
 
 #include "planners/roadnet/importaroadnet.h"
+#include <QCoreApplication>
+
+namespace {
+struct Tr {
+    Q_DECLARE_TR_FUNCTIONS(ImportWindow)
+};
+} // namespace
 
 namespace nuvra::importing {
 
 TF_ImportacaoRoadnetRotas::TF_ImportacaoRoadnetRotas(QWidget *parent)
-    : ImportWindow(QStringLiteral("Importação Roadnet Inconsistências"), parent)
+    : ImportWindow(Tr::tr("Importação Roadnet Inconsistências"), parent)
 {
     setObjectName(QStringLiteral("F_ImportacaoRoadnetRotas"));
 }

@@ -1,11 +1,18 @@
 #include "import/widgets/tf_importacaovisilogrotas.h"
 
 #include "planners/visilog/retornovisilog.h"
+#include <QCoreApplication>
+
+namespace {
+struct Tr {
+    Q_DECLARE_TR_FUNCTIONS(ImportWindow)
+};
+} // namespace
 
 namespace nuvra::importing {
 
 TF_ImportacaoVisilogRotas::TF_ImportacaoVisilogRotas(QWidget *parent)
-    : ImportWindow(QStringLiteral("Importação de Rotas Visilog"), parent)
+    : ImportWindow(Tr::tr("Importação de Rotas Visilog"), parent)
 {
     setObjectName(QStringLiteral("F_ImportacaoVisilogRotas"));
     Q_Inconsistencia.setSql(QStringLiteral(

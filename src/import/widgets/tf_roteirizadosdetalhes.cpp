@@ -17,6 +17,13 @@
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <QCoreApplication>
+
+namespace {
+struct Tr {
+    Q_DECLARE_TR_FUNCTIONS(ManifestDetails)
+};
+} // namespace
 
 namespace nuvra::importing {
 
@@ -41,7 +48,7 @@ TF_RoteirizadosDetalhes::TF_RoteirizadosDetalhes(QWidget *parent)
       qryMapa(QStringLiteral("Data_Base"))
 {
     setObjectName(QStringLiteral("F_RoteirizadosDetalhes"));
-    setWindowTitle(QStringLiteral("Pedidos Detalhes"));
+    setWindowTitle(Tr::tr("Pedidos Detalhes"));
     setWindowState(Qt::WindowMaximized);
     resize(1100, 600);
 
@@ -85,7 +92,7 @@ TF_RoteirizadosDetalhes::TF_RoteirizadosDetalhes(QWidget *parent)
     auto *faixa = new QWidget(clientArea());
     auto *faixaLayout = new QHBoxLayout(faixa);
     faixaLayout->setContentsMargins(4, 2, 4, 2);
-    lblRetorno = new QLabel(QStringLiteral("Retorno: "), faixa);
+    lblRetorno = new QLabel(Tr::tr("Retorno: "), faixa);
     lblRetorno->setObjectName(QStringLiteral("lblRetorno"));
     QFont bold = lblRetorno->font();
     bold.setBold(true);
@@ -116,8 +123,8 @@ TF_RoteirizadosDetalhes::TF_RoteirizadosDetalhes(QWidget *parent)
     auto *botoes = new QHBoxLayout;
     btnExportarImagem = new QToolButton(painel);
     btnExportarImagem->setObjectName(QStringLiteral("btnExportarImagem"));
-    btnExportarImagem->setText(QStringLiteral("Exportar imagem"));
-    btnExportarImagem->setToolTip(QStringLiteral("Salvar o mapa do romaneio em PNG ou SVG"));
+    btnExportarImagem->setText(Tr::tr("Exportar imagem"));
+    btnExportarImagem->setToolTip(Tr::tr("Salvar o mapa do romaneio em PNG ou SVG"));
     btnExportarImagem->setAutoRaise(true);
     btnExportarImagem->setEnabled(false);
     botoes->addWidget(btnExportarImagem);
@@ -157,7 +164,7 @@ void TF_RoteirizadosDetalhes::abreDetalhes()
         if (row >= 0)
             id = dsrRetorno->rows().value(row, QStringLiteral("ID_RETORNO_ROTEIRIZADOR"));
     }
-    lblRetorno->setText(QStringLiteral("Retorno: ") + (id.isNull() ? QString() : id.toString()));
+    lblRetorno->setText(Tr::tr("Retorno: %1").arg(id.isNull() ? QString() : id.toString()));
 
     qryRomaneios.close();
     qryRomaneios.bind(QStringLiteral("id_retorno_roteirizador"), id.isNull() ? QVariant() : QVariant(id.toDouble()));
@@ -175,23 +182,23 @@ void TF_RoteirizadosDetalhes::abreDetalhes()
         return romaneio + u'\n' + pedido;
     };
     const QList<frame::GridColumn> romaneios{
-        coluna("SEQUENCIAL_ROMANEIO", nivel(QStringLiteral("Romaneio"), QStringLiteral("Pedido"))),
-        coluna("ID_INTEGRACAO_RAVEX", QStringLiteral("ID Ravex")),
-        coluna("DATA_SAIDA", nivel(QStringLiteral("Data Saída"), QStringLiteral("Emissão")), QStringLiteral("dd/mm/yyyy")),
-        coluna("HORA_SAIDA", nivel(QStringLiteral("Hora Saída"), QStringLiteral("Cliente"))),
-        coluna("NUMERO_PLACA", nivel(QStringLiteral("Placa"), QStringLiteral("Valor"))),
-        coluna("MODELO", nivel(QStringLiteral("Modelo"), QStringLiteral("Ordem"))),
-        coluna("PROPRIETARIO", QStringLiteral("Proprietário")),
+        coluna("SEQUENCIAL_ROMANEIO", nivel(Tr::tr("Romaneio"), Tr::tr("Pedido"))),
+        coluna("ID_INTEGRACAO_RAVEX", Tr::tr("ID Ravex")),
+        coluna("DATA_SAIDA", nivel(Tr::tr("Data Saída"), Tr::tr("Emissão")), QStringLiteral("dd/mm/yyyy")),
+        coluna("HORA_SAIDA", nivel(Tr::tr("Hora Saída"), Tr::tr("Cliente"))),
+        coluna("NUMERO_PLACA", nivel(Tr::tr("Placa"), Tr::tr("Valor"))),
+        coluna("MODELO", nivel(Tr::tr("Modelo"), Tr::tr("Ordem"))),
+        coluna("PROPRIETARIO", Tr::tr("Proprietário")),
     };
     frame::GridColumn ligacao = coluna("", QString());
     ligacao.visible = false; // SEQUENCIAL_ROMANEIO links the order to its manifest
     const QList<frame::GridColumn> pedidos{
-        coluna("SEQUENCIAL_PEDIDO", QStringLiteral("Pedido")),
-        coluna("ID_INTEGRACAO_RAVEX", QStringLiteral("ID Ravex")),
-        coluna("DATA_EMISSAO", QStringLiteral("Emissão"), QStringLiteral("dd/mm/yyyy")),
-        coluna("RAZAO_SOCIAL", QStringLiteral("Cliente")),
-        coluna("VALOR", QStringLiteral("Valor"), QStringLiteral("##,##0.00")),
-        coluna("ORDEM_CARREGAMENTO", QStringLiteral("Ordem")),
+        coluna("SEQUENCIAL_PEDIDO", Tr::tr("Pedido")),
+        coluna("ID_INTEGRACAO_RAVEX", Tr::tr("ID Ravex")),
+        coluna("DATA_EMISSAO", Tr::tr("Emissão"), QStringLiteral("dd/mm/yyyy")),
+        coluna("RAZAO_SOCIAL", Tr::tr("Cliente")),
+        coluna("VALOR", Tr::tr("Valor"), QStringLiteral("##,##0.00")),
+        coluna("ORDEM_CARREGAMENTO", Tr::tr("Ordem")),
         ligacao,
     };
     QList<frame::GridColumn> shown = romaneios;
@@ -238,7 +245,7 @@ void TF_RoteirizadosDetalhes::mostraMapa()
     else
         mapaRomaneio->setManifest(romaneio, paradas, trajeto);
     const QStringList semCoordenadas = mapaRomaneio->withoutCoordinates();
-    lblSemCoordenadas->setText(QStringLiteral("Pedidos sem coordenadas: ") + semCoordenadas.join(QStringLiteral(", ")));
+    lblSemCoordenadas->setText(Tr::tr("Pedidos sem coordenadas: %1").arg(semCoordenadas.join(QStringLiteral(", "))));
     lblSemCoordenadas->setVisible(!semCoordenadas.isEmpty());
     btnExportarImagem->setEnabled(!romaneio.isNull());
 }
@@ -248,16 +255,16 @@ void TF_RoteirizadosDetalhes::btnExportarImagemClick()
     if (!mapaRomaneio->hasManifest())
         return;
     const QString kind = QStringLiteral("exportacao-mapa");
-    const QString file = messages().chooseSaveFile(QStringLiteral("Exportar imagem"),
-                                                   QStringLiteral("Imagem PNG (*.png)|*.PNG|Imagem SVG (*.svg)|*.SVG"),
+    const QString file = messages().chooseSaveFile(Tr::tr("Exportar imagem"),
+                                                   Tr::tr("Imagem PNG (*.png)|*.PNG|Imagem SVG (*.svg)|*.SVG"),
                                                    QStringLiteral("png"), frame::firstExistingFolder({frame::lastFolder(kind)}));
     if (file.isEmpty())
         return;
     frame::rememberFolder(kind, file);
-    if (QFileInfo::exists(file) && !messages().confirm(QStringLiteral("Arquivo já existe. Deseja substituí-lo?")))
+    if (QFileInfo::exists(file) && !messages().confirm(Tr::tr("Arquivo já existe. Deseja substituí-lo?")))
         return;
     mapaRomaneio->saveImage(file);
-    messages().information(QStringLiteral("Exportação da imagem concluída."));
+    messages().information(Tr::tr("Exportação da imagem concluída."));
 }
 
 } // namespace nuvra::importing
