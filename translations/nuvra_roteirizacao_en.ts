@@ -173,7 +173,7 @@ Exit: 0 done; 1 refused, inconsistencies or error (the message goes to standard 
     </message>
     <message>
         <source>A empresa %1 não tem parâmetros de roteirização.</source>
-        <translation>Company %1 has no routing settings.</translation>
+        <translation>Company %1 has no routing parameters.</translation>
     </message>
     <message>
         <source>A empresa %1 não recebe retorno (LAYOUT_EXPORTACAO_DADOS %2): o import serve aos layouts 2 (Visilog), 3 (PathFind) e 5 (Roadnet).</source>
@@ -486,6 +486,10 @@ Exit: 0 done; 1 refused, inconsistencies or error (the message goes to standard 
     <message>
         <source>Vigilância encerrada (%1) entre dois arquivos: nenhuma importação ficou pela metade.</source>
         <translation>Watch ended (%1) between two files: no import was left half done.</translation>
+    </message>
+    <message>
+        <source>Informe --all ou --orders N,N,... (--resend pede --orders).</source>
+        <translation>Give --all or --orders N,N,... (--resend needs --orders).</translation>
     </message>
 </context>
 <context>

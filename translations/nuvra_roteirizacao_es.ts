@@ -173,7 +173,7 @@ Salida: 0 hecho; 1 rechazado, inconsistencias o error (el mensaje va a standard 
     </message>
     <message>
         <source>A empresa %1 não tem parâmetros de roteirização.</source>
-        <translation>La empresa %1 no tiene parámetros de ruteo.</translation>
+        <translation>La empresa %1 no tiene parámetros de planificación de rutas.</translation>
     </message>
     <message>
         <source>A empresa %1 não recebe retorno (LAYOUT_EXPORTACAO_DADOS %2): o import serve aos layouts 2 (Visilog), 3 (PathFind) e 5 (Roadnet).</source>
@@ -486,6 +486,10 @@ Salida: 0 hecho; 1 rechazado, inconsistencias o error (el mensaje va a standard 
     <message>
         <source>Vigilância encerrada (%1) entre dois arquivos: nenhuma importação ficou pela metade.</source>
         <translation>Vigilancia terminada (%1) entre dos archivos: ninguna importación quedó a medias.</translation>
+    </message>
+    <message>
+        <source>Informe --all ou --orders N,N,... (--resend pede --orders).</source>
+        <translation>Indique --all o --orders N,N,... (--resend requiere --orders).</translation>
     </message>
 </context>
 <context>

@@ -122,7 +122,7 @@ int runExport(const QCommandLineParser &args, cli::TerminalMessages &messages, c
     const bool all = args.isSet(QStringLiteral("all"));
     const bool resend = args.isSet(QStringLiteral("resend"));
     if (all == args.isSet(QStringLiteral("orders")) || (resend && all)) {
-        err(QStringLiteral("Informe --all ou --orders N,N,... (--resend pede --orders)."));
+        err(Tr::tr("Informe --all ou --orders N,N,... (--resend pede --orders)."));
         return Usage;
     }
     QSet<qint64> wanted;
@@ -139,7 +139,7 @@ int runExport(const QCommandLineParser &args, cli::TerminalMessages &messages, c
 
     const frame::RowSet parametros = console::readParameters(company);
     if (parametros.rowCount() == 0) {
-        err(QStringLiteral("A empresa %1 não tem parâmetros de roteirização.").arg(company));
+        err(Tr::tr("A empresa %1 não tem parâmetros de roteirização.").arg(company));
         return Failed;
     }
     const frame::RowSet rows = console::readOrderList(
