@@ -7,6 +7,7 @@
 #include "orders/itemrules.h"
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QScopeGuard>
 
 #include <QStringList>
@@ -238,6 +239,38 @@ void mergeOrderRows(frame::RowSet &shown, const frame::RowSet &fresh, const QSet
     if (fresh.fieldNames() != fields)
         throw frame::Failure(Tr::tr("As colunas da lista mudaram: use Localizar."));
     const auto keyOf = [key](const frame::RowSet &r, int row) { return qint64(r.value(row, key).toDouble()); };
+    QHash<qint64, int> freshRow;
+    freshRow.reserve(fresh.rowCount());
+    for (int j = 0; j < fresh.rowCount(); ++j)
+        freshRow.insert(keyOf(fresh, j), j);
+    // No order joins (the pending list, a resend): the rows are compacted
+    // where they are, the fresh ones written over the old.
+    int found = 0;
+    for (int i = 0; i < shown.rowCount(); ++i) {
+        const qint64 k = keyOf(shown, i);
+        if (pedidos.contains(k) && freshRow.contains(k))
+            ++found;
+    }
+    if (found == fresh.rowCount()) {
+        int w = 0;
+        for (int i = 0; i < shown.rowCount(); ++i) {
+            const qint64 k = keyOf(shown, i);
+            if (!pedidos.contains(k)) {
+                if (w != i)
+                    shown.moveRow(i, w);
+                ++w;
+                continue;
+            }
+            const auto f = freshRow.constFind(k);
+            if (f == freshRow.constEnd())
+                continue; // left the list
+            shown.assignRow(w, fresh, *f);
+            shown.setValue(w, tick, ticked.contains(k) ? 1 : 0);
+            ++w;
+        }
+        shown.truncate(w);
+        return;
+    }
     frame::RowSet out(fields);
     out.reserveRows(shown.rowCount() + fresh.rowCount());
     // Both are in order of the key: one merge, the fresh row in place of the

@@ -1,5 +1,6 @@
 #include "frame/core/rowset.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "db/error.h"
@@ -67,6 +68,30 @@ void RowSet::takeRowOf(RowSet &other, int row)
     m_values.insert(m_values.end(), std::make_move_iterator(first),
                     std::make_move_iterator(first + qsizetype(m_fields.size())));
     ++m_rows;
+}
+
+void RowSet::moveRow(int from, int to)
+{
+    const size_t n = m_fields.size();
+    std::move(m_values.begin() + qsizetype(from * n), m_values.begin() + qsizetype((from + 1) * n),
+              m_values.begin() + qsizetype(to * n));
+}
+
+void RowSet::assignRow(int to, const RowSet &other, int row)
+{
+    if (other.m_fields.size() != m_fields.size())
+        throw std::invalid_argument("RowSet::assignRow: another shape of row");
+    const size_t n = m_fields.size();
+    std::copy(other.m_values.begin() + qsizetype(row * n), other.m_values.begin() + qsizetype((row + 1) * n),
+              m_values.begin() + qsizetype(to * n));
+}
+
+void RowSet::truncate(int count)
+{
+    if (count >= m_rows)
+        return;
+    m_values.resize(size_t(count) * m_fields.size());
+    m_rows = count;
 }
 
 void RowSet::clear()

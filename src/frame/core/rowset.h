@@ -35,6 +35,11 @@ public:
     void appendRowOf(const RowSet &other, int row);
     void takeRowOf(RowSet &other, int row);
     void reserveRows(int rows) { m_values.reserve(size_t(rows) * m_fields.size()); }
+    // Row from's values moved over row to's (to < from), or copied from another
+    // set with the same fields; the rows from count on dropped.
+    void moveRow(int from, int to);
+    void assignRow(int to, const RowSet &other, int row);
+    void truncate(int count);
     void clear();
 
 private:
