@@ -12,6 +12,8 @@
 
 #include <QStringList>
 
+#include <limits>
+
 namespace {
 struct Tr {
     Q_DECLARE_TR_FUNCTIONS(OrderLists)
@@ -216,15 +218,13 @@ frame::RowSet sentRowsFromPending(const frame::RowSet &pending, const QStringLis
     const int key = pending.requireField(QStringLiteral("SEQUENCIAL_PEDIDO"));
     frame::RowSet out(sentFields);
     out.reserveRows(int(arquivo.size()));
-    QVariantList values;
     for (int r = 0; r < pending.rowCount(); ++r) {
         const auto found = arquivo.constFind(qint64(pending.value(r, key).toDouble()));
         if (found == arquivo.constEnd())
             continue;
-        values.clear();
-        for (int i = 0; i < from.size(); ++i)
-            values << (i == file ? *found : pending.value(r, from[i]));
-        out.appendRow(values);
+        out.appendRowPicked(pending, r, from);
+        if (file >= 0)
+            out.setValue(out.rowCount() - 1, file, *found);
     }
     return out;
 }
@@ -285,9 +285,17 @@ void mergeOrderRows(frame::RowSet &shown, const frame::RowSet &fresh, const QSet
             if (i < shown.rowCount() && keyOf(shown, i) == k)
                 ++i;
         } else {
-            if (!pedidos.contains(keyOf(shown, i))) // untouched: as it was, tick and all
-                out.takeRowOf(shown, i);
-            ++i;
+            // A run of untouched rows up to the next fresh one moves as one block.
+            const qint64 limit = j < fresh.rowCount() ? keyOf(fresh, j) : std::numeric_limits<qint64>::max();
+            int end = i;
+            while (end < shown.rowCount() && keyOf(shown, end) < limit && !pedidos.contains(keyOf(shown, end)))
+                ++end;
+            if (end > i) {
+                out.takeRowsOf(shown, i, end - i);
+                i = end;
+            } else {
+                ++i; // one of the run's orders with no fresh row: it leaves
+            }
         }
     }
     shown = std::move(out);

@@ -70,6 +70,27 @@ void RowSet::takeRowOf(RowSet &other, int row)
     ++m_rows;
 }
 
+void RowSet::takeRowsOf(RowSet &other, int first, int count)
+{
+    if (other.m_fields.size() != m_fields.size() || first < 0 || count < 0 || first + count > other.m_rows)
+        throw std::invalid_argument("RowSet::takeRowsOf: another shape of row");
+    const size_t n = m_fields.size();
+    const auto begin = other.m_values.begin() + qsizetype(size_t(first) * n);
+    m_values.insert(m_values.end(), std::make_move_iterator(begin),
+                    std::make_move_iterator(begin + qsizetype(size_t(count) * n)));
+    m_rows += count;
+}
+
+void RowSet::appendRowPicked(const RowSet &other, int row, const QList<int> &columns)
+{
+    if (columns.size() != m_fields.size() || row < 0 || row >= other.m_rows)
+        throw std::invalid_argument("RowSet::appendRowPicked: another shape of row");
+    const size_t base = size_t(row) * other.m_fields.size();
+    for (int c : columns)
+        m_values.push_back(c < 0 ? QVariant() : other.m_values[base + size_t(c)]);
+    ++m_rows;
+}
+
 void RowSet::moveRow(int from, int to)
 {
     const size_t n = m_fields.size();

@@ -34,6 +34,10 @@ public:
     // (the other set's row is left with null values).
     void appendRowOf(const RowSet &other, int row);
     void takeRowOf(RowSet &other, int row);
+    // Rows first .. first + count - 1 of a set with the same fields, moved.
+    void takeRowsOf(RowSet &other, int first, int count);
+    // A row of another set, its columns picked by index (-1: null).
+    void appendRowPicked(const RowSet &other, int row, const QList<int> &columns);
     void reserveRows(int rows) { m_values.reserve(size_t(rows) * m_fields.size()); }
     // Row from's values moved over row to's (to < from), or copied from another
     // set with the same fields; the rows from count on dropped.
