@@ -14,7 +14,6 @@
 #include "frame/core/rowset.h"
 #include "frame/widgets/datagrid.h"
 #include "registry/core/consultaclientesefaz.h"
-#include "registry/core/textarray.h"
 #include "registry/widgets/tf_consultaclientesefazmultiselecao.h"
 
 #include <QApplication>
@@ -145,7 +144,7 @@ int main(int argc, char **argv)
         q.setSql(QStringLiteral("update nuvra_ven.pedido p set situacao_sintegra = nullif(v.s, '-')"
                                 "  from unnest(cast(:P as numeric[]), cast(:S as text[])) as v(p, s)"
                                 " where p.sequencial_pedido = v.p"));
-        q.bind(QStringLiteral("P"), db::numericArray(savedOrders)).bind(QStringLiteral("S"), registry::textArray(savedStatus)).exec();
+        q.bind(QStringLiteral("P"), db::numericArray(savedOrders)).bind(QStringLiteral("S"), db::textArray(savedStatus)).exec();
         conn.execute(QStringLiteral("delete from nuvra.cache_cadastro"));
         conn.execute(QStringLiteral("insert into nuvra.cache_cadastro (cnpj, uf, xml, data) select cnpj, uf, xml, data from bench_cache"));
     };
@@ -202,9 +201,9 @@ int main(int argc, char **argv)
             if (c.cached) {
                 db::Query q(conn, QStringLiteral("insert into nuvra.cache_cadastro (cnpj, uf, xml)"
                                                  " select * from unnest(cast(:C as text[]), cast(:U as text[]), cast(:X as text[]))"));
-                q.bind(QStringLiteral("C"), registry::textArray(cnpjs))
-                    .bind(QStringLiteral("U"), registry::textArray(ufs))
-                    .bind(QStringLiteral("X"), registry::textArray(xmls))
+                q.bind(QStringLiteral("C"), db::textArray(cnpjs))
+                    .bind(QStringLiteral("U"), db::textArray(ufs))
+                    .bind(QStringLiteral("X"), db::textArray(xmls))
                     .exec();
             }
             grid.setRows(rows);

@@ -26,7 +26,6 @@
 #include "planners/pathfind/remessapathfind.h"
 #include "planners/pathfind/remessaqueries.h"
 #include "planners/planners.h"
-#include "registry/core/textarray.h"
 #include "registry/widgets/tf_consultaclientesefazmultiselecao.h"
 
 #include <QApplication>
@@ -472,7 +471,7 @@ int main(int argc, char **argv)
         q.setSql(QStringLiteral("update nuvra_ven.pedido p set situacao_sintegra = nullif(v.s, '-')"
                                 "  from unnest(cast(:P as numeric[]), cast(:S as text[])) as v(p, s)"
                                 " where p.sequencial_pedido = v.p and p.situacao_sintegra is distinct from nullif(v.s, '-')"));
-        q.bind(QStringLiteral("P"), db::numericArray(savedOrders)).bind(QStringLiteral("S"), registry::textArray(savedStatus)).exec();
+        q.bind(QStringLiteral("P"), db::numericArray(savedOrders)).bind(QStringLiteral("S"), db::textArray(savedStatus)).exec();
         conn.execute(QStringLiteral("delete from nuvra.cache_cadastro"));
         conn.execute(QStringLiteral("insert into nuvra.cache_cadastro (cnpj, uf, xml, data) select cnpj, uf, xml, data from floor_cache"));
     };

@@ -321,4 +321,27 @@ QString numericArray(const QList<double> &numbers)
     return u'{' + parts.join(u',') + u'}';
 }
 
+QString textArray(const QStringList &texts)
+{
+    QString out;
+    qsizetype size = 2;
+    for (const QString &t : texts)
+        size += t.size() + 3;
+    out.reserve(size);
+    out += u'{';
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        if (i)
+            out += u',';
+        out += u'"';
+        for (QChar c : texts[i]) {
+            if (c == u'"' || c == u'\\')
+                out += u'\\';
+            out += c;
+        }
+        out += u'"';
+    }
+    out += u'}';
+    return out;
+}
+
 } // namespace nuvra::db

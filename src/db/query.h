@@ -87,5 +87,8 @@ private:
 // numeric[]))" and unnest: a list of any length bound as one value. A value
 // that is not finite is a UsageError.
 QString numericArray(const QList<double> &numbers);
+// The same for "cast(:P as text[])": every element quoted, so any text
+// (XML included) goes as it is.
+QString textArray(const QStringList &texts);
 
 } // namespace nuvra::db

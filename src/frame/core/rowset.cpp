@@ -60,16 +60,6 @@ void RowSet::appendRowOf(const RowSet &other, int row)
     ++m_rows;
 }
 
-void RowSet::takeRowOf(RowSet &other, int row)
-{
-    if (other.m_fields.size() != m_fields.size() || row < 0 || row >= other.m_rows)
-        throw std::invalid_argument("RowSet::takeRowOf: another shape of row");
-    const auto first = other.m_values.begin() + qsizetype(size_t(row) * other.m_fields.size());
-    m_values.insert(m_values.end(), std::make_move_iterator(first),
-                    std::make_move_iterator(first + qsizetype(m_fields.size())));
-    ++m_rows;
-}
-
 void RowSet::takeRowsOf(RowSet &other, int first, int count)
 {
     if (other.m_fields.size() != m_fields.size() || first < 0 || count < 0 || first + count > other.m_rows)

@@ -30,11 +30,10 @@ public:
     QVariant value(int row, const QString &field) const { return value(row, requireField(field)); }
     void setValue(int row, int field, const QVariant &v) { m_values[size_t(row) * m_fields.size() + field] = v; }
     void appendRow(const QVariantList &values);
-    // A row of a set with the same fields, copied whole; or moved out of it
-    // (the other set's row is left with null values).
+    // A row of a set with the same fields, copied whole.
     void appendRowOf(const RowSet &other, int row);
-    void takeRowOf(RowSet &other, int row);
-    // Rows first .. first + count - 1 of a set with the same fields, moved.
+    // Rows first .. first + count - 1 of a set with the same fields, moved
+    // out of it (left there with null values).
     void takeRowsOf(RowSet &other, int first, int count);
     // A row of another set, its columns picked by index (-1: null).
     void appendRowPicked(const RowSet &other, int row, const QList<int> &columns);

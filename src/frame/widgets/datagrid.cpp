@@ -334,11 +334,6 @@ void DataGrid::setRows(RowSet rows)
         setCurrentRow(m_proxy->mapToSource(m_proxy->index(0, 0)).row());
 }
 
-void DataGrid::replaceRows(RowSet rows, const QString &keyField)
-{
-    changeRows([&rows](RowSet &shown) { shown = std::move(rows); }, keyField);
-}
-
 void DataGrid::changeRows(const std::function<void(RowSet &rows)> &change, const QString &keyField)
 {
     const int key = m_model->rows().fieldIndex(keyField);

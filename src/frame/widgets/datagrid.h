@@ -59,10 +59,9 @@ public:
     void setRows(RowSet rows);
     const RowSet &rows() const { return m_model->rows(); }
     void clear() { setRows(RowSet(rows().fieldNames())); }
-    // New rows for the same list: the current row (found by keyField, else
-    // the one now in its place), the scroll position, the filter and the
-    // sorting stay as the user left them.
-    void replaceRows(RowSet rows, const QString &keyField);
+    // The rows changed where they are, for the same list: the current row
+    // (found by keyField, else the one now in its place), the scroll
+    // position, the filter and the sorting stay as the user left them.
     void changeRows(const std::function<void(RowSet &rows)> &change, const QString &keyField);
 
     void setFilterVisible(bool visible);

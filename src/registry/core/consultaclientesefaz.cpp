@@ -1,6 +1,5 @@
 #include "registry/core/consultaclientesefaz.h"
 
-#include "registry/core/textarray.h"
 #include "registry/core/tf_sefaz.h"
 
 #include "frame/core/errors.h"
@@ -90,13 +89,13 @@ void gravaOcorrencias(const QList<const Escrita *> &escritas, const QStringList 
         "              cast(:RESPOSTAS as int[])) with ordinality as o(codigo_cliente, historico, cgc, resposta, n)\n"
         "  left join unnest(cast(:ARQUIVOS as text[])) with ordinality as a(arquivo, i) on a.i = o.resposta\n"
         " order by o.n"));
-    q.bind(QStringLiteral("HISTORICOS"), textArray({Consultado, SemConexao}));
+    q.bind(QStringLiteral("HISTORICOS"), db::textArray({Consultado, SemConexao}));
     q.bind(QStringLiteral("HOJE"), QDate::currentDate().toString(QStringLiteral("ddMMyyyy")));
     q.bind(QStringLiteral("CLIENTES"), db::numericArray(clientes));
     q.bind(QStringLiteral("HISTORICO"), db::numericArray(historicos));
-    q.bind(QStringLiteral("CGCS"), textArray(cgcs));
+    q.bind(QStringLiteral("CGCS"), db::textArray(cgcs));
     q.bind(QStringLiteral("RESPOSTAS"), db::numericArray(indices));
-    q.bind(QStringLiteral("ARQUIVOS"), textArray(arquivos));
+    q.bind(QStringLiteral("ARQUIVOS"), db::textArray(arquivos));
     q.exec();
 }
 
@@ -123,7 +122,7 @@ void gravaSituacoesPedido(const QList<double> &pedidos, const QStringList &situa
     q.setSql(QStringLiteral("UPDATE nuvra_ven.pedido p SET situacao_sintegra = v.situacao\n"
                             "  FROM unnest(cast(:PEDIDOS as numeric[]), cast(:SITUACOES as text[])) as v(pedido, situacao)\n"
                             " WHERE p.sequencial_pedido = v.pedido"));
-    q.bind(QStringLiteral("PEDIDOS"), db::numericArray(pedidos)).bind(QStringLiteral("SITUACOES"), textArray(situacoes)).exec();
+    q.bind(QStringLiteral("PEDIDOS"), db::numericArray(pedidos)).bind(QStringLiteral("SITUACOES"), db::textArray(situacoes)).exec();
 }
 
 // The orders' writes, each table in one statement.

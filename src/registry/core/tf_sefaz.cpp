@@ -1,5 +1,4 @@
 #include "registry/core/tf_sefaz.h"
-#include "registry/core/textarray.h"
 
 #include "frame/core/errors.h"
 
@@ -277,7 +276,7 @@ void TF_SEFAZ::preparaLote(const QList<std::pair<QString, QString>> &contribuint
             "  left join nuvra.cache_cadastro c\n"
             "    on c.cnpj = t.cnpj and c.uf = t.uf and c.data >= localtimestamp(0) - interval '1 day'\n"
             " order by t.n, c.data desc"));
-        q.bind(QStringLiteral("CNPJS"), textArray(cnpjs)).bind(QStringLiteral("UFS"), textArray(ufs)).exec();
+        q.bind(QStringLiteral("CNPJS"), db::textArray(cnpjs)).bind(QStringLiteral("UFS"), db::textArray(ufs)).exec();
         QHash<QString, QStringList> guardadas;
         QHash<QString, QString> inscricoes;
         for (int r = 0; r < q.rowCount(); ++r) {
@@ -320,9 +319,9 @@ void TF_SEFAZ::guardaRespostas(const QList<Resposta> &respostas)
         "select cnpj, uf, xml from unnest(cast(:CNPJS as text[]), cast(:UFS as text[]), cast(:XMLS as text[]))\n"
         "       with ordinality as v(cnpj, uf, xml, n)\n"
         " order by n"));
-    store.bind(QStringLiteral("CNPJS"), textArray(cnpjs))
-        .bind(QStringLiteral("UFS"), textArray(ufs))
-        .bind(QStringLiteral("XMLS"), textArray(xmls));
+    store.bind(QStringLiteral("CNPJS"), db::textArray(cnpjs))
+        .bind(QStringLiteral("UFS"), db::textArray(ufs))
+        .bind(QStringLiteral("XMLS"), db::textArray(xmls));
     store.exec();
 }
 
