@@ -88,15 +88,18 @@ int main(int argc, char **argv)
     double refresh = 0, pendingPart = 0, sentPart = 0;
     int leftPending = 0, nowSent = 0;
     const auto wholeRun = [&] {
-        console::gerarRemessa({parametros, 1, rows, ticked, false, frame::DataServidor()}, messages, progress);
+        const console::ExportResult result =
+            console::gerarRemessa({parametros, 1, rows, ticked, false, frame::DataServidor()}, messages, progress);
         using console::OrderList;
         frame::RowSet pendingShown = rows, sentShown = sentList; // the lists on screen
         pendingPart = bench::bestOf(1, [&] {
-            console::mergeOrderRows(pendingShown, console::readOrderRows(OrderList::Pendentes, 1, from, to, touchedKeys),
+            console::mergeOrderRows(pendingShown,
+                                    console::pendingRowsAfterRun(1, from, to, touchedKeys, result.enviados,
+                                                                 pendingShown.fieldNames()),
                                     touched, {});
         });
         sentPart = bench::bestOf(1, [&] {
-            console::mergeOrderRows(sentShown, console::sentRowsFromPending(rows, sentList.fieldNames(), touchedKeys),
+            console::mergeOrderRows(sentShown, console::sentRowsFromPending(rows, sentList.fieldNames(), touchedKeys, result.enviados),
                                     touched, {});
         });
         leftPending = pendingShown.rowCount();

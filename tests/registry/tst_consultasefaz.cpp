@@ -23,6 +23,7 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -164,6 +165,9 @@ class TestConsultaSefaz : public QObject {
         sql(QStringLiteral("delete from nuvra_fin.historico_bloqueio_cliente where codigo_cliente between 990101 and 990108"));
         sql(QStringLiteral("delete from nuvra.cache_cadastro"));
         sql(QStringLiteral("delete from public.t_pedido_travado"));
+        sql(QStringLiteral("delete from nuvra_ven.cliente_integracao where codigo_cliente between 990101 and 990108"));
+        for (double p : m_pool)
+            sql(QStringLiteral("delete from nuvra_ven.pedido_integracao where sequencial_pedido = :p"), {{QStringLiteral("p"), p}});
         for (double p : m_pool)
             sql(QStringLiteral("update nuvra_ven.pedido set situacao_sintegra = null, codigo_categoria_pedido = 1 where sequencial_pedido = :p"),
                 {{QStringLiteral("p"), p}});
@@ -773,6 +777,60 @@ private Q_SLOTS:
         child<QTabWidget>(&form, "pgPedidos")->setCurrentWidget(child<QWidget>(&form, "tabPedidosInconsistente"));
         form.B_LocalizarClick();
         QVERIFY(rowOf(form.grid(OrderList::Inconsistentes), m_pool[0]) >= 0);
+        m_server.clearRequests();
+    }
+
+    // The same, answered Yes: the blocked order leaves the pending list
+    // without being sent, the other joins the sent list on screen with the
+    // file its integration row names.
+    void generateAfterTheCheck()
+    {
+        const QList<Pedido> pedidos = {{0, Bloqueado, 2, true}, {1, Habilitado, 1, true}};
+        prepare(pedidos);
+        QTemporaryDir dir;
+        const QString folder = scalar(QStringLiteral("select caminho_gravacao_arquivo_exp from nuvra_ven.parametros"
+                                                     " where codigo_empresa = 1")).toString();
+        sql(QStringLiteral("update nuvra_ven.parametros set caminho_gravacao_arquivo_exp = :f where codigo_empresa = 1"),
+            {{QStringLiteral("f"), dir.path()}});
+        const auto restore = qScopeGuard([&] {
+            sql(QStringLiteral("update nuvra_ven.parametros set caminho_gravacao_arquivo_exp = :f where codigo_empresa = 1"),
+                {{QStringLiteral("f"), folder}});
+        });
+        TF_IntegracaoPedidosRoteirizacao form(nullptr, &m_messages);
+        form.show();
+        child<QTabWidget>(&form, "pgPedidos")->setCurrentWidget(child<QWidget>(&form, "tabPedidoEnviado"));
+        form.B_LocalizarClick();
+        child<QTabWidget>(&form, "pgPedidos")->setCurrentWidget(child<QWidget>(&form, "tabPedidoPendente"));
+        form.B_LocalizarClick();
+        frame::DataGrid &grid = form.grid(OrderList::Pendentes);
+        tick(grid, pedidos);
+        m_messages.confirmAnswers = {true};
+        QTimer closer;
+        closer.setInterval(50);
+        connect(&closer, &QTimer::timeout, this, [&] {
+            auto *check = qobject_cast<TF_ConsultaClienteSefazMultiSelecao *>(QApplication::activeModalWidget());
+            if (check && !check->consultando())
+                check->close();
+        });
+        closer.start();
+        child<QToolButton>(&form, "B_Gerar")->click();
+        closer.stop();
+        QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join(u'\n')));
+        QCOMPARE(situacaoSintegra(m_pool[0]), QStringLiteral("B"));
+        QCOMPARE(rowOf(grid, m_pool[0]), -1);
+        QCOMPARE(rowOf(grid, m_pool[1]), -1);
+        QCOMPARE(scalar(QStringLiteral("select count(*) from nuvra_ven.pedido_integracao where sequencial_pedido = %1")
+                            .arg(qint64(m_pool[0]))).toInt(),
+                 0);
+        const frame::DataGrid &enviados = form.grid(OrderList::Enviados);
+        QCOMPARE(rowOf(enviados, m_pool[0]), -1);
+        const int row = rowOf(enviados, m_pool[1]);
+        QVERIFY(row >= 0);
+        const QString stored = scalar(QStringLiteral("select nome_arquivo from nuvra_ven.pedido_integracao"
+                                                     " where sequencial_pedido = %1 and situacao_integracao = 'E'")
+                                          .arg(qint64(m_pool[1]))).toString();
+        QVERIFY(stored.startsWith(dir.path()));
+        QCOMPARE(enviados.rows().value(row, QStringLiteral("NOME_ARQUIVO")).toString(), stored);
         m_server.clearRequests();
     }
 

@@ -10,9 +10,6 @@
 #include "frame/core/userio.h"
 #include "planners/planners.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QScopeGuard>
 #include <QSet>
 
@@ -32,11 +29,6 @@ namespace {
 
 const char *const nenhumSelecionado =
     "OPERAÇÃO NÃO PERMITIDA! É necessário selecionar ao menos um pedido. Por favor verifique.";
-
-QString json(const QJsonArray &array)
-{
-    return QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact));
-}
 
 double orderOf(const frame::RowSet &rows, int row)
 {
@@ -122,19 +114,24 @@ void gravaPedidoIntegracao(const QList<planners::SentOrder> &pedidos, const QStr
 {
     if (pedidos.isEmpty())
         return;
-    QJsonArray rows;
-    for (const planners::SentOrder &p : pedidos)
-        rows.append(QJsonObject{{QStringLiteral("sequencial_pedido"), p.sequencialPedido},
-                                {QStringLiteral("situacao_pedido"), p.situacaoPedido},
-                                {QStringLiteral("situacao_integracao"), p.situacaoIntegracao}});
+    QList<double> numeros;
+    QStringList situacoes, integracoes;
+    numeros.reserve(pedidos.size());
+    situacoes.reserve(pedidos.size());
+    integracoes.reserve(pedidos.size());
+    for (const planners::SentOrder &p : pedidos) {
+        numeros << p.sequencialPedido;
+        situacoes << p.situacaoPedido;
+        integracoes << p.situacaoIntegracao;
+    }
     // A sequence value for every record, also those that only update.
     db::Query q;
     q.setSql(QStringLiteral(
         "with v as materialized (\n"
         "  select nextval('nuvra_ven.sq_pedido_integracao') as id, x.sequencial_pedido, x.situacao_pedido,\n"
         "         x.situacao_integracao\n"
-        "    from jsonb_to_recordset(cast(:PEDIDOS as jsonb))\n"
-        "         as x(sequencial_pedido numeric, situacao_pedido text, situacao_integracao text)\n"
+        "    from unnest(cast(:PEDIDOS as numeric[]), cast(:SITUACOES as text[]), cast(:INTEGRACOES as text[]))\n"
+        "         as x(sequencial_pedido, situacao_pedido, situacao_integracao)\n"
         "),\n"
         "upd as (\n"
         "  update nuvra_ven.pedido_integracao pi\n"
@@ -147,7 +144,9 @@ void gravaPedidoIntegracao(const QList<planners::SentOrder> &pedidos, const QStr
         "       (id_pedido_integracao, sequencial_pedido, situacao_pedido, situacao_integracao, nome_arquivo)\n"
         "select v.id, v.sequencial_pedido, v.situacao_pedido, v.situacao_integracao, :NOME_ARQUIVO\n"
         "  from v where not exists (select 1 from upd where upd.sequencial_pedido = v.sequencial_pedido)"));
-    q.bind(QStringLiteral("PEDIDOS"), json(rows));
+    q.bind(QStringLiteral("PEDIDOS"), db::numericArray(numeros));
+    q.bind(QStringLiteral("SITUACOES"), db::textArray(situacoes));
+    q.bind(QStringLiteral("INTEGRACOES"), db::textArray(integracoes));
     q.bind(QStringLiteral("NOME_ARQUIVO"), nomeArquivo);
     q.exec();
 }
@@ -156,16 +155,19 @@ void gravaClienteIntegracao(const QList<planners::SentClient> &clientes, const Q
 {
     if (clientes.isEmpty())
         return;
-    QJsonArray rows;
-    for (const planners::SentClient &c : clientes)
-        rows.append(QJsonObject{{QStringLiteral("codigo_cliente"), c.codigoCliente},
-                                {QStringLiteral("situacao_integracao"), c.situacaoIntegracao}});
+    QStringList codigos, integracoes;
+    codigos.reserve(clientes.size());
+    integracoes.reserve(clientes.size());
+    for (const planners::SentClient &c : clientes) {
+        codigos << c.codigoCliente;
+        integracoes << c.situacaoIntegracao;
+    }
     db::Query q;
     q.setSql(QStringLiteral(
         "with v as materialized (\n"
         "  select nextval('nuvra_ven.sq_cliente_integracao') as id, cast(x.codigo_cliente as numeric) as codigo_cliente,\n"
         "         x.situacao_integracao\n"
-        "    from jsonb_to_recordset(cast(:CLIENTES as jsonb)) as x(codigo_cliente text, situacao_integracao text)\n"
+        "    from unnest(cast(:CLIENTES as text[]), cast(:INTEGRACOES as text[])) as x(codigo_cliente, situacao_integracao)\n"
         "),\n"
         "upd as (\n"
         "  update nuvra_ven.cliente_integracao ci\n"
@@ -176,7 +178,8 @@ void gravaClienteIntegracao(const QList<planners::SentClient> &clientes, const Q
         "insert into nuvra_ven.cliente_integracao (id_cliente_integracao, codigo_cliente, situacao_integracao, nome_arquivo)\n"
         "select v.id, v.codigo_cliente, v.situacao_integracao, :NOME_ARQUIVO\n"
         "  from v where not exists (select 1 from upd where upd.codigo_cliente = v.codigo_cliente)"));
-    q.bind(QStringLiteral("CLIENTES"), json(rows));
+    q.bind(QStringLiteral("CLIENTES"), db::textArray(codigos));
+    q.bind(QStringLiteral("INTEGRACOES"), db::textArray(integracoes));
     q.bind(QStringLiteral("NOME_ARQUIVO"), nomeArquivo);
     q.exec();
 }
@@ -272,6 +275,10 @@ ExportResult gerarRemessa(const ExportRequest &request, frame::Messages &message
                         transaction.commit();
                         result.clientesGravados = int(clientes.size());
                         result.pedidosGravados = int(enviados.size());
+                        result.enviados.arquivo = result.output.pedidos;
+                        for (const planners::SentOrder &p : enviados)
+                            if (p.situacaoIntegracao == QLatin1String("E"))
+                                result.enviados.pedidos.insert(qint64(p.sequencialPedido));
                         result.ran = true;
                     } catch (const db::Error &e) {
                         recordingError = e.message();

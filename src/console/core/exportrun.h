@@ -1,5 +1,6 @@
 #pragma once
 
+#include "console/core/orderlists.h"
 #include "planners/common/planner.h"
 
 #include <QDateTime>
@@ -34,6 +35,7 @@ struct ExportResult {
     int pedidosGravados = 0;
     int clientesGravados = 0;
     QStringList deixadosDeFora;      // orders another user sent meanwhile
+    RecordedSend enviados;           // the orders recorded as sent, once committed
     bool esperou = false;            // another workstation's run was waited for
 };
 

@@ -192,18 +192,27 @@ frame::RowSet readOrderRows(OrderList list, const QVariant &codigoEmpresa, const
 }
 
 frame::RowSet sentRowsFromPending(const frame::RowSet &pending, const QStringList &sentFields,
-                                  const QList<double> &pedidos)
+                                  const QList<double> &pedidos, const RecordedSend &recorded)
 {
-    db::Query q;
-    q.setSql(QStringLiteral("select sequencial_pedido, nome_arquivo from nuvra_ven.pedido_integracao\n"
-                            " where sequencial_pedido in (select unnest(cast(:PEDIDOS as numeric[])))\n"
-                            "   and situacao_integracao = 'E'"));
-    q.bind(QStringLiteral("PEDIDOS"), db::numericArray(pedidos));
-    q.exec();
     QHash<qint64, QVariant> arquivo;
-    arquivo.reserve(q.rowCount());
-    for (int r = 0; r < q.rowCount(); ++r)
-        arquivo.insert(qint64(q.value(r, 0).toDouble()), q.value(r, 1));
+    arquivo.reserve(pedidos.size());
+    QList<double> asked;
+    for (double p : pedidos) {
+        if (recorded.pedidos.contains(qint64(p)))
+            arquivo.insert(qint64(p), recorded.arquivo);
+        else
+            asked << p;
+    }
+    if (!asked.isEmpty()) {
+        db::Query q;
+        q.setSql(QStringLiteral("select sequencial_pedido, nome_arquivo from nuvra_ven.pedido_integracao\n"
+                                " where sequencial_pedido in (select unnest(cast(:PEDIDOS as numeric[])))\n"
+                                "   and situacao_integracao = 'E'"));
+        q.bind(QStringLiteral("PEDIDOS"), db::numericArray(asked));
+        q.exec();
+        for (int r = 0; r < q.rowCount(); ++r)
+            arquivo.insert(qint64(q.value(r, 0).toDouble()), q.value(r, 1));
+    }
     // Every other column of the sent list is one the pending list shows.
     QList<int> from;
     int file = -1;
@@ -229,7 +238,20 @@ frame::RowSet sentRowsFromPending(const frame::RowSet &pending, const QStringLis
     return out;
 }
 
-void mergeOrderRows(frame::RowSet &shown, const frame::RowSet &fresh, const QSet<qint64> &pedidos,
+frame::RowSet pendingRowsAfterRun(const QVariant &codigoEmpresa, const QDate &from, const QDate &to,
+                                  const QList<double> &pedidos, const RecordedSend &recorded,
+                                  const QStringList &shownFields)
+{
+    QList<double> asked;
+    for (double p : pedidos)
+        if (!recorded.pedidos.contains(qint64(p)))
+            asked << p;
+    if (asked.isEmpty())
+        return frame::RowSet(shownFields);
+    return readOrderRows(OrderList::Pendentes, codigoEmpresa, from, to, asked);
+}
+
+void mergeOrderRows(frame::RowSet &shown, frame::RowSet fresh, const QSet<qint64> &pedidos,
                     const QSet<qint64> &ticked)
 {
     const int key = shown.requireField(QStringLiteral("SEQUENCIAL_PEDIDO"));
@@ -271,34 +293,27 @@ void mergeOrderRows(frame::RowSet &shown, const frame::RowSet &fresh, const QSet
         shown.truncate(w);
         return;
     }
-    frame::RowSet out(fields);
-    out.reserveRows(shown.rowCount() + fresh.rowCount());
-    // Both are in order of the key: one merge, the fresh row in place of the
-    // old; the rows kept are moved, not copied.
-    int i = 0, j = 0;
-    while (i < shown.rowCount() || j < fresh.rowCount()) {
-        const bool fromFresh = j < fresh.rowCount() && (i >= shown.rowCount() || keyOf(fresh, j) <= keyOf(shown, i));
-        if (fromFresh) {
-            const qint64 k = keyOf(fresh, j);
-            out.appendRowOf(fresh, j++);
-            out.setValue(out.rowCount() - 1, tick, ticked.contains(k) ? 1 : 0);
-            if (i < shown.rowCount() && keyOf(shown, i) == k)
-                ++i;
+    // Both are in order of the key: the fresh rows join the set, and one
+    // merge orders the rows kept, the fresh row in place of the old. Only row
+    // pointers move; no value is copied.
+    const int old = shown.rowCount();
+    const int added = fresh.rowCount();
+    shown.takeRowsOf(std::move(fresh));
+    for (int j = old; j < old + added; ++j)
+        shown.setValue(j, tick, ticked.contains(keyOf(shown, j)) ? 1 : 0);
+    std::vector<int> order;
+    order.reserve(size_t(old + added));
+    int i = 0, j = old;
+    while (i < old || j < old + added) {
+        if (i < old && pedidos.contains(keyOf(shown, i))) {
+            ++i; // replaced by its fresh row, or it left the list
+        } else if (j < old + added && (i >= old || keyOf(shown, j) <= keyOf(shown, i))) {
+            order.push_back(j++);
         } else {
-            // A run of untouched rows up to the next fresh one moves as one block.
-            const qint64 limit = j < fresh.rowCount() ? keyOf(fresh, j) : std::numeric_limits<qint64>::max();
-            int end = i;
-            while (end < shown.rowCount() && keyOf(shown, end) < limit && !pedidos.contains(keyOf(shown, end)))
-                ++end;
-            if (end > i) {
-                out.takeRowsOf(shown, i, end - i);
-                i = end;
-            } else {
-                ++i; // one of the run's orders with no fresh row: it leaves
-            }
+            order.push_back(i++);
         }
     }
-    shown = std::move(out);
+    shown.keepRows(order);
 }
 
 frame::RowSet readOrderList(OrderList list, const QVariant &codigoEmpresa, const QDate &from, const QDate &to,

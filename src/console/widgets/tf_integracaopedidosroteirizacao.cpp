@@ -931,8 +931,8 @@ void TF_IntegracaoPedidosRoteirizacao::B_GerarClick()
     // What the check and the run may change: the ticked orders, no others.
     const QSet<qint64> touched = tickedKeys(g.tickedRows());
     // Those orders read again; the ones in keep stay ticked where they still are.
-    const auto refresh = [this, &touched, pendentes](const QSet<qint64> &keep) {
-        refreshOrders(touched, keep, pendentes ? OrderList::Pendentes : OrderList::Enviados);
+    const auto refresh = [this, &touched, pendentes](const QSet<qint64> &keep, const RecordedSend &recorded = {}) {
+        refreshOrders(touched, keep, pendentes ? OrderList::Pendentes : OrderList::Enviados, recorded);
     };
     bool checked = false;
     if (pendentes) {
@@ -953,8 +953,9 @@ void TF_IntegracaoPedidosRoteirizacao::B_GerarClick()
     // that the orders it blocked leave the pending list.
     bool written = false;
     try {
-        if (gerarRemessa(request, *m_messages, *m_progress, &written).ran) {
-            refresh(hiddenTicked);
+        const ExportResult result = gerarRemessa(request, *m_messages, *m_progress, &written);
+        if (result.ran) {
+            refresh(hiddenTicked, result.enviados);
             return;
         }
     } catch (...) {
@@ -969,7 +970,7 @@ void TF_IntegracaoPedidosRoteirizacao::B_GerarClick()
 }
 
 void TF_IntegracaoPedidosRoteirizacao::refreshOrders(const QSet<qint64> &pedidos, const QSet<qint64> &ticked,
-                                                     OrderList from)
+                                                     OrderList from, const RecordedSend &recorded)
 {
     // Orders blocked by the check are read with the inconsistent list, when shown.
     m_stale.insert(OrderList::Inconsistentes);
@@ -985,12 +986,12 @@ void TF_IntegracaoPedidosRoteirizacao::refreshOrders(const QSet<qint64> &pedidos
     if (shownFor(OrderList::Enviados)) {
         const auto period = m_lidoNoPeriodo.value(OrderList::Enviados);
         frame::DataGrid &g = grid(OrderList::Enviados);
-        const frame::RowSet fresh =
+        frame::RowSet fresh =
             from == OrderList::Pendentes && shownFor(OrderList::Pendentes) &&
                     m_lidoNoPeriodo.value(OrderList::Pendentes) == period
-                ? sentRowsFromPending(grid(OrderList::Pendentes).rows(), g.rows().fieldNames(), keys)
+                ? sentRowsFromPending(grid(OrderList::Pendentes).rows(), g.rows().fieldNames(), keys, recorded)
                 : readOrderRows(OrderList::Enviados, codigoEmpresa(), period.first, period.second, keys);
-        g.changeRows([&](frame::RowSet &rows) { mergeOrderRows(rows, fresh, pedidos, ticked); },
+        g.changeRows([&](frame::RowSet &rows) { mergeOrderRows(rows, std::move(fresh), pedidos, ticked); },
                      QStringLiteral("SEQUENCIAL_PEDIDO"));
     } else {
         m_stale.insert(OrderList::Enviados); // read whole when shown
@@ -998,8 +999,9 @@ void TF_IntegracaoPedidosRoteirizacao::refreshOrders(const QSet<qint64> &pedidos
     if (shownFor(OrderList::Pendentes)) {
         const auto period = m_lidoNoPeriodo.value(OrderList::Pendentes);
         frame::DataGrid &g = grid(OrderList::Pendentes);
-        const frame::RowSet fresh = readOrderRows(OrderList::Pendentes, codigoEmpresa(), period.first, period.second, keys);
-        g.changeRows([&](frame::RowSet &rows) { mergeOrderRows(rows, fresh, pedidos, ticked); },
+        frame::RowSet fresh = pendingRowsAfterRun(codigoEmpresa(), period.first, period.second, keys, recorded,
+                                                  g.rows().fieldNames());
+        g.changeRows([&](frame::RowSet &rows) { mergeOrderRows(rows, std::move(fresh), pedidos, ticked); },
                      QStringLiteral("SEQUENCIAL_PEDIDO"));
     } else {
         m_stale.insert(OrderList::Pendentes);

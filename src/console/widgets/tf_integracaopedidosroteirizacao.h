@@ -61,8 +61,10 @@ public:
     void B_LocalizarClick();
     // After a run from the list from: the given orders read again in the
     // lists on screen (they leave a list, join it or change in place); those
-    // in ticked stay ticked.
-    void refreshOrders(const QSet<qint64> &pedidos, const QSet<qint64> &ticked, OrderList from);
+    // in ticked stay ticked. The orders the run recorded as sent are known to
+    // have moved and are not read again.
+    void refreshOrders(const QSet<qint64> &pedidos, const QSet<qint64> &ticked, OrderList from,
+                       const RecordedSend &recorded = {});
     void pgPrincipalChange();
     void tabPedidosShow();
     void pgCargaInicialChange();

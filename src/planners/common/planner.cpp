@@ -30,15 +30,6 @@ Layout layoutOf(const frame::RowSet &parametros)
     return layoutOf(parametros.value(0, QStringLiteral("LAYOUT_EXPORTACAO_DADOS")));
 }
 
-void addClienteRoteirizador(ListaClientesRoteirizador &clientes, const frame::RowSet &rows, int row)
-{
-    TClienteRoteirizador cliente = TClienteRoteirizador::fromRow(rows, row);
-    if (!clientes.contains(cliente.id)) {
-        const QString key = cliente.id;
-        clientes.append(key, std::move(cliente));
-    }
-}
-
 double orderNumber(const QString &key)
 {
     return key.trimmed().toDouble();
@@ -46,10 +37,7 @@ double orderNumber(const QString &key)
 
 void BatchRoteirizador::add(const frame::RowSet &rows, int row)
 {
-    TPedidoRoteirizador pedido = TPedidoRoteirizador::fromRow(rows, row);
-    const QString key = pedido.numeroPedido;
-    pedidos.append(key, std::move(pedido));
-    addClienteRoteirizador(clientes, rows, row);
+    adicionaPedidoCliente(pedidos, clientes, rows, row);
 }
 
 QList<SentOrder> BatchRoteirizador::sentOrders() const

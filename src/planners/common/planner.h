@@ -171,8 +171,6 @@ public:
     virtual bool showsIntegrationIds() const { return false; }
 };
 
-// The row's client as a TClienteRoteirizador, unless the list holds its key.
-void addClienteRoteirizador(ListaClientesRoteirizador &clientes, const frame::RowSet &rows, int row);
 // The order number of a padded key ("           1234").
 double orderNumber(const QString &key);
 

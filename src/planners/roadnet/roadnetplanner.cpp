@@ -24,10 +24,7 @@ public:
     explicit BatchRoadnet(bool reenvio) : m_reenvio(reenvio) {}
     void add(const frame::RowSet &rows, int row) override
     {
-        TPedidoRoadnet pedido = TPedidoRoadnet::fromRow(rows, row, m_reenvio);
-        const QString key = pedido.numeroPedido;
-        pedidos.append(key, std::move(pedido));
-        addClienteRoteirizador(clientes, rows, row);
+        adicionaPedidoCliente(pedidos, clientes, rows, row, m_reenvio);
     }
     QList<SentOrder> sentOrders() const override
     {
