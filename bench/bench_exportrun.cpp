@@ -87,11 +87,10 @@ int main(int argc, char **argv)
     }
     double refresh = 0, pendingPart = 0, sentPart = 0;
     int leftPending = 0, nowSent = 0;
+    frame::RowSet pendingShown, sentShown; // the lists on screen, set before each run
     const auto wholeRun = [&] {
         const console::ExportResult result =
             console::gerarRemessa({parametros, 1, rows, ticked, false, frame::DataServidor()}, messages, progress);
-        using console::OrderList;
-        frame::RowSet pendingShown = rows, sentShown = sentList; // the lists on screen
         pendingPart = bench::bestOf(1, [&] {
             console::mergeOrderRows(pendingShown,
                                     console::pendingRowsAfterRun(1, from, to, touchedKeys, result.enviados,
@@ -110,6 +109,8 @@ int main(int argc, char **argv)
     double writers = 1e300, run = 1e300, refreshBest = 1e300, pendingBest = 0, sentBest = 0;
     for (int i = 0; i < 3; ++i) {
         writers = std::min(writers, bench::bestOf(1, writersAlone));
+        pendingShown = rows;
+        sentShown = sentList;
         const double whole = bench::bestOf(1, wholeRun);
         if (whole < run) {
             run = whole;
