@@ -10,6 +10,7 @@
 #include "db/query.h"
 #include "frame/core/helpers.h"
 #include "frame/core/rowset.h"
+#include "frame/core/workstation.h"
 #include "planners/planners.h"
 
 #include <QCommandLineParser>
@@ -40,7 +41,7 @@ int runReturns(const QCommandLineParser &args)
         QString inconsistencias = rows.value(r, QStringLiteral("INCONSISTENCIAS")).toString();
         inconsistencias.replace(u'\r', u' ').replace(u'\n', u' ');
         out(QStringList{rows.value(r, QStringLiteral("ID_RETORNO_ROTEIRIZADOR")).toString(),
-                        rows.value(r, QStringLiteral("DATA_IMPORTACAO")).toDateTime().toString(QStringLiteral("dd/MM/yyyy hh:mm:ss")),
+                        rows.value(r, QStringLiteral("DATA_IMPORTACAO")).toDateTime().toString(frame::displayConventions().dateTimeFormat),
                         rows.value(r, QStringLiteral("SITUACAODESC")).toString(),
                         rows.value(r, QStringLiteral("NOME_ARQUIVO")).toString(), inconsistencias}
                 .join(u'\t'));

@@ -7,6 +7,7 @@
 #include "formats/text/texthelpers.h"
 #include "formats/text/windows1252.h"
 #include "frame/core/errors.h"
+#include "frame/core/language.h"
 #include "frame/core/workstation.h"
 
 #include <QDir>
@@ -434,6 +435,27 @@ private Q_SLOTS:
         QCOMPARE(formats::carimboArquivo(QDateTime(QDate(2026, 12, 13), QTime(10, 15, 30))),
                  QStringLiteral("2026-12-13_101530"));
         QCOMPARE(fileNameDate(QDate(2026, 12, 13)), QStringLiteral("2026-12-13"));
+    }
+
+    // Files are read by a peer: a session in English or Spanish writes the
+    // very same dates and numbers as one in Portuguese.
+    void writtenTheSameInEveryLanguage()
+    {
+        const auto written = [] {
+            return QStringList{fileNameDate(QDate(2026, 1, 11)),
+                               formats::carimboArquivo(QDateTime(QDate(2026, 1, 11), QTime(10, 15, 30))),
+                               valueText(QVariant(QDate(2026, 1, 11))), valueText(QVariant(1234.5)),
+                               formats::formatFloat(1234.5, u",0.00")};
+        };
+        const QStringList portuguese = written();
+        QCOMPARE(portuguese, (QStringList{QStringLiteral("11-01-2026"), QStringLiteral("11012026_101530"),
+                                          QStringLiteral("11/01/2026"), QStringLiteral("1234,5"),
+                                          QStringLiteral("1.234,50")}));
+        const auto back = qScopeGuard([] { frame::applyLanguage(1, QStringLiteral(NUVRA_BINARY_DIR)); });
+        for (int language : {3, 2}) {
+            frame::applyLanguage(language, QStringLiteral(NUVRA_BINARY_DIR));
+            QCOMPARE(written(), portuguese);
+        }
     }
 
     void firstFreeNumber()

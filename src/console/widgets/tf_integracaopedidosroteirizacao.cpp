@@ -14,6 +14,7 @@
 #include "frame/widgets/gridexport.h"
 #include "frame/widgets/handler.h"
 #include "frame/core/helpers.h"
+#include "frame/core/workstation.h"
 #include "frame/widgets/progresspanel.h"
 #include "frame/widgets/qtuserio.h"
 #include "planners/planners.h"
@@ -652,7 +653,7 @@ void TF_IntegracaoPedidosRoteirizacao::B_LocalizarClick()
             m_stale.remove(list);
             m_lidoNoPeriodo.insert(list, {first, last});
             if (list == OrderList::Inconsistentes) {
-                const QString day = QStringLiteral("dd/MM/yyyy");
+                const QString day = frame::displayConventions().shortDateFormat;
                 m_inconsistentesDe = Tr::tr("Empresa: %1 — Período: %2 a %3")
                                          .arg(cmbEmpresa->currentText().trimmed(), first.toString(day), last.toString(day));
             }
@@ -726,7 +727,7 @@ void TF_IntegracaoPedidosRoteirizacao::B_ProcessarRetornoClick()
             window->setMessages(m_messages);
             window->setProgress(m_progress.get());
             window->empresa = cmbEmpresa->currentText().trimmed();
-            const QString day = QStringLiteral("dd/MM/yyyy");
+            const QString day = frame::displayConventions().shortDateFormat;
             window->origem = !r.arquivo.isEmpty() ? Tr::tr("Arquivo: %1").arg(r.arquivo)
                              : r.dataInicial.isValid()
                                  ? Tr::tr("Rotas do período: %1 a %2")
@@ -754,7 +755,7 @@ void TF_IntegracaoPedidosRoteirizacao::btnExcluirRotaClick()
         Tr::tr("Retorno %1, importado em %2.")
             .arg(qint64(id))
             .arg(cxGridRota->rows().value(row, QStringLiteral("DATA_IMPORTACAO")).toDateTime().toString(
-                QStringLiteral("dd/MM/yyyy hh:mm:ss")));
+                frame::displayConventions().dateTimeFormat));
     if (!m_messages->confirm(Tr::tr("Deseja desfazer a rota importada pelo sistema?") + u'\r' + which,
                              windowTitle()))
         return;

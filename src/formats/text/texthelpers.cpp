@@ -226,7 +226,7 @@ QString formatFloat(double value, QStringView pattern)
 
 QString valueText(const QVariant &value)
 {
-    return frame::formatForDisplay(value, QString());
+    return frame::formatForWorkstation(value, QString());
 }
 
 } // namespace nuvra::formats

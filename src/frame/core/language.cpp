@@ -1,5 +1,7 @@
 #include "frame/core/language.h"
 
+#include "frame/core/workstation.h"
+
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QList>
@@ -67,6 +69,7 @@ void removeLanguage()
         delete translator;
     }
     s.translators.clear();
+    setDisplayLanguage(1);
     if (s.before)
         QLocale::setDefault(*std::exchange(s.before, std::nullopt));
 }
@@ -94,6 +97,7 @@ void applyLanguage(int language, const QString &folder)
         install(new KeyNames(QStringLiteral("Enter")));
         break;
     }
+    setDisplayLanguage(language);
 }
 
 int languageFromName(const QString &name)

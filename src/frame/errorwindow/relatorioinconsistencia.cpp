@@ -246,7 +246,7 @@ private:
         m_painter.drawText(QRectF(0, y, width, h), Qt::AlignLeft | Qt::AlignVCenter,
                            QStringLiteral("Nuvra - Sistemas Corporativos - RB"));
         m_painter.drawText(QRectF(0, y, width, h), Qt::AlignHCenter | Qt::AlignVCenter,
-                           Tr::tr("Emissão: %1").arg(emissao.toString(workstation().shortDateFormat)));
+                           Tr::tr("Emissão: %1").arg(emissao.toString(displayConventions().shortDateFormat)));
         m_painter.drawText(QRectF(0, y, width, h), Qt::AlignRight | Qt::AlignVCenter,
                            Tr::tr("Pag.: %1").arg(m_pageNumber));
     }

@@ -69,7 +69,7 @@ void TF_ProcessarContabilizacaoInconsistencia::FormCreate()
 {
     TF_Single_Form5::FormCreate();
     sEmpresaContabil = NomeEmpresa(EmpresaAtual().toDouble());
-    const QString hoje = DataServidor().date().toString(workstation().shortDateFormat);
+    const QString hoje = DataServidor().date().toString(displayConventions().shortDateFormat);
     sPeriodoContabil = hoje + QStringLiteral(" a ") + hoje;
 }
 

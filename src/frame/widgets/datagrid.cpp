@@ -1,6 +1,7 @@
 #include "frame/widgets/datagrid.h"
 
 #include "frame/core/displayformat.h"
+#include "frame/core/workstation.h"
 
 #include "formats/export/tableexport.h"
 
@@ -832,7 +833,7 @@ void DataGrid::print(QPrinter *printer, const GridPage &page) const
         filled += heights[size_t(k)];
     }
     const qsizetype pages = starts.size();
-    const QString printed = QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm"));
+    const QString printed = QDateTime::currentDateTime().toString(displayConventions().shortDateFormat + QStringLiteral(" HH:mm"));
 
     for (qsizetype p = 0; p < pages; ++p) {
         if (p > 0)

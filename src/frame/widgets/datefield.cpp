@@ -1,5 +1,7 @@
 #include "frame/widgets/datefield.h"
 
+#include "frame/core/workstation.h"
+
 #include <QAction>
 #include <QCalendarWidget>
 #include <QFocusEvent>
@@ -8,6 +10,9 @@
 #include <QScreen>
 #include <QStyle>
 #include <QCoreApplication>
+#include <QStringList>
+
+#include <array>
 
 namespace {
 struct Tr {
@@ -19,14 +24,92 @@ namespace nuvra::frame {
 
 namespace {
 
-const QString kFormat = QStringLiteral("dd/MM/yyyy");
+// The parts of the date as the session's language orders them: two digits
+// for day and month, four for the year, one separator between them.
+struct Layout {
+    QString format = QStringLiteral("dd/MM/yyyy");
+    QChar separator = u'/';
+    std::array<QChar, 3> kind{u'd', u'M', u'y'};
+    std::array<int, 3> start{0, 3, 6};
+    std::array<int, 3> end{2, 5, 10};
+};
+
+Layout layoutOf(const QString &format)
+{
+    Layout l;
+    QChar separator;
+    for (const QChar c : format) {
+        if (!c.isLetter()) {
+            separator = c;
+            break;
+        }
+    }
+    const QStringList parts = separator.isNull() ? QStringList() : format.split(separator);
+    std::array<QChar, 3> kind;
+    int at = 0;
+    for (int i = 0; i < parts.size() && i < 3; ++i) {
+        kind[size_t(i)] = parts[i].isEmpty() ? QChar() : parts[i][0];
+        if (parts[i] != QString(parts[i].size(), kind[size_t(i)]))
+            return l; // anything else is read as the day first
+    }
+    const QString kinds = QString(kind.data(), 3);
+    if (parts.size() != 3 || !kinds.contains(u'd') || !kinds.contains(u'M') || !kinds.contains(u'y'))
+        return l;
+    l.separator = separator;
+    l.kind = kind;
+    QStringList full;
+    for (size_t i = 0; i < 3; ++i) {
+        const int length = kind[i] == u'y' ? 4 : 2;
+        l.start[i] = at;
+        l.end[i] = at + length;
+        at += length + 1;
+        full << QString(length, kind[i]);
+    }
+    l.format = full.join(separator);
+    return l;
+}
+
+QDate parseIn(const QString &text, const Layout &l)
+{
+    // text() drops the mask's blanks: "1/11/26" is what "1_/11/26__" says.
+    const QStringList parts = text.trimmed().split(l.separator);
+    if (parts.size() != 3)
+        return {};
+    int day = 0, month = 0, year = 0;
+    for (size_t i = 0; i < 3; ++i) {
+        const QString &part = parts[qsizetype(i)];
+        static const QRegularExpression dayOrMonth(QStringLiteral("^\\d{1,2}$"));
+        static const QRegularExpression yearForm(QStringLiteral("^(\\d{2}|\\d{4})$"));
+        if (!(l.kind[i] == u'y' ? yearForm : dayOrMonth).match(part).hasMatch())
+            return {};
+        const int n = part.toInt();
+        if (l.kind[i] == u'd')
+            day = n;
+        else if (l.kind[i] == u'M')
+            month = n;
+        else
+            year = part.size() == 2 ? 2000 + n : n;
+    }
+    return QDate(year, month, day);
+}
+
+QString maskOf(const Layout &l)
+{
+    QString mask;
+    for (size_t i = 0; i < 3; ++i) {
+        if (i > 0)
+            mask += QStringLiteral("\\") + l.separator;
+        mask += QString(l.end[i] - l.start[i], u'9');
+    }
+    return mask + QStringLiteral(";_");
+}
 
 } // namespace
 
 DateField::DateField(QWidget *parent)
     : QLineEdit(parent)
 {
-    setInputMask(QStringLiteral("99/99/9999;_"));
+    followLanguage();
     QAction *open = addAction(style()->standardIcon(QStyle::SP_ArrowDown), QLineEdit::TrailingPosition);
     open->setObjectName(QStringLiteral("calendario"));
     open->setToolTip(Tr::tr("Calendário (Alt+Seta abaixo)"));
@@ -36,35 +119,42 @@ DateField::DateField(QWidget *parent)
     setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000")) + 40);
 }
 
+// The language may come after the field was made (the session's is read
+// at each DBSync): the date stays, its parts move.
+void DateField::followLanguage()
+{
+    const Layout l = layoutOf(displayConventions().shortDateFormat);
+    if (l.format == m_format)
+        return;
+    const QDate d = date();
+    m_format = l.format;
+    setInputMask(maskOf(l));
+    if (d.isValid())
+        setText(d.toString(m_format));
+}
+
 QDate DateField::parse(const QString &text)
 {
-    // text() drops the mask's blanks: "1/11/26" is what "1_/11/26__" says.
-    static const QRegularExpression form(QStringLiteral("^\\s*(\\d{1,2})/(\\d{1,2})/(\\d{2}|\\d{4})\\s*$"));
-    const QRegularExpressionMatch m = form.match(text);
-    if (!m.hasMatch())
-        return {};
-    int year = m.captured(3).toInt();
-    if (m.captured(3).size() == 2)
-        year += 2000;
-    return QDate(year, m.captured(2).toInt(), m.captured(1).toInt());
+    return parseIn(text, layoutOf(displayConventions().shortDateFormat));
 }
 
 QDate DateField::date() const
 {
-    return parse(text());
+    return parseIn(text(), layoutOf(m_format));
 }
 
 void DateField::setDate(QDate date)
 {
-    setText(date.isValid() ? date.toString(kFormat) : QString());
+    followLanguage();
+    setText(date.isValid() ? date.toString(m_format) : QString());
 }
 
 void DateField::normalize()
 {
     const QDate d = date();
-    if (d.isValid() && text() != d.toString(kFormat)) {
+    if (d.isValid() && text() != d.toString(m_format)) {
         const int cursor = cursorPosition();
-        setText(d.toString(kFormat));
+        setText(d.toString(m_format));
         setCursorPosition(cursor);
     }
 }
@@ -80,6 +170,7 @@ void DateField::textWasEdited()
 
 void DateField::focusInEvent(QFocusEvent *event)
 {
+    followLanguage();
     QLineEdit::focusInEvent(event);
     // Coming in by keyboard, the first digit typed starts a new date.
     const Qt::FocusReason reason = event->reason();
@@ -101,7 +192,9 @@ void DateField::keyPressEvent(QKeyEvent *event)
         showCalendar();
         return;
     }
-    if (event->text().size() == 1 && QStringLiteral("/.-").contains(event->text()) && !hasSelectedText()) {
+    const QString typed = event->text();
+    if (typed.size() == 1 && (QStringLiteral("/.-").contains(typed) || typed[0] == layoutOf(m_format).separator) &&
+        !hasSelectedText()) {
         nextPart();
         return;
     }
@@ -120,30 +213,33 @@ void DateField::keyPressEvent(QKeyEvent *event)
 // 1, not 15 after clicking on "15"), and the next part starts afresh.
 void DateField::nextPart()
 {
+    const Layout l = layoutOf(m_format);
     const int pos = cursorPosition();
-    QString shown = displayText(); // dd/MM/yyyy, '_' where blank
-    const auto blank = [&shown](int from, int to) {
-        for (int i = from; i < to; ++i)
+    QString shown = displayText(); // the parts in full, '_' where blank
+    const auto blank = [&shown, &l](size_t part, int from) {
+        for (int i = from; i < l.end[part]; ++i)
             shown[i] = u'_';
     };
-    const auto partEnd = [](int start) { return start == 0 ? 2 : start == 3 ? 5 : 10; };
     int cursor = pos;
-    if (pos == 0 || pos == 3 || pos == 6) {
+    if (pos == l.start[0] || pos == l.start[1] || pos == l.start[2]) {
         // Right after a part Qt already stepped past: the slash is that part's end.
-        blank(pos, partEnd(pos));
-    } else if (pos == 2 || pos == 5) {
-        cursor = pos + 1;
-        blank(cursor, partEnd(cursor));
+        blank(pos == l.start[0] ? 0 : pos == l.start[1] ? 1 : 2, pos);
+    } else if (pos == l.end[0] || pos == l.end[1]) {
+        const size_t next = pos == l.end[0] ? 1 : 2;
+        cursor = l.start[next];
+        blank(next, cursor);
     } else {
-        const int end = pos < 2 ? 2 : pos < 5 ? 5 : 10;
-        if (end == 10)
+        const size_t part = pos < l.end[0] ? 0 : pos < l.end[1] ? 1 : 2;
+        if (part == 2)
             return;
-        cursor = end + 1;
-        blank(pos, end);
-        blank(cursor, partEnd(cursor));
+        cursor = l.start[part + 1];
+        blank(part, pos);
+        blank(part + 1, cursor);
     }
-    const auto part = [&shown](int from, int length) { return shown.mid(from, length).remove(u'_'); };
-    setText(part(0, 2) + u'/' + part(3, 2) + u'/' + part(6, 4));
+    QStringList parts;
+    for (size_t i = 0; i < 3; ++i)
+        parts << shown.mid(l.start[i], l.end[i] - l.start[i]).remove(u'_');
+    setText(parts.join(l.separator));
     setCursorPosition(cursor);
 }
 
@@ -154,8 +250,10 @@ void DateField::step(int direction)
     const QDate d = date();
     if (!d.isValid())
         return;
+    const Layout l = layoutOf(m_format);
     const int cursor = cursorPosition();
-    const QDate moved = cursor <= 2 ? d.addDays(direction) : cursor <= 5 ? d.addMonths(direction) : d.addYears(direction);
+    const QChar kind = l.kind[cursor <= l.end[0] ? 0 : cursor <= l.end[1] ? 1 : 2];
+    const QDate moved = kind == u'd' ? d.addDays(direction) : kind == u'M' ? d.addMonths(direction) : d.addYears(direction);
     setDate(moved);
     setCursorPosition(cursor);
 }

@@ -1,6 +1,7 @@
 #include "import/widgets/manifestmap.h"
 
 #include "frame/core/errors.h"
+#include "frame/core/workstation.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -52,7 +53,7 @@ QString integerText(const QVariant &value)
 
 QString kmText(double km)
 {
-    return QString::number(km, 'g', 6).replace(u'.', u',') + QStringLiteral(" km");
+    return QString::number(km, 'g', 6).replace(u'.', frame::displayConventions().decimalSeparator) + QStringLiteral(" km");
 }
 
 } // namespace

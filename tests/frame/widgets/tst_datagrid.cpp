@@ -3,6 +3,7 @@
 #include "formats/export/tableexport.h"
 #include "frame/widgets/datagrid.h"
 #include "frame/core/displayformat.h"
+#include "frame/core/language.h"
 #include "testdb.h"
 
 #include <QHeaderView>
@@ -12,6 +13,7 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -100,6 +102,36 @@ private Q_SLOTS:
         QFETCH(QString, format);
         QFETCH(QString, text);
         QCOMPARE(formatForDisplay(value, format), text);
+    }
+
+    // What a person reads follows the session's language; Portuguese is the
+    // workstation's own.
+    void displayedInEachLanguage_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<QString>("timestamp");
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("plain");
+        QTest::newRow("Portuguese") << 1 << "11/01/2026" << "11/01/2026 14:05:09" << "-1.234.567,89" << "2,25";
+        QTest::newRow("Spanish") << 2 << "11/01/2026" << "11/01/2026 14:05:09" << "-1.234.567,89" << "2,25";
+        QTest::newRow("English") << 3 << "01/11/2026" << "01/11/2026 14:05:09" << "-1,234,567.89" << "2.25";
+    }
+    void displayedInEachLanguage()
+    {
+        QFETCH(int, language);
+        const auto back = qScopeGuard([] { applyLanguage(1, QStringLiteral(NUVRA_BINARY_DIR)); });
+        applyLanguage(language, QStringLiteral(NUVRA_BINARY_DIR));
+        QTEST(formatForDisplay(QDate(2026, 1, 11), QStringLiteral("dd/mm/yyyy")), "date");
+        QTEST(formatForDisplay(QDateTime(QDate(2026, 1, 11), QTime(14, 5, 9)), QStringLiteral("dd/mm/yyyy hh:nn:ss")),
+              "timestamp");
+        QTEST(formatForDisplay(-1234567.891, QStringLiteral("##,##0.00")), "number");
+        QTEST(formatForDisplay(2.25, QString()), "plain");
+        // What is written keeps the workstation's in every language.
+        QCOMPARE(formatForWorkstation(QDate(2026, 1, 11), QString()), QStringLiteral("11/01/2026"));
+        QCOMPARE(formatForWorkstation(-1234567.891, QStringLiteral("##,##0.00")), QStringLiteral("-1.234.567,89"));
+        removeLanguage();
+        QCOMPARE(formatForDisplay(QDate(2026, 1, 11), QString()), QStringLiteral("11/01/2026"));
     }
 
     void showsFiltersSortsAndTicks()
