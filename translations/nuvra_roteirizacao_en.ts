@@ -1505,6 +1505,10 @@ Exit: 0 done; 1 refused, inconsistencies or error (the message goes to standard 
         <source>As colunas da lista mudaram: use Localizar.</source>
         <translation>The list&apos;s columns changed: use Find.</translation>
     </message>
+    <message>
+        <source>Bloqueado na SEFAZ</source>
+        <translation>Blocked by SEFAZ</translation>
+    </message>
 </context>
 <context>
     <name>PlannersFileImport</name>

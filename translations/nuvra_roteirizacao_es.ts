@@ -1505,6 +1505,10 @@ Salida: 0 hecho; 1 rechazado, inconsistencias o error (el mensaje va a standard 
         <source>As colunas da lista mudaram: use Localizar.</source>
         <translation>Las columnas de la lista cambiaron: use Buscar.</translation>
     </message>
+    <message>
+        <source>Bloqueado na SEFAZ</source>
+        <translation>Bloqueado en la SEFAZ</translation>
+    </message>
 </context>
 <context>
     <name>PlannersFileImport</name>
