@@ -926,6 +926,10 @@ Exit: 0 done; 1 refused, inconsistencies or error (the message goes to standard 
         <source>****** Mensagem Técnica ******</source>
         <translation>****** Technical message ******</translation>
     </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
 </context>
 <context>
     <name>ExportRun</name>

@@ -926,6 +926,10 @@ Salida: 0 hecho; 1 rechazado, inconsistencias o error (el mensaje va a standard 
         <source>****** Mensagem Técnica ******</source>
         <translation>****** Mensaje técnico ******</translation>
     </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;Aceptar</translation>
+    </message>
 </context>
 <context>
     <name>ExportRun</name>
