@@ -926,6 +926,10 @@ Exit: 0 done; 1 refused, inconsistencies or error (the message goes to standard 
         <source>****** Mensagem Técnica ******</source>
         <translation>****** Technical message ******</translation>
     </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;OK</translation>
+    </message>
 </context>
 <context>
     <name>ExportRun</name>
@@ -1505,6 +1509,10 @@ Exit: 0 done; 1 refused, inconsistencies or error (the message goes to standard 
         <source>As colunas da lista mudaram: use Localizar.</source>
         <translation>The list&apos;s columns changed: use Find.</translation>
     </message>
+    <message>
+        <source>Bloqueado na SEFAZ</source>
+        <translation>Blocked by SEFAZ</translation>
+    </message>
 </context>
 <context>
     <name>PlannersFileImport</name>
@@ -1693,10 +1701,6 @@ Exit: 0 done; 1 refused, inconsistencies or error (the message goes to standard 
 <context>
     <name>PlannersRavex</name>
     <message>
-        <source>, verifique no console de integração</source>
-        <translation>, check the integration console</translation>
-    </message>
-    <message>
         <source>Pedido integrado com sucesso...</source>
         <translation>Order integrated successfully...</translation>
     </message>
@@ -1709,20 +1713,12 @@ Exit: 0 done; 1 refused, inconsistencies or error (the message goes to standard 
         <translation>Customer type sent successfully...</translation>
     </message>
     <message>
-        <source>Atenção! Falha no Envio do Grupo de Referência - </source>
-        <translation>Attention! Sending the reference group failed - </translation>
-    </message>
-    <message>
         <source>Enviando Ponto de Referencia...</source>
         <translation>Sending the reference point...</translation>
     </message>
     <message>
         <source>Ponto de Referência enviado com sucesso...</source>
         <translation>Reference point sent successfully...</translation>
-    </message>
-    <message>
-        <source>Atenção! Falha no Envio do Ponto de Referência - </source>
-        <translation>Attention! Sending the reference point failed - </translation>
     </message>
     <message>
         <source>Enviando Produto: %1</source>
@@ -1733,20 +1729,8 @@ Exit: 0 done; 1 refused, inconsistencies or error (the message goes to standard 
         <translation>Product %1 sent successfully!</translation>
     </message>
     <message>
-        <source>Atenção! Falha no Envio do Produto - </source>
-        <translation>Attention! Sending the product failed - </translation>
-    </message>
-    <message>
         <source>Enviando Pedido</source>
         <translation>Sending the order</translation>
-    </message>
-    <message>
-        <source>Atenção! Falha no Envio do Pedido - </source>
-        <translation>Attention! Sending the order failed - </translation>
-    </message>
-    <message>
-        <source>, verique no console de integração</source>
-        <translation>, check the integration console</translation>
     </message>
     <message>
         <source>Enviando Item: %1</source>
@@ -1755,10 +1739,6 @@ Exit: 0 done; 1 refused, inconsistencies or error (the message goes to standard 
     <message>
         <source>Itens do Pedido: %1 enviado com sucesso...</source>
         <translation>Order items %1 sent successfully...</translation>
-    </message>
-    <message>
-        <source>Atenção! Falha no Envio de Itens do Pedido - </source>
-        <translation>Attention! Sending the order items failed - </translation>
     </message>
     <message>
         <source>Transportadora não localizada</source>
@@ -1773,16 +1753,8 @@ Exit: 0 done; 1 refused, inconsistencies or error (the message goes to standard 
         <translation>Vehicle type sent successfully...</translation>
     </message>
     <message>
-        <source>Atenção! Falha no Envio do Tipo Veículo - </source>
-        <translation>Attention! Sending the vehicle type failed - </translation>
-    </message>
-    <message>
         <source>Localizando Transportadora...</source>
         <translation>Looking up the carrier...</translation>
-    </message>
-    <message>
-        <source>Atenção! Falha na Consulta da Transportadora - </source>
-        <translation>Attention! Looking up the carrier failed - </translation>
     </message>
     <message>
         <source>Atualização Transportadora enviado com sucesso...</source>
@@ -1795,10 +1767,6 @@ Exit: 0 done; 1 refused, inconsistencies or error (the message goes to standard 
     <message>
         <source>Veículo enviado com sucesso...</source>
         <translation>Vehicle sent successfully...</translation>
-    </message>
-    <message>
-        <source>Atenção! Falha no Envio do Veículo - </source>
-        <translation>Attention! Sending the vehicle failed - </translation>
     </message>
     <message>
         <source>Atenção, API para comunicação com sistema de monitoramento não parametrizada. Verifique nos Parâmetros Comerciais, aba Sistema Monitoramento</source>
@@ -1845,10 +1813,6 @@ Exit: 0 done; 1 refused, inconsistencies or error (the message goes to standard 
         <translation>Routes found</translation>
     </message>
     <message>
-        <source>Atenção! Falha na Atualização de Rotas - </source>
-        <translation>Attention! Updating the routes failed - </translation>
-    </message>
-    <message>
         <source>Iniciando Roteirização</source>
         <translation>Starting the route plan</translation>
     </message>
@@ -1869,8 +1833,116 @@ Exit: 0 done; 1 refused, inconsistencies or error (the message goes to standard 
         <translation>Looking up the route items...</translation>
     </message>
     <message>
-        <source>Atenção! Falha na Atualização de Ítens Rotas - </source>
-        <translation>Attention! Updating the route items failed - </translation>
+        <source>O pedido %1 não é da empresa %2 ou não existe.</source>
+        <translation>Order %1 does not belong to company %2 or does not exist.</translation>
+    </message>
+    <message>
+        <source>Atenção! Falha no Envio do Grupo de Referência - %1, verifique no console de integração</source>
+        <translation>Attention! Sending the reference group failed - %1, check the integration console</translation>
+    </message>
+    <message>
+        <source>Atenção! Falha no Envio do Ponto de Referência - %1, verifique no console de integração</source>
+        <translation>Attention! Sending the reference point failed - %1, check the integration console</translation>
+    </message>
+    <message>
+        <source>Atenção! Falha no Envio do Produto - %1, verifique no console de integração</source>
+        <translation>Attention! Sending the product failed - %1, check the integration console</translation>
+    </message>
+    <message>
+        <source>Atenção! Falha no Envio do Pedido - %1, verique no console de integração</source>
+        <translation>Attention! Sending the order failed - %1, check the integration console</translation>
+    </message>
+    <message>
+        <source>Atenção! Falha no Envio de Itens do Pedido - %1, verifique no console de integração</source>
+        <translation>Attention! Sending the order items failed - %1, check the integration console</translation>
+    </message>
+    <message>
+        <source>O veículo %1 não existe ou não tem proprietário e tipo de frota: não pode ser enviado ao Ravex.</source>
+        <translation>Vehicle %1 does not exist or has no owner and fleet type: it cannot be sent to Ravex.</translation>
+    </message>
+    <message>
+        <source>Atenção! Falha no Envio do Tipo Veículo - %1, verifique no console de integração</source>
+        <translation>Attention! Sending the vehicle type failed - %1, check the integration console</translation>
+    </message>
+    <message>
+        <source>Atenção! Falha na Consulta da Transportadora - %1, verifique no console de integração</source>
+        <translation>Attention! Looking up the carrier failed - %1, check the integration console</translation>
+    </message>
+    <message>
+        <source>Atenção! Falha no Envio do Veículo - %1, verifique no console de integração</source>
+        <translation>Attention! Sending the vehicle failed - %1, check the integration console</translation>
+    </message>
+    <message>
+        <source>Sequence %1 não existe!</source>
+        <translation>Sequence %1 does not exist!</translation>
+    </message>
+    <message>
+        <source>A chamada ao serviço %1 em %2 foi interrompida.</source>
+        <translation>The call to the %1 service at %2 was interrupted.</translation>
+    </message>
+    <message>
+        <source>O serviço %1 em %2 não respondeu em %3 segundos.</source>
+        <translation>The %1 service at %2 did not answer within %3 seconds.</translation>
+    </message>
+    <message>
+        <source>A resposta do serviço %1 em %2 é grande demais (%3).</source>
+        <translation>The answer of the %1 service at %2 is too large (%3).</translation>
+    </message>
+    <message>
+        <source>Não foi possível comunicar com o serviço %1 em %2: %3</source>
+        <translation>Could not reach the %1 service at %2: %3</translation>
+    </message>
+    <message>
+        <source>HTTP %1: redirecionamento não seguido. %2</source>
+        <translation>HTTP %1: redirect not followed. %2</translation>
+    </message>
+    <message>
+        <source>HTTP %1: redirecionamento para %2 não seguido. %3</source>
+        <translation>HTTP %1: redirect to %2 not followed. %3</translation>
+    </message>
+    <message>
+        <source>O Ravex enviou %1 em &quot;%2&quot;, que não é um número.</source>
+        <translation>Ravex sent %1 in &quot;%2&quot;, which is not a number.</translation>
+    </message>
+    <message>
+        <source>nada</source>
+        <translation>nothing</translation>
+    </message>
+    <message>
+        <source>O ponteiro do recurso %1 não é uma data e hora (dd/mm/aaaa hh:mm:ss): corrija-o no Console de Integração.</source>
+        <translation>The pointer of resource %1 is not a date and time (dd/mm/yyyy hh:mm:ss): correct it in the Integration Console.</translation>
+    </message>
+    <message>
+        <source>A resposta do Ravex não traz a lista de rotas em &quot;data&quot;.</source>
+        <translation>Ravex&apos;s answer has no list of routes in &quot;data&quot;.</translation>
+    </message>
+    <message>
+        <source>Atenção! Falha na Atualização de Rotas - %1, verifique no console de integração</source>
+        <translation>Attention! Updating the routes failed - %1, check the integration console</translation>
+    </message>
+    <message>
+        <source>Atenção! Falha na Atualização de Ítens Rotas - %1, verifique no console de integração</source>
+        <translation>Attention! Updating the route items failed - %1, check the integration console</translation>
+    </message>
+    <message>
+        <source>A resposta do Ravex não traz os pedidos da rota em &quot;data&quot;.</source>
+        <translation>Ravex&apos;s answer has no orders of the route in &quot;data&quot;.</translation>
+    </message>
+    <message>
+        <source>Pedido não é da empresa corrente</source>
+        <translation>The order does not belong to the current company</translation>
+    </message>
+    <message>
+        <source>Pedido já está vinculado a um romaneio</source>
+        <translation>The order is already on a load manifest</translation>
+    </message>
+    <message>
+        <source>Pedido cancelado</source>
+        <translation>Order cancelled</translation>
+    </message>
+    <message>
+        <source>Pedido %1 não foi vinculado ao romaneio: %2</source>
+        <translation>Order %1 was not added to the load manifest: %2</translation>
     </message>
 </context>
 <context>

@@ -926,6 +926,10 @@ Salida: 0 hecho; 1 rechazado, inconsistencias o error (el mensaje va a standard 
         <source>****** Mensagem Técnica ******</source>
         <translation>****** Mensaje técnico ******</translation>
     </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation>&amp;Aceptar</translation>
+    </message>
 </context>
 <context>
     <name>ExportRun</name>
@@ -1505,6 +1509,10 @@ Salida: 0 hecho; 1 rechazado, inconsistencias o error (el mensaje va a standard 
         <source>As colunas da lista mudaram: use Localizar.</source>
         <translation>Las columnas de la lista cambiaron: use Buscar.</translation>
     </message>
+    <message>
+        <source>Bloqueado na SEFAZ</source>
+        <translation>Bloqueado en la SEFAZ</translation>
+    </message>
 </context>
 <context>
     <name>PlannersFileImport</name>
@@ -1693,10 +1701,6 @@ Salida: 0 hecho; 1 rechazado, inconsistencias o error (el mensaje va a standard 
 <context>
     <name>PlannersRavex</name>
     <message>
-        <source>, verifique no console de integração</source>
-        <translation>, verifique en la consola de integración</translation>
-    </message>
-    <message>
         <source>Pedido integrado com sucesso...</source>
         <translation>Pedido integrado con éxito...</translation>
     </message>
@@ -1709,20 +1713,12 @@ Salida: 0 hecho; 1 rechazado, inconsistencias o error (el mensaje va a standard 
         <translation>Tipo de cliente enviado con éxito...</translation>
     </message>
     <message>
-        <source>Atenção! Falha no Envio do Grupo de Referência - </source>
-        <translation>¡Atención! Falla en el envío del grupo de referencia - </translation>
-    </message>
-    <message>
         <source>Enviando Ponto de Referencia...</source>
         <translation>Enviando el punto de referencia...</translation>
     </message>
     <message>
         <source>Ponto de Referência enviado com sucesso...</source>
         <translation>Punto de referencia enviado con éxito...</translation>
-    </message>
-    <message>
-        <source>Atenção! Falha no Envio do Ponto de Referência - </source>
-        <translation>¡Atención! Falla en el envío del punto de referencia - </translation>
     </message>
     <message>
         <source>Enviando Produto: %1</source>
@@ -1733,20 +1729,8 @@ Salida: 0 hecho; 1 rechazado, inconsistencias o error (el mensaje va a standard 
         <translation>¡Producto %1 enviado con éxito!</translation>
     </message>
     <message>
-        <source>Atenção! Falha no Envio do Produto - </source>
-        <translation>¡Atención! Falla en el envío del producto - </translation>
-    </message>
-    <message>
         <source>Enviando Pedido</source>
         <translation>Enviando el pedido</translation>
-    </message>
-    <message>
-        <source>Atenção! Falha no Envio do Pedido - </source>
-        <translation>¡Atención! Falla en el envío del pedido - </translation>
-    </message>
-    <message>
-        <source>, verique no console de integração</source>
-        <translation>, verifique en la consola de integración</translation>
     </message>
     <message>
         <source>Enviando Item: %1</source>
@@ -1755,10 +1739,6 @@ Salida: 0 hecho; 1 rechazado, inconsistencias o error (el mensaje va a standard 
     <message>
         <source>Itens do Pedido: %1 enviado com sucesso...</source>
         <translation>Ítems del pedido %1 enviados con éxito...</translation>
-    </message>
-    <message>
-        <source>Atenção! Falha no Envio de Itens do Pedido - </source>
-        <translation>¡Atención! Falla en el envío de los ítems del pedido - </translation>
     </message>
     <message>
         <source>Transportadora não localizada</source>
@@ -1773,16 +1753,8 @@ Salida: 0 hecho; 1 rechazado, inconsistencias o error (el mensaje va a standard 
         <translation>Tipo de vehículo enviado con éxito...</translation>
     </message>
     <message>
-        <source>Atenção! Falha no Envio do Tipo Veículo - </source>
-        <translation>¡Atención! Falla en el envío del tipo de vehículo - </translation>
-    </message>
-    <message>
         <source>Localizando Transportadora...</source>
         <translation>Buscando el transportista...</translation>
-    </message>
-    <message>
-        <source>Atenção! Falha na Consulta da Transportadora - </source>
-        <translation>¡Atención! Falla en la consulta del transportista - </translation>
     </message>
     <message>
         <source>Atualização Transportadora enviado com sucesso...</source>
@@ -1795,10 +1767,6 @@ Salida: 0 hecho; 1 rechazado, inconsistencias o error (el mensaje va a standard 
     <message>
         <source>Veículo enviado com sucesso...</source>
         <translation>Vehículo enviado con éxito...</translation>
-    </message>
-    <message>
-        <source>Atenção! Falha no Envio do Veículo - </source>
-        <translation>¡Atención! Falla en el envío del vehículo - </translation>
     </message>
     <message>
         <source>Atenção, API para comunicação com sistema de monitoramento não parametrizada. Verifique nos Parâmetros Comerciais, aba Sistema Monitoramento</source>
@@ -1845,10 +1813,6 @@ Salida: 0 hecho; 1 rechazado, inconsistencias o error (el mensaje va a standard 
         <translation>Rutas encontradas</translation>
     </message>
     <message>
-        <source>Atenção! Falha na Atualização de Rotas - </source>
-        <translation>¡Atención! Falla en la actualización de rutas - </translation>
-    </message>
-    <message>
         <source>Iniciando Roteirização</source>
         <translation>Iniciando la planificación de rutas</translation>
     </message>
@@ -1869,8 +1833,116 @@ Salida: 0 hecho; 1 rechazado, inconsistencias o error (el mensaje va a standard 
         <translation>Buscando los ítems de las rutas...</translation>
     </message>
     <message>
-        <source>Atenção! Falha na Atualização de Ítens Rotas - </source>
-        <translation>¡Atención! Falla en la actualización de los ítems de las rutas - </translation>
+        <source>O pedido %1 não é da empresa %2 ou não existe.</source>
+        <translation>El pedido %1 no es de la empresa %2 o no existe.</translation>
+    </message>
+    <message>
+        <source>Atenção! Falha no Envio do Grupo de Referência - %1, verifique no console de integração</source>
+        <translation>¡Atención! Falla en el envío del grupo de referencia - %1, verifique en la consola de integración</translation>
+    </message>
+    <message>
+        <source>Atenção! Falha no Envio do Ponto de Referência - %1, verifique no console de integração</source>
+        <translation>¡Atención! Falla en el envío del punto de referencia - %1, verifique en la consola de integración</translation>
+    </message>
+    <message>
+        <source>Atenção! Falha no Envio do Produto - %1, verifique no console de integração</source>
+        <translation>¡Atención! Falla en el envío del producto - %1, verifique en la consola de integración</translation>
+    </message>
+    <message>
+        <source>Atenção! Falha no Envio do Pedido - %1, verique no console de integração</source>
+        <translation>¡Atención! Falla en el envío del pedido - %1, verifique en la consola de integración</translation>
+    </message>
+    <message>
+        <source>Atenção! Falha no Envio de Itens do Pedido - %1, verifique no console de integração</source>
+        <translation>¡Atención! Falla en el envío de los ítems del pedido - %1, verifique en la consola de integración</translation>
+    </message>
+    <message>
+        <source>O veículo %1 não existe ou não tem proprietário e tipo de frota: não pode ser enviado ao Ravex.</source>
+        <translation>El vehículo %1 no existe o no tiene propietario y tipo de flota: no se puede enviar a Ravex.</translation>
+    </message>
+    <message>
+        <source>Atenção! Falha no Envio do Tipo Veículo - %1, verifique no console de integração</source>
+        <translation>¡Atención! Falla en el envío del tipo de vehículo - %1, verifique en la consola de integración</translation>
+    </message>
+    <message>
+        <source>Atenção! Falha na Consulta da Transportadora - %1, verifique no console de integração</source>
+        <translation>¡Atención! Falla en la consulta del transportista - %1, verifique en la consola de integración</translation>
+    </message>
+    <message>
+        <source>Atenção! Falha no Envio do Veículo - %1, verifique no console de integração</source>
+        <translation>¡Atención! Falla en el envío del vehículo - %1, verifique en la consola de integración</translation>
+    </message>
+    <message>
+        <source>Sequence %1 não existe!</source>
+        <translation>¡La secuencia %1 no existe!</translation>
+    </message>
+    <message>
+        <source>A chamada ao serviço %1 em %2 foi interrompida.</source>
+        <translation>La llamada al servicio %1 en %2 fue interrumpida.</translation>
+    </message>
+    <message>
+        <source>O serviço %1 em %2 não respondeu em %3 segundos.</source>
+        <translation>El servicio %1 en %2 no respondió en %3 segundos.</translation>
+    </message>
+    <message>
+        <source>A resposta do serviço %1 em %2 é grande demais (%3).</source>
+        <translation>La respuesta del servicio %1 en %2 es demasiado grande (%3).</translation>
+    </message>
+    <message>
+        <source>Não foi possível comunicar com o serviço %1 em %2: %3</source>
+        <translation>No fue posible comunicarse con el servicio %1 en %2: %3</translation>
+    </message>
+    <message>
+        <source>HTTP %1: redirecionamento não seguido. %2</source>
+        <translation>HTTP %1: redirección no seguida. %2</translation>
+    </message>
+    <message>
+        <source>HTTP %1: redirecionamento para %2 não seguido. %3</source>
+        <translation>HTTP %1: redirección a %2 no seguida. %3</translation>
+    </message>
+    <message>
+        <source>O Ravex enviou %1 em &quot;%2&quot;, que não é um número.</source>
+        <translation>Ravex envió %1 en &quot;%2&quot;, que no es un número.</translation>
+    </message>
+    <message>
+        <source>nada</source>
+        <translation>nada</translation>
+    </message>
+    <message>
+        <source>O ponteiro do recurso %1 não é uma data e hora (dd/mm/aaaa hh:mm:ss): corrija-o no Console de Integração.</source>
+        <translation>El puntero del recurso %1 no es una fecha y hora (dd/mm/aaaa hh:mm:ss): corríjalo en la Consola de integración.</translation>
+    </message>
+    <message>
+        <source>A resposta do Ravex não traz a lista de rotas em &quot;data&quot;.</source>
+        <translation>La respuesta de Ravex no trae la lista de rutas en &quot;data&quot;.</translation>
+    </message>
+    <message>
+        <source>Atenção! Falha na Atualização de Rotas - %1, verifique no console de integração</source>
+        <translation>¡Atención! Falla en la actualización de rutas - %1, verifique en la consola de integración</translation>
+    </message>
+    <message>
+        <source>Atenção! Falha na Atualização de Ítens Rotas - %1, verifique no console de integração</source>
+        <translation>¡Atención! Falla en la actualización de los ítems de las rutas - %1, verifique en la consola de integración</translation>
+    </message>
+    <message>
+        <source>A resposta do Ravex não traz os pedidos da rota em &quot;data&quot;.</source>
+        <translation>La respuesta de Ravex no trae los pedidos de la ruta en &quot;data&quot;.</translation>
+    </message>
+    <message>
+        <source>Pedido não é da empresa corrente</source>
+        <translation>El pedido no es de la empresa actual</translation>
+    </message>
+    <message>
+        <source>Pedido já está vinculado a um romaneio</source>
+        <translation>El pedido ya está vinculado a un manifiesto de carga</translation>
+    </message>
+    <message>
+        <source>Pedido cancelado</source>
+        <translation>Pedido cancelado</translation>
+    </message>
+    <message>
+        <source>Pedido %1 não foi vinculado ao romaneio: %2</source>
+        <translation>El pedido %1 no se vinculó al manifiesto de carga: %2</translation>
     </message>
 </context>
 <context>

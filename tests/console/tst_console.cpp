@@ -1,9 +1,12 @@
 #include "console/widgets/tf_integracaopedidosroteirizacao.h"
 #include "registry/widgets/tf_consultaclientesefazmultiselecao.h"
+#include "console/core/orderlists.h"
 #include "db/connection.h"
 #include "db/query.h"
 #include "frame/core/displayformat.h"
 #include "frame/core/errors.h"
+#include "frame/core/language.h"
+#include "frame/core/rowset.h"
 #include "frame/widgets/datagrid.h"
 #include "frame/widgets/datefield.h"
 #include "frame/widgets/handler.h"
@@ -479,6 +482,33 @@ private Q_SLOTS:
                                                           QStringLiteral("SITUACAO_SINTEGRA")).toString(),
                  QStringLiteral("Bloqueado na SEFAZ"));
         sql(QStringLiteral("update nuvra_ven.pedido set situacao_sintegra = null where sequencial_pedido = %1").arg(model));
+        QVERIFY(m_errors.isEmpty());
+    }
+
+    // The reason is stored and read in Portuguese; a Spanish session sees it
+    // in Spanish, in the list read and in the rows a refresh reads again.
+    void inconsistentReasonInTheSessionLanguage()
+    {
+        const int model = anyListedOrder();
+        sql(QStringLiteral("update nuvra_ven.pedido set situacao_sintegra = 'B' where sequencial_pedido = %1").arg(model));
+        const auto undo = qScopeGuard([&] {
+            frame::applyLanguage(1, QStringLiteral(NUVRA_BINARY_DIR));
+            sql(QStringLiteral("update nuvra_ven.pedido set situacao_sintegra = null where sequencial_pedido = %1").arg(model));
+        });
+        frame::applyLanguage(2, QStringLiteral(NUVRA_BINARY_DIR));
+        QVERIFY(console::orderListSql(console::OrderList::Inconsistentes).contains(QStringLiteral("'Bloqueado na SEFAZ'")));
+        auto form = open(1);
+        child<QTabWidget>(form, "pgPedidos")->setCurrentWidget(child<QWidget>(form, "tabPedidosInconsistente"));
+        form->B_LocalizarClick();
+        auto *grid = child<frame::DataGrid>(form, "cxGridInconsistentes");
+        const int at = listed(grid).indexOf(model);
+        QVERIFY(at >= 0);
+        const int column = grid->model()->columnOf(QStringLiteral("SITUACAO_SINTEGRA"));
+        QCOMPARE(grid->model()->displayText(grid->shownRows()[at], column), QStringLiteral("Bloqueado en la SEFAZ"));
+        const frame::RowSet again = console::readOrderRows(console::OrderList::Inconsistentes, 1, form->dataInicial(),
+                                                           form->dataFinal(), {double(model)});
+        QCOMPARE(again.rowCount(), 1);
+        QCOMPARE(again.value(0, QStringLiteral("SITUACAO_SINTEGRA")).toString(), QStringLiteral("Bloqueado en la SEFAZ"));
         QVERIFY(m_errors.isEmpty());
     }
 

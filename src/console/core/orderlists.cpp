@@ -125,6 +125,22 @@ QString candidates(OrderList list, bool byKeys)
     return branches.join(QStringLiteral("\nunion all\n"));
 }
 
+// The statement gives the reason in Portuguese, as other readers of it
+// expect; the rows carry it in the session's language, so the grid's
+// filters and sorting see what the user sees.
+frame::RowSet shownReasons(OrderList list, frame::RowSet rows)
+{
+    if (list != OrderList::Inconsistentes)
+        return rows;
+    const int reason = rows.requireField(QStringLiteral("SITUACAO_SINTEGRA"));
+    const QString blocked = QStringLiteral("Bloqueado na SEFAZ");
+    const QString shown = Tr::tr("Bloqueado na SEFAZ");
+    for (int r = 0; r < rows.rowCount(); ++r)
+        if (rows.value(r, reason).toString() == blocked)
+            rows.setValue(r, reason, shown);
+    return rows;
+}
+
 } // namespace
 
 QString orderListSql(OrderList list, bool byKeys)
@@ -188,7 +204,7 @@ frame::RowSet readOrderRows(OrderList list, const QVariant &codigoEmpresa, const
     q.bind(QStringLiteral("DATA_FINAL"), to);
     q.bind(QStringLiteral("PEDIDOS"), db::numericArray(pedidos));
     q.exec();
-    return frame::RowSet::fromQuery(q);
+    return shownReasons(list, frame::RowSet::fromQuery(q));
 }
 
 frame::RowSet sentRowsFromPending(const frame::RowSet &pending, const QStringList &sentFields,
@@ -333,7 +349,7 @@ frame::RowSet readOrderList(OrderList list, const QVariant &codigoEmpresa, const
     conn.setWaitHook(std::move(whileWaiting));
     const auto restore = qScopeGuard([&conn] { conn.setWaitHook({}); });
     q.exec();
-    return frame::RowSet::fromQuery(q);
+    return shownReasons(list, frame::RowSet::fromQuery(q));
 }
 
 } // namespace nuvra::console

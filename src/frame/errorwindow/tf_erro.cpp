@@ -162,7 +162,7 @@ TF_Erro::TF_Erro(QWidget *parent) : QDialog(parent)
     auto *buttonsLayout = new QHBoxLayout(buttons);
     buttonsLayout->setContentsMargins(22, 10, 22, 10);
     buttonsLayout->addStretch(1);
-    SpeedButton1 = new QPushButton(QStringLiteral("&OK"), buttons);
+    SpeedButton1 = new QPushButton(Tr::tr("&OK"), buttons);
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
     SpeedButton1->setMinimumSize(96, 28);
     SpeedButton1->setDefault(true);

@@ -48,11 +48,6 @@ QString idRetornado(const IntegracaoApi::Resposta &r, const char *chave = "data"
     return getCamposJsonString(r.conteudo, QLatin1String(chave));
 }
 
-QString sufixoPadrao()
-{
-    return Tr::tr(", verifique no console de integração");
-}
-
 } // namespace
 
 EnviosRavex::EnviosRavex(IntegracaoApi &api) : m_api(api) {}
@@ -102,7 +97,7 @@ void EnviosRavex::openQuerys(const QString &vProcesso, const QString &layout)
          where p.codigo_empresa = :empresa and p.sequencial_pedido = :pedido)"));
     exec(*Q_Pedido, {{QStringLiteral("empresa"), m_api.vCodigoEmpresa}, {QStringLiteral("pedido"), vSequencialPedido}});
     if (Q_Pedido->isEmpty())
-        throw frame::Failure(QStringLiteral("O pedido %1 não é da empresa %2 ou não existe.")
+        throw FalhaRavex(textoDuplo(QT_TRANSLATE_NOOP("PlannersRavex", "O pedido %1 não é da empresa %2 ou não existe."))
                                  .arg(numeroTexto(vSequencialPedido))
                                  .arg(m_api.vCodigoEmpresa));
     // The type's description is the console's "DESCRICAO_TIPO_CLIENTE" of
@@ -212,7 +207,7 @@ bool EnviosRavex::enviarGrupoReferencia(const QString &ARecurso, int AIdAPI)
     d.descricao = QStringLiteral("Confirmação de Envio do Grupo de Referência Concluído");
     d.chave = Q_ValidaClienteRavex->text(QStringLiteral("tipo_cliente_integracao_ravex"));
     d.pendente = QStringLiteral("Envio de Grupo de Referência Pendente");
-    d.prefixoFalha = Tr::tr("Atenção! Falha no Envio do Grupo de Referência - ");
+    d.falha = Tr::tr("Atenção! Falha no Envio do Grupo de Referência - %1, verifique no console de integração");
     d.abortaNaFalha = true;
     return m_api.conclui(c, r, AIdAPI, d, {QStringLiteral("nuvra_fin.tipo_cliente"), QStringLiteral("sequencial_tipo_cliente"), vSequencialTipoCliente, idRetornado(r)});
 }
@@ -246,7 +241,7 @@ bool EnviosRavex::enviarPontoReferencia(const QString &ARecurso, int AIdAPI)
     d.descricao = QStringLiteral("Envio de Ponto de Referência Concluído");
     d.chave = id;
     d.pendente = QStringLiteral("Envio de Ponto de Referência Pendente");
-    d.prefixoFalha = Tr::tr("Atenção! Falha no Envio do Ponto de Referência - ");
+    d.falha = Tr::tr("Atenção! Falha no Envio do Ponto de Referência - %1, verifique no console de integração");
     d.abortaNaFalha = true;
     return m_api.conclui(c, r, AIdAPI, d, {QStringLiteral("nuvra_fin.cliente"), QStringLiteral("codigo_cliente"), vCodigoCliente, id});
 }
@@ -270,7 +265,7 @@ bool EnviosRavex::enviarProdutos(const QString &ARecurso, int AIdAPI)
     d.descricao = QStringLiteral("Envio de Produto Concluído");
     d.chave = produto;
     d.pendente = QStringLiteral("Envio de Produto Pendente");
-    d.prefixoFalha = Tr::tr("Atenção! Falha no Envio do Produto - ");
+    d.falha = Tr::tr("Atenção! Falha no Envio do Produto - %1, verifique no console de integração");
     return m_api.conclui(c, r, AIdAPI, d, {QStringLiteral("nuvra_ven.produto"), QStringLiteral("sequencial_produto"), vSequencialProduto, idRetornado(r)});
 }
 
@@ -313,8 +308,7 @@ bool EnviosRavex::enviarPedido(const QString &ARecurso, int AIdAPI)
     d.descricao = QStringLiteral("Confirmação de Envio do Pedido Concluído");
     d.chave = id;
     d.pendente = QStringLiteral("Envio de Pedido Pendente");
-    d.prefixoFalha = Tr::tr("Atenção! Falha no Envio do Pedido - ");
-    d.sufixoFalha = Tr::tr(", verique no console de integração");
+    d.falha = Tr::tr("Atenção! Falha no Envio do Pedido - %1, verique no console de integração");
     return m_api.conclui(c, r, AIdAPI, d, {QStringLiteral("nuvra_ven.pedido"), QStringLiteral("sequencial_pedido"), vSequencialPedido, id});
 }
 
@@ -342,7 +336,7 @@ bool EnviosRavex::enviarItensPedido(const QString &ARecurso, int AIdAPI)
     d.descricao = QStringLiteral("Confirmação de Envio de Itens do Pedido Concluído");
     d.chave = item;
     d.pendente = QStringLiteral("Envio de Itens do Pedido Pendente");
-    d.prefixoFalha = Tr::tr("Atenção! Falha no Envio de Itens do Pedido - ");
+    d.falha = Tr::tr("Atenção! Falha no Envio de Itens do Pedido - %1, verifique no console de integração");
     return m_api.conclui(c, r, AIdAPI, d, {QStringLiteral("nuvra_ven.item_pedido"), QStringLiteral("sequencial_item_pedido"), vSequencialItemPedido, idRetornado(r)});
 }
 
@@ -354,9 +348,9 @@ void EnviosRavex::OperacaoEnviaCarga(const QString &AIntegracao, int AIdAPI)
         q = std::make_unique<db::Query>(m_api.session(), sql);
         exec(*q, {{QStringLiteral("equipamento"), vCodigoEquipamento}});
         if (q->isEmpty())
-            throw frame::Failure(QStringLiteral("O veículo %1 não existe ou não tem proprietário e tipo de frota: "
-                                                "não pode ser enviado ao Ravex.")
-                                     .arg(numeroTexto(vCodigoEquipamento)));
+            throw FalhaRavex(textoDuplo(QT_TRANSLATE_NOOP("PlannersRavex", "O veículo %1 não existe ou não tem proprietário e "
+                                                                           "tipo de frota: não pode ser enviado ao Ravex."))
+                                 .arg(numeroTexto(vCodigoEquipamento)));
     };
     abre(Q_TipoVeiculo, QStringLiteral(R"(
         select o.cnpj_cpf, o.id_integracao_ravex as transportadorid, o.descricao as nome, o.codigo_proprietario,
@@ -414,7 +408,7 @@ bool EnviosRavex::enviarTipoVeiculo(const QString &ARecurso, int AIdAPI)
     d.descricao = QStringLiteral("Envio de Tipo Veículo Concluído");
     d.chave = numeroTexto(tipo);
     d.pendente = QStringLiteral("Envio de Tipo Veículo Pendente");
-    d.prefixoFalha = Tr::tr("Atenção! Falha no Envio do Tipo Veículo - ");
+    d.falha = Tr::tr("Atenção! Falha no Envio do Tipo Veículo - %1, verifique no console de integração");
     d.abortaNaFalha = true;
     return m_api.conclui(c, r, AIdAPI, d, {QStringLiteral("nuvra_fro.tipo_frota"), QStringLiteral("codigo_tipo"), tipo, idRetornado(r)});
 }
@@ -429,7 +423,8 @@ bool EnviosRavex::localizarTransportadora(const QString &ARecurso, int AIdAPI)
     const auto r = m_api.chamaRecurso(c, AIdAPI);
     if (r.erro) {
         m_api.falha(r, QStringLiteral("Consulta de Transportadora Pendente"),
-                    Tr::tr("Atenção! Falha na Consulta da Transportadora - ") + r.conteudo + sufixoPadrao());
+                    Tr::tr("Atenção! Falha na Consulta da Transportadora - %1, verifique no console de integração")
+                        .arg(r.texto()));
         throw frame::SilentAbort();
     }
     // Not found is no failure: the vehicle then goes with its own carrier.
@@ -445,7 +440,7 @@ bool EnviosRavex::localizarTransportadora(const QString &ARecurso, int AIdAPI)
     d.descricao = id;
     d.chave = numeroTexto(proprietario);
     d.pendente = QStringLiteral("Consulta de Transportadora Pendente");
-    d.prefixoFalha = Tr::tr("Atenção! Falha na Consulta da Transportadora - ");
+    d.falha = Tr::tr("Atenção! Falha na Consulta da Transportadora - %1, verifique no console de integração");
     d.abortaNaFalha = true;
     return m_api.conclui(c, r, AIdAPI, d, {QStringLiteral("nuvra_fro.proprietario"), QStringLiteral("codigo_proprietario"), proprietario, id});
 }
@@ -475,7 +470,7 @@ bool EnviosRavex::enviarVeiculoRavex(const QString &ARecurso, int AIdAPI)
     d.descricao = id;
     d.chave = numeroTexto(equipamento);
     d.pendente = QStringLiteral("Envio de Veículo Pendente");
-    d.prefixoFalha = Tr::tr("Atenção! Falha no Envio do Veículo - ");
+    d.falha = Tr::tr("Atenção! Falha no Envio do Veículo - %1, verifique no console de integração");
     d.abortaNaFalha = true;
     return m_api.conclui(c, r, AIdAPI, d, {QStringLiteral("nuvra_fro.equipamento"), QStringLiteral("codigo_equipamento"), equipamento, id});
 }

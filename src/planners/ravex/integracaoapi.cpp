@@ -311,6 +311,11 @@ QString situacaoIntegracao(int status)
     return QStringLiteral("ERRO DESCONHECIDO");
 }
 
+TextoDuplo textoDuplo(const char *fonte)
+{
+    return {QString::fromUtf8(fonte), Tr::tr(fonte)};
+}
+
 QString numeroTexto(double n)
 {
     return QString::number(n, 'f', QLocale::FloatingPointShortest);
@@ -491,7 +496,7 @@ double IntegracaoApi::Sequence(const QString &ANome_Sequence)
         return db::Query::scalar(m_session, QStringLiteral("select nextval(:nome::regclass)"), {{QStringLiteral("nome"), name}})
             .toDouble();
     } catch (const std::exception &) {
-        throw frame::Failure(QStringLiteral("Sequence ") + name + QStringLiteral(" não existe!"));
+        throw FalhaRavex(textoDuplo(QT_TRANSLATE_NOOP("PlannersRavex", "Sequence %1 não existe!")).arg(name));
     }
 }
 
@@ -545,20 +550,24 @@ void IntegracaoApi::gravarLogIntegracao(const QString &recurso, int tipo, const 
 
 namespace {
 
-// What went wrong when no usable answer came, in the user's language.
-QString semResposta(const net::Result &r, const QString &servico, const QUrl &url, int timeout)
+// What went wrong when no usable answer came: kept in Portuguese, shown in
+// the user's language.
+TextoDuplo semResposta(const net::Result &r, const QString &servico, const QUrl &url, int timeout)
 {
     const QString where = net::shownUrl(url);
     switch (r.outcome) {
     case net::Outcome::Cancelled:
-        return QStringLiteral("A chamada ao serviço %1 em %2 foi interrompida.").arg(servico, where);
+        return textoDuplo(QT_TRANSLATE_NOOP("PlannersRavex", "A chamada ao serviço %1 em %2 foi interrompida."))
+            .arg(servico, where);
     case net::Outcome::TimedOut:
-        return QStringLiteral("O serviço %1 em %2 não respondeu em %3 segundos.")
+        return textoDuplo(QT_TRANSLATE_NOOP("PlannersRavex", "O serviço %1 em %2 não respondeu em %3 segundos."))
             .arg(servico, where, QString::number(timeout / 1000.0));
     case net::Outcome::TooLarge:
-        return QStringLiteral("A resposta do serviço %1 em %2 é grande demais (%3).").arg(servico, where, r.cause);
+        return textoDuplo(QT_TRANSLATE_NOOP("PlannersRavex", "A resposta do serviço %1 em %2 é grande demais (%3)."))
+            .arg(servico, where, r.cause);
     default:
-        return QStringLiteral("Não foi possível comunicar com o serviço %1 em %2: %3").arg(servico, where, r.cause);
+        return textoDuplo(QT_TRANSLATE_NOOP("PlannersRavex", "Não foi possível comunicar com o serviço %1 em %2: %3"))
+            .arg(servico, where, r.cause);
     }
 }
 
@@ -630,18 +639,23 @@ IntegracaoApi::Resposta IntegracaoApi::chamaRecurso(const Chamada &chamada, int 
     const net::Result result = troca(request, r.integracao, chamada.progresso);
     if (!result.answered()) {
         resposta.erro = true;
-        resposta.conteudo = semResposta(result, r.integracao, request.url, timeoutMs());
+        const TextoDuplo erro = semResposta(result, r.integracao, request.url, timeoutMs());
+        resposta.conteudo = erro.guardado;
+        resposta.mostrado = erro.mostrado;
         return resposta;
     }
     resposta.status = result.status;
     resposta.conteudo = result.text();
     if (result.status >= 300 && result.status <= 399) {
         const QString para = QString::fromUtf8(result.header("Location"));
-        resposta.conteudo = QStringLiteral("HTTP %1: redirecionamento%2 não seguido. %3")
-                                .arg(result.status)
-                                .arg(para.isEmpty() ? QString() : QStringLiteral(" para ") + para)
-                                .arg(resposta.conteudo)
-                                .trimmed();
+        const TextoDuplo t =
+            para.isEmpty()
+                ? textoDuplo(QT_TRANSLATE_NOOP("PlannersRavex", "HTTP %1: redirecionamento não seguido. %2"))
+                      .arg(QString::number(result.status), resposta.conteudo)
+                : textoDuplo(QT_TRANSLATE_NOOP("PlannersRavex", "HTTP %1: redirecionamento para %2 não seguido. %3"))
+                      .arg(QString::number(result.status), para, resposta.conteudo);
+        resposta.conteudo = t.guardado.trimmed();
+        resposta.mostrado = t.mostrado.trimmed();
         resposta.erro = true;
         return resposta;
     }
@@ -668,7 +682,7 @@ void IntegracaoApi::falha(const Resposta &resposta, const QString &pendente, con
 bool IntegracaoApi::conclui(const Chamada &chamada, const Resposta &resposta, int idApi, const Desfecho &d,
                             const Gravacao &gravacao)
 {
-    QString erro = resposta.conteudo;
+    QString erro = resposta.texto();
     if (resposta.sucesso) {
         try {
             vStatusCode = 200;
@@ -682,7 +696,7 @@ bool IntegracaoApi::conclui(const Chamada &chamada, const Resposta &resposta, in
             erro = frame::errorText(e);
         }
     }
-    falha(resposta, d.pendente, d.prefixoFalha + erro + d.sufixoFalha);
+    falha(resposta, d.pendente, d.falha.arg(erro));
     if (d.abortaNaFalha)
         throw frame::SilentAbort();
     return false;
@@ -766,7 +780,14 @@ bool IntegracaoApi::Autenticacao(const QString &ARecurso, int AIdAPI)
     request.body = corpo;
     const net::Result answer = troca(request, r.integracao, Tr::tr("Autenticando..."));
     int status = answer.answered() ? answer.status : 0;
-    QString conteudo = answer.answered() ? answer.text() : semResposta(answer, r.integracao, request.url, timeoutMs());
+    QString conteudo, mostrado; // stored, and shown when it is our own text
+    if (answer.answered()) {
+        conteudo = answer.text();
+    } else {
+        const TextoDuplo erro = semResposta(answer, r.integracao, request.url, timeoutMs());
+        conteudo = erro.guardado;
+        mostrado = erro.mostrado;
+    }
     QString token;
     if (answer.answered() && status < 500)
         token = getCamposJsonString(conteudo, ravex ? QStringLiteral("access_token") : QStringLiteral("token"));
@@ -785,6 +806,7 @@ bool IntegracaoApi::Autenticacao(const QString &ARecurso, int AIdAPI)
             return result;
         } catch (const std::exception &e) {
             conteudo = frame::errorText(e);
+            mostrado.clear();
         }
     } else if (answer.answered() && conteudo.isEmpty()) {
         conteudo = answer.cause;
@@ -793,7 +815,7 @@ bool IntegracaoApi::Autenticacao(const QString &ARecurso, int AIdAPI)
     vStatusCode = status;
     vJsonEnvio = QString::fromUtf8(corpoGuardado);
     vIdentificador = QStringLiteral("Validação Token Pendente");
-    exibirLog(Tr::tr("Erro ao executar %1").arg(conteudo), LogColour::Red);
+    exibirLog(Tr::tr("Erro ao executar %1").arg(mostrado.isEmpty() ? conteudo : mostrado), LogColour::Red);
     gravarLogIntegracao(ARecurso, 0, QStringLiteral("Atualização Token Falha"), conteudo, QString(),
                         numeroTexto(vSequencialRomaneio), 999, AIdAPI);
     return false;
@@ -804,17 +826,20 @@ void IntegracaoApi::executa(const std::function<void(const QString &layout, int 
     vJsonEnvio.clear();
     vJsonRetorno.clear();
     vIdentificador.clear();
-    QString erro;
+    QString erro, guardado;
     try {
         fluxo(m_layout, vIdApi);
         return;
     } catch (const frame::SilentAbort &e) {
         erro = QString::fromLatin1(e.what());
+    } catch (const FalhaRavex &e) {
+        erro = e.message();
+        guardado = e.guardado();
     } catch (const std::exception &e) {
         erro = frame::errorText(e);
     }
-    vJsonRetorno = semSegredos(erro);
-    exibirLog(vJsonRetorno, LogColour::Black);
+    vJsonRetorno = semSegredos(guardado.isEmpty() ? erro : guardado);
+    exibirLog(erro, LogColour::Black);
     if (!m_abriuRecurso || !m_ultimoRecurso.existe)
         return;
     try {

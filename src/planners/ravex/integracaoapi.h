@@ -1,5 +1,7 @@
 #pragma once
 
+#include "frame/core/errors.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QHash>
@@ -84,6 +86,31 @@ struct CampoJson {
 using CorpoJson = QList<CampoJson>;
 QByteArray textoJson(const CorpoJson &corpo);
 
+// A text both kept in integracao_log and shown: the row keeps the Portuguese
+// every workstation reads, the line is in the session's language.
+struct TextoDuplo {
+    QString guardado;
+    QString mostrado;
+    template <typename... T>
+    TextoDuplo arg(const T &...a) const
+    {
+        return {guardado.arg(a...), mostrado.arg(a...)};
+    }
+};
+// fonte is marked QT_TRANSLATE_NOOP("PlannersRavex", ...).
+TextoDuplo textoDuplo(const char *fonte);
+
+// A failure of a flow that reaches the handler: its row keeps the
+// Portuguese text, the user reads the translation.
+class FalhaRavex : public frame::Failure {
+public:
+    explicit FalhaRavex(const TextoDuplo &texto) : frame::Failure(texto.mostrado), m_guardado(texto.guardado) {}
+    QString guardado() const { return m_guardado; }
+
+private:
+    QString m_guardado;
+};
+
 class IntegracaoApi {
 public:
     // Reads the company's parameters row and picks its API (by the
@@ -145,6 +172,8 @@ public:
     struct Resposta {
         int status = 0;     // 0 when nothing came back
         QString conteudo;   // the answer, or what went wrong when none came
+        QString mostrado;   // what went wrong, in the session's language; empty for an answer
+        QString texto() const { return mostrado.isEmpty() ? conteudo : mostrado; }
         QString corpo;      // the body sent
         bool erro = false;  // nothing usable came: no answer, a 5xx, not a JSON object
         bool sucesso = false; // 200 and "success" "true"
@@ -160,8 +189,7 @@ public:
         QString descricao;            // of the log row
         QString chave;                // of the log row
         QString pendente;
-        QString prefixoFalha;
-        QString sufixoFalha = QStringLiteral(", verifique no console de integração");
+        QString falha;                // the red line, %1 the answer or the error
         bool abortaNaFalha = false;
     };
     bool conclui(const Chamada &chamada, const Resposta &resposta, int idApi, const Desfecho &desfecho,

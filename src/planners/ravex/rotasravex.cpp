@@ -27,23 +27,23 @@ namespace {
 
 using Chamada = IntegracaoApi::Chamada;
 
-QString sufixo()
-{
-    return Tr::tr(", verifique no console de integração");
-}
-
 // A number of the answer: a JSON number, or text with "." as the decimal
 // separator, whatever the workstation's settings.
+// texto empty: nothing came.
 [[noreturn]] void naoNumero(const QString &texto, const QString &campo)
 {
-    throw frame::Failure(QStringLiteral("O Ravex enviou %1 em \"%2\", que não é um número.").arg(texto, campo));
+    const TextoDuplo frase = textoDuplo(QT_TRANSLATE_NOOP("PlannersRavex", "O Ravex enviou %1 em \"%2\", que não é um número."));
+    if (!texto.isEmpty())
+        throw FalhaRavex(frase.arg(texto, campo));
+    const TextoDuplo nada = textoDuplo(QT_TRANSLATE_NOOP("PlannersRavex", "nada"));
+    throw FalhaRavex({frase.guardado.arg(nada.guardado, campo), frase.mostrado.arg(nada.mostrado, campo)});
 }
 
 double numeroDaResposta(const QString &texto, const QString &campo)
 {
     if (const std::optional<double> n = parseDecimal(texto.trimmed()))
         return *n;
-    naoNumero(texto.isEmpty() ? QStringLiteral("nada") : u'"' + texto + u'"', campo);
+    naoNumero(texto.isEmpty() ? QString() : u'"' + texto + u'"', campo);
 }
 
 double numeroDaResposta(const QJsonValue &v, const QString &campo)
@@ -52,7 +52,7 @@ double numeroDaResposta(const QJsonValue &v, const QString &campo)
         return v.toDouble();
     if (v.isString())
         return numeroDaResposta(v.toString(), campo);
-    naoNumero(v.isUndefined() ? QStringLiteral("nada")
+    naoNumero(v.isUndefined() ? QString()
                               : QString::fromUtf8(QJsonDocument(QJsonArray{v}).toJson(QJsonDocument::Compact)).mid(1).chopped(1),
               campo);
 }
@@ -130,9 +130,10 @@ bool RotasRavex::obterRotas(const QString &ARecurso, int AIdAPI)
         const QDateTime inicio =
             QDateTime::fromString(recurso.dataInicial, QStringLiteral("dd/MM/yyyy HH:mm:ss"));
         if (!inicio.isValid())
-            throw frame::Failure(QStringLiteral("O ponteiro do recurso %1 não é uma data e hora (dd/mm/aaaa hh:mm:ss): "
-                                                "corrija-o no Console de Integração.")
-                                     .arg(ARecurso));
+            throw FalhaRavex(textoDuplo(QT_TRANSLATE_NOOP("PlannersRavex",
+                                                          "O ponteiro do recurso %1 não é uma data e hora (dd/mm/aaaa "
+                                                          "hh:mm:ss): corrija-o no Console de Integração."))
+                                 .arg(ARecurso));
         c.consulta = QStringLiteral("pDataInicial=") + iso8601(inicio) + QStringLiteral("&pDataFinal=") +
                      iso8601(inicio.addDays(1));
     }
@@ -143,7 +144,7 @@ bool RotasRavex::obterRotas(const QString &ARecurso, int AIdAPI)
             throw frame::SilentAbort();
         const QJsonObject resposta = QJsonDocument::fromJson(rotas.conteudo.toUtf8()).object();
         if (!resposta.value(QStringLiteral("data")).isArray())
-            throw frame::Failure(QStringLiteral("A resposta do Ravex não traz a lista de rotas em \"data\"."));
+            throw FalhaRavex(textoDuplo(QT_TRANSLATE_NOOP("PlannersRavex", "A resposta do Ravex não traz a lista de rotas em \"data\".")));
         const QStringList lista = elementosJson(membroJson(rotas.conteudo, QStringLiteral("data")));
         m_recebidas.rotas = int(lista.size());
         if (lista.isEmpty()) {
@@ -176,8 +177,8 @@ bool RotasRavex::obterRotas(const QString &ARecurso, int AIdAPI)
         // A stop already told shows the last answer; any other error its own text.
         const bool jaDito = dynamic_cast<const frame::SilentAbort *>(&e) != nullptr;
         m_api.falha(m_ultima, QStringLiteral("Atualização de Rotas Pendente"),
-                    Tr::tr("Atenção! Falha na Atualização de Rotas - ") +
-                        (jaDito ? m_ultima.conteudo : frame::errorText(e)) + sufixo());
+                    Tr::tr("Atenção! Falha na Atualização de Rotas - %1, verifique no console de integração")
+                        .arg(jaDito ? m_ultima.texto() : frame::errorText(e)));
         throw frame::SilentAbort();
     }
 }
@@ -307,11 +308,11 @@ bool RotasRavex::obterItensRota(const QString &ARecurso, const QString &APlaca, 
     const IntegracaoApi::Resposta itens = m_ultima;
     const auto falhou = [&](const QString &texto) {
         m_api.falha(itens, QStringLiteral("Atualização de Ítens Rotas Pendente"),
-                    Tr::tr("Atenção! Falha na Atualização de Ítens Rotas - ") + texto + sufixo());
+                    Tr::tr("Atenção! Falha na Atualização de Ítens Rotas - %1, verifique no console de integração").arg(texto));
         throw frame::SilentAbort();
     };
     if (!itens.sucesso)
-        falhou(itens.conteudo);
+        falhou(itens.texto());
 
     db::Connection &session = shared();
     const int empresa = m_api.vCodigoEmpresa;
@@ -320,7 +321,7 @@ bool RotasRavex::obterItensRota(const QString &ARecurso, const QString &APlaca, 
     try {
         const QJsonValue data = QJsonDocument::fromJson(itens.conteudo.toUtf8()).object().value(QStringLiteral("data"));
         if (!data.isArray())
-            throw frame::Failure(QStringLiteral("A resposta do Ravex não traz os pedidos da rota em \"data\"."));
+            throw FalhaRavex(textoDuplo(QT_TRANSLATE_NOOP("PlannersRavex", "A resposta do Ravex não traz os pedidos da rota em \"data\".")));
         const QDateTime agora = m_agora.isValid() ? m_agora : frame::DataServidor();
         const QString usuario = frame::UsuarioAtual();
         double ordem = 0;
@@ -334,11 +335,11 @@ bool RotasRavex::obterItensRota(const QString &ARecurso, const QString &APlaca, 
             const OrderFacts f = orderFacts({numero}, empresa).value(numero);
             QString recusa;
             if (!f.daEmpresa)
-                recusa = QStringLiteral("Pedido não é da empresa corrente");
+                recusa = Tr::tr("Pedido não é da empresa corrente");
             else if (f.romaneio)
-                recusa = QStringLiteral("Pedido já está vinculado a um romaneio");
+                recusa = Tr::tr("Pedido já está vinculado a um romaneio");
             else if (f.cancelado)
-                recusa = QStringLiteral("Pedido cancelado");
+                recusa = Tr::tr("Pedido cancelado");
             if (recusa.isEmpty()) {
                 // Placed whole or not at all: a refusal by the database undoes only this order.
                 const std::optional<QString> erro = tryStatement(session, [&] {
@@ -368,7 +369,7 @@ bool RotasRavex::obterItensRota(const QString &ARecurso, const QString &APlaca, 
                     ++m_recebidas.aceitos;
                     continue;
                 }
-                recusa = QStringLiteral("Pedido %1 não foi vinculado ao romaneio: %2").arg(numeroTexto(numero), *erro);
+                recusa = Tr::tr("Pedido %1 não foi vinculado ao romaneio: %2").arg(numeroTexto(numero), *erro);
             }
             // The order is left as it was; the route keeps the others.
             ++m_recebidas.recusados;

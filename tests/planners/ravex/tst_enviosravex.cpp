@@ -1,3 +1,4 @@
+#include "frame/core/language.h"
 #include "planners/ravex/enviosravex.h"
 
 #include "ravexfixture.h"
@@ -322,6 +323,80 @@ private Q_SLOTS:
             QCOMPARE(id(QStringLiteral("nuvra_fin.cliente"), QStringLiteral("codigo_cliente"), 990001), QString());
         if (kind == u"grupos-referencia")
             QCOMPARE(id(QStringLiteral("nuvra_fin.tipo_cliente"), QStringLiteral("sequencial_tipo_cliente"), 9901), QString());
+    }
+
+    // In a Spanish session the lines are Spanish, each one text; the log row
+    // keeps the Portuguese every workstation reads.
+    void shownTranslatedStoredInPortuguese_data()
+    {
+        QTest::addColumn<QString>("kind");      // the call the stand-in fails
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("delayMs");
+        QTest::addColumn<double>("vehicle");    // a load sent instead of order 990001
+        QTest::addColumn<QString>("line");      // one of the lines; "*" ends a prefix
+        QTest::addColumn<QString>("stored");    // the last row's json_retorno, "" for no new row; "*" as above
+        QTest::newRow("product refused")
+            << "produtos" << 200 << QByteArray(R"({"success":false})") << 0 << 0.0
+            << QStringLiteral("red: ¡Atención! Falla en el envío del producto - {\"success\":false}, verifique en la consola de integración")
+            << "";
+        QTest::newRow("token past the time-out")
+            << "token" << 200 << QByteArray(R"({"access_token":"tarde"})") << 5000 << 0.0
+            << QStringLiteral("red: Error al ejecutar El servicio RAVEX en *") << QStringLiteral("O serviço RAVEX em *");
+        QTest::newRow("redirect not followed")
+            << "pontos-referencia" << 302 << QByteArray() << 0 << 0.0
+            << QStringLiteral("red: ¡Atención! Falla en el envío del punto de referencia - HTTP 302: redirección a *")
+            << "Operation aborted";
+        QTest::newRow("vehicle unknown")
+            << "" << 0 << QByteArray() << 0 << 999999.0
+            << QStringLiteral("black: El vehículo 999999 no existe o no tiene propietario y tipo de flota: no se puede enviar a Ravex.")
+            << QStringLiteral("O veículo 999999 não existe ou não tem proprietário e tipo de frota: não pode ser enviado ao Ravex.");
+    }
+    void shownTranslatedStoredInPortuguese()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(int, delayMs);
+        QFETCH(double, vehicle);
+        QFETCH(QString, line);
+        QFETCH(QString, stored);
+        qputenv("NUVRA_RAVEX_TIMEOUT_S", "0.3");
+        frame::applyLanguage(2, QStringLiteral(NUVRA_BINARY_DIR));
+        const auto back = qScopeGuard([] {
+            qunsetenv("NUVRA_RAVEX_TIMEOUT_S");
+            frame::applyLanguage(1, QStringLiteral(NUVRA_BINARY_DIR));
+        });
+        f.ravex.script = [&](const QString &k, const test::FakeRequest &) -> std::optional<test::FakeAnswer> {
+            if (k != kind)
+                return std::nullopt;
+            test::FakeAnswer a = answer(status, body);
+            a.delayMs = delayMs;
+            if (status == 302)
+                a.extraHeaders = "Location: " + f.ravex.http.url(QStringLiteral("/api/outro")).toUtf8() + "\r\n";
+            return a;
+        };
+        const int rowsBefore = int(logRows().size());
+        test::RecordingLog log;
+        IntegracaoApi api(*f.conn, 4, log);
+        EnviosRavex envios(api);
+        if (vehicle > 0)
+            envios.enviaCarga(vehicle);
+        else
+            QVERIFY(!envios.enviaPedido(990001));
+        const auto matches = [](const QString &text, const QString &pattern) {
+            return pattern.endsWith(u'*') ? text.startsWith(pattern.chopped(1)) : text == pattern;
+        };
+        QVERIFY2(std::any_of(log.lines.cbegin(), log.lines.cend(), [&](const QString &l) { return matches(l, line); }),
+                 qPrintable(log.lines.join(u'\n')));
+        const QStringList retornos = f.column(QStringLiteral(
+            "select coalesce(json_retorno, '') from nuvra_mat.integracao_log order by id_integracao_log"));
+        if (stored.isEmpty()) {
+            QVERIFY(!logRows().constLast().contains(u"Pendente"));
+        } else {
+            QVERIFY(retornos.size() > rowsBefore);
+            QVERIFY2(matches(retornos.constLast(), stored), qPrintable(retornos.constLast()));
+        }
     }
 
     // The user's "Cancelar" (the progress giving the wait up) stops the call

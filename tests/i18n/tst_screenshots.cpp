@@ -1,0 +1,305 @@
+#include "console/widgets/tf_integracaopedidosroteirizacao.h"
+#include "db/connection.h"
+#include "db/query.h"
+#include "frame/core/errors.h"
+#include "frame/core/language.h"
+#include "frame/errorwindow/tf_erro.h"
+#include "frame/errorwindow/tf_processarcontabilizacaoinconsistencia.h"
+#include "frame/widgets/datagrid.h"
+#include "frame/widgets/handler.h"
+#include "import/widgets/tf_importacaopathfindrotas.h"
+#include "planners/common/retornos.h"
+#include "planners/ravex/widgets/tf_integracaomonitoramentoviagens.h"
+#include "children.h"
+#include "scripted.h"
+#include "testdb.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QTabWidget>
+#include <QTest>
+#include <QXmlStreamReader>
+
+#include <functional>
+
+using namespace nuvra;
+using console::TF_IntegracaoPedidosRoteirizacao;
+using test::child;
+
+namespace {
+
+struct Language {
+    int code;
+    const char *name;
+};
+const Language languages[] = {{1, "pt"}, {2, "es"}, {3, "en"}};
+
+// A text as the catalogue and the screen both have it: no accelerator marks.
+QString plain(QString text)
+{
+    text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    text.remove(u'&');
+    text.replace(u'\x01', u'&');
+    return text.trimmed();
+}
+
+// The catalogue's source texts that read differently in its language, and
+// every text it gives: a source that is also some translation is no finding.
+struct Catalogue {
+    QSet<QString> untranslatedLooks;
+    QSet<QString> translations;
+
+    explicit Catalogue(const QString &lang)
+    {
+        QFile file(QStringLiteral(NUVRA_SOURCE_DIR "/translations/nuvra_roteirizacao_%1.ts").arg(lang));
+        if (!file.open(QIODevice::ReadOnly))
+            qFatal("no catalogue for %s", qPrintable(lang));
+        QXmlStreamReader xml(&file);
+        QString source;
+        while (!xml.atEnd()) {
+            if (xml.readNext() != QXmlStreamReader::StartElement)
+                continue;
+            if (xml.name() == u"source") {
+                source = plain(xml.readElementText());
+            } else if (xml.name() == u"translation") {
+                const QString translation = plain(xml.readElementText());
+                translations << translation;
+                if (translation != source)
+                    untranslatedLooks << source;
+            }
+        }
+    }
+    bool untranslated(const QString &text) const
+    {
+        const QString t = plain(text);
+        return untranslatedLooks.contains(t) && !translations.contains(t);
+    }
+};
+
+// What a person reads on a window: its title, labels, buttons, tabs, group
+// titles, column headers and fixed choices; one text per element.
+QStringList visibleTexts(QWidget *window)
+{
+    QStringList out{window->windowTitle()};
+    const auto shown = [window](QWidget *w) { return w == window || w->isVisibleTo(window); };
+    for (QWidget *w : window->findChildren<QWidget *>()) {
+        if (!shown(w))
+            continue;
+        if (auto *l = qobject_cast<QLabel *>(w))
+            out << l->text();
+        else if (auto *b = qobject_cast<QAbstractButton *>(w))
+            out << b->text();
+        else if (auto *g = qobject_cast<QGroupBox *>(w))
+            out << g->title();
+        else if (auto *e = qobject_cast<QLineEdit *>(w))
+            out << e->placeholderText();
+        if (auto *t = qobject_cast<QTabWidget *>(w))
+            for (int i = 0; i < t->count(); ++i)
+                out << t->tabText(i);
+        if (auto *v = qobject_cast<QAbstractItemView *>(w); v && v->model()) {
+            const auto *header = w->findChild<QHeaderView *>();
+            for (int c = 0; c < v->model()->columnCount(); ++c)
+                if (!header || !header->isSectionHidden(c))
+                    out << v->model()->headerData(c, Qt::Horizontal).toString();
+        }
+    }
+    out.removeIf([](const QString &s) { return plain(s).isEmpty(); });
+    return out;
+}
+
+QString pdfText(const QString &pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+} // namespace
+
+class TestScreenshots : public QObject {
+    Q_OBJECT
+    std::unique_ptr<test::TestDatabase> m_db;
+    std::unique_ptr<db::Connection> m_conn;
+    test::ScriptedMessages m_messages;
+    QStringList m_errors;
+    QDir m_out;
+    QString m_lang;
+    std::unique_ptr<Catalogue> m_catalogue;
+    QStringList m_findings; // "window: text" still in Portuguese
+
+    void sql(const QString &text) { db::Query(*m_conn, text).exec(); }
+
+    void save(QWidget *window, const QString &name)
+    {
+        QCoreApplication::processEvents();
+        QVERIFY2(window->grab().save(m_out.filePath(name + QStringLiteral(".png"))), qPrintable(name));
+        check(name, visibleTexts(window));
+    }
+    void check(const QString &name, const QStringList &texts)
+    {
+        if (!m_catalogue)
+            return;
+        for (const QString &t : texts) {
+            if (qEnvironmentVariableIsSet("NUVRA_SHOW_TEXTS")) // every text read, for a person checking the check
+                qInfo("%s", qPrintable(name + QStringLiteral(" | ") + plain(t)));
+            if (m_catalogue->untranslated(t))
+                m_findings << name + QStringLiteral(": ") + plain(t);
+        }
+    }
+    // The report as its print preview paints it, and its text from a PDF.
+    void report(const QString &name, const std::function<void(QPrinter *)> &print)
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        QPrintPreviewWidget preview(&printer);
+        connect(&preview, &QPrintPreviewWidget::paintRequested, this, [&](QPrinter *p) { print(p); });
+        preview.resize(900, 1200);
+        preview.show();
+        preview.updatePreview();
+        preview.fitInView();
+        QCoreApplication::processEvents();
+        QVERIFY(preview.grab().save(m_out.filePath(name + QStringLiteral(".png"))));
+        QPrinter pdf(QPrinter::HighResolution);
+        pdf.setOutputFormat(QPrinter::PdfFormat);
+        pdf.setOutputFileName(m_out.filePath(name + QStringLiteral(".pdf")));
+        print(&pdf);
+        // Its fixed texts: runs of two spaces or more separate them.
+        QStringList texts;
+        for (const QString &line : pdfText(pdf.outputFileName()).split(u'\n'))
+            for (const QString &part : line.split(QRegularExpression(QStringLiteral("\\s{2,}"))))
+                texts << part;
+        check(name, texts);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        m_db = std::make_unique<test::TestDatabase>(QStringLiteral("screenshots"));
+        m_conn = std::make_unique<db::Connection>(QStringLiteral("Data_Base"));
+        m_conn->attach(m_db->openSession());
+        frame::setErrorSink([this](QObject *, const std::exception &e) { m_errors << frame::errorText(e); });
+        // A few open accounting problems for the inconsistency list and its report.
+        sql(QStringLiteral("delete from nuvra_fis.pendencia_contabil"));
+        sql(QStringLiteral("insert into nuvra_fis.pendencia_contabil (id_pendencia_contabil, codigo_empresa, data, chave,"
+                           " especie, documento, descricao_erro, resolvida) values"
+                           " (1, 1, date '2026-12-01', 'NF-1', 'NFE', 'DOC-A', 'Conta inativa', 0),"
+                           " (2, 1, date '2026-12-02', 'NF-2', 'NFS', 'DOC-B', 'Sem centro de custo', 0),"
+                           " (3, 1, date '2026-12-03', 'CT-1', 'CTE', 'DOC-C', 'Histórico sem contrapartida', 0)"));
+        // Some orders blocked at the registry, for the inconsistent list.
+        sql(QStringLiteral("update nuvra_ven.pedido set situacao_sintegra = 'B' where sequencial_pedido in"
+                           " (select sequencial_pedido from nuvra_ven.pedido where codigo_empresa = 1"
+                           " order by sequencial_pedido limit 5)"));
+    }
+    void cleanupTestCase()
+    {
+        frame::applyLanguage(1, QStringLiteral(NUVRA_BINARY_DIR));
+        frame::resetErrorSink();
+        m_conn.reset();
+        m_db.reset();
+    }
+
+    void windows_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("name");
+        for (const Language &l : languages)
+            QTest::newRow(l.name) << l.code << QString::fromLatin1(l.name);
+    }
+    // Each window and a report in each language, as PNGs for a person; in
+    // Spanish and English no text on them may still be a Portuguese source.
+    void windows()
+    {
+        QFETCH(int, language);
+        QFETCH(QString, name);
+        frame::applyLanguage(language, QStringLiteral(NUVRA_BINARY_DIR));
+        const auto back = qScopeGuard([] { frame::applyLanguage(1, QStringLiteral(NUVRA_BINARY_DIR)); });
+        m_out = QDir(QStringLiteral(NUVRA_BINARY_DIR "/screenshots/") + name);
+        QVERIFY(m_out.mkpath(QStringLiteral(".")));
+        m_catalogue = language == 1 ? nullptr : std::make_unique<Catalogue>(name);
+        m_findings.clear();
+        m_errors.clear();
+
+        {
+            sql(QStringLiteral("select pkg_nuvra.set_empresa(1)"));
+            TF_IntegracaoPedidosRoteirizacao console(nullptr, &m_messages);
+            console.show();
+            // The size of a common laptop screen, not the offscreen one's.
+            console.setWindowState(Qt::WindowNoState);
+            console.resize(1366, 768);
+            console.B_LocalizarClick();
+            save(&console, QStringLiteral("console_pendentes"));
+            child<QTabWidget>(&console, "pgPedidos")->setCurrentWidget(child<QWidget>(&console, "tabPedidosInconsistente"));
+            console.B_LocalizarClick();
+            save(&console, QStringLiteral("console_inconsistentes"));
+            QVERIFY(!child<frame::DataGrid>(&console, "cxGridInconsistentes")->shownRows().isEmpty());
+            for (const char *tab : {"tabPedidoEnviado", "tabPedidoRoteirizado"}) {
+                child<QTabWidget>(&console, "pgPedidos")->setCurrentWidget(child<QWidget>(&console, tab));
+                save(&console, QStringLiteral("console_") + QLatin1String(tab));
+            }
+            child<QTabWidget>(&console, "pgPrincipal")->setCurrentIndex(1);
+            save(&console, QStringLiteral("console_carga_inicial"));
+        }
+        {
+            frame::TF_Erro erro;
+            erro.Memo1->setPlainText(frame::connectionLostMessage());
+            erro.show();
+            save(&erro, QStringLiteral("erro"));
+        }
+        {
+            sql(QStringLiteral("select pkg_inconsistencia_contabil.grava_inconsistencia()"));
+            const auto zera = qScopeGuard([this] { sql(QStringLiteral("select pkg_inconsistencia_contabil.zera_inconsistencia()")); });
+            frame::TF_ProcessarContabilizacaoInconsistencia list;
+            list.abreInconsistencias();
+            list.resize(1000, 500);
+            list.show();
+            QCOMPARE(list.cxGridInconsistencia->rows().rowCount(), 3);
+            save(&list, QStringLiteral("inconsistencias_contabeis"));
+            report(QStringLiteral("relatorio_inconsistencias"), [&list](QPrinter *p) { list.imprimeRelatorio(p); });
+        }
+        {
+            importing::TF_ImportacaoPathFindRotas window;
+            window.setMessages(&m_messages);
+            QList<planners::InconsistencyRow> rows;
+            for (int i = 1; i <= 3; ++i) {
+                planners::InconsistencyRow r;
+                r.idInconsistencia = i;
+                r.sequencialRomaneio = 100 + i;
+                r.sequencialPedido = 5000 + i;
+                r.descricaoInconsistencia = QStringLiteral("Pedido %1 inexistente").arg(5000 + i);
+                r.codigoEmpresa = 1;
+                r.dataImportacao = QDateTime(QDate(2026, 12, 15), QTime(10, 0));
+                r.placa = QStringLiteral("ABC1D2%1").arg(i);
+                rows << r;
+            }
+            window.abreInconsistencias(rows);
+            window.resize(1000, 500);
+            window.show();
+            save(&window, QStringLiteral("importacao_pathfind"));
+            report(QStringLiteral("importacao_pathfind_impressa"), [&window](QPrinter *p) { window.imprime(p); });
+        }
+        {
+            planners::ravex::TF_IntegracaoMonitoramentoViagens ravex;
+            ravex.show();
+            save(&ravex, QStringLiteral("ravex_integracao"));
+        }
+        qInfo("%s", qPrintable(QStringLiteral("screenshots in ") + m_out.absolutePath()));
+        QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join(u'\n')));
+        QVERIFY2(m_findings.isEmpty(), qPrintable(QStringLiteral("still in Portuguese:\n") + m_findings.join(u'\n')));
+    }
+};
+
+QTEST_MAIN(TestScreenshots)
+#include "tst_screenshots.moc"
