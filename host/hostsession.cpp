@@ -70,6 +70,7 @@ bool openHostSession(HostSession &session, const QString &conninfo, const QByteA
         return false;
     }
     PQsetClientEncoding(session.conn, "UTF8");
+    session.language = language.toInt() == 2 || language.toInt() == 3 ? language.toInt() : 1;
     if (!writeSessionRows(session.conn, company, language, error)) {
         fail(session);
         return false;

@@ -11,6 +11,7 @@ struct HostSession {
     DBSyncFn dbSync = nullptr;
     Ex_F_IntegracaoPedidosRoteirizacaoFn openConsole = nullptr;
     LibExitFn libExit = nullptr;
+    int language = 1; // the session's LANGUAGE: 1 Portuguese, 2 Spanish, 3 English
 };
 
 // Opens the database session, writes the session rows the plug-in reads,

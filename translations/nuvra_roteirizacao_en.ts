@@ -862,6 +862,11 @@ Exit: 0 done; 1 refused, inconsistencies or error (the message goes to standard 
         <source>Copiar o caminho para a área de transferência?</source>
         <translation>Copy the path to the clipboard?</translation>
     </message>
+    <message>
+        <source>a</source>
+        <comment>between the first and last day of the period</comment>
+        <translation>to</translation>
+    </message>
 </context>
 <context>
     <name>DataGrid</name>
@@ -1201,6 +1206,11 @@ Exit: 0 done; 1 refused, inconsistencies or error (the message goes to standard 
     <message>
         <source>Total:</source>
         <translation>Total:</translation>
+    </message>
+    <message>
+        <source>%1 a %2</source>
+        <comment>a period: its first and last day</comment>
+        <translation>%1 to %2</translation>
     </message>
 </context>
 <context>
@@ -1696,6 +1706,10 @@ Exit: 0 done; 1 refused, inconsistencies or error (the message goes to standard 
     <message>
         <source>Integração Pedidos - Visilog</source>
         <translation>Order Integration - Visilog</translation>
+    </message>
+    <message>
+        <source>Arquivos de Texto (*.txt)|*.TXT</source>
+        <translation>Text files (*.txt)|*.TXT</translation>
     </message>
 </context>
 <context>

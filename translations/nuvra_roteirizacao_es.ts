@@ -862,6 +862,11 @@ Salida: 0 hecho; 1 rechazado, inconsistencias o error (el mensaje va a standard 
         <source>Copiar o caminho para a área de transferência?</source>
         <translation>¿Copiar la ruta al portapapeles?</translation>
     </message>
+    <message>
+        <source>a</source>
+        <comment>between the first and last day of the period</comment>
+        <translation>a</translation>
+    </message>
 </context>
 <context>
     <name>DataGrid</name>
@@ -1201,6 +1206,11 @@ Salida: 0 hecho; 1 rechazado, inconsistencias o error (el mensaje va a standard 
     <message>
         <source>Total:</source>
         <translation>Total:</translation>
+    </message>
+    <message>
+        <source>%1 a %2</source>
+        <comment>a period: its first and last day</comment>
+        <translation>%1 a %2</translation>
     </message>
 </context>
 <context>
@@ -1696,6 +1706,10 @@ Salida: 0 hecho; 1 rechazado, inconsistencias o error (el mensaje va a standard 
     <message>
         <source>Integração Pedidos - Visilog</source>
         <translation>Integración de pedidos - Visilog</translation>
+    </message>
+    <message>
+        <source>Arquivos de Texto (*.txt)|*.TXT</source>
+        <translation>Archivos de texto (*.txt)|*.TXT</translation>
     </message>
 </context>
 <context>

@@ -67,6 +67,31 @@ private Q_SLOTS:
         closeHostSession(session);
     }
 
+    // The ERP stand-in speaks the session's language; an unknown one is Portuguese.
+    void menuInTheSessionLanguage_data()
+    {
+        QTest::addColumn<QByteArray>("language");
+        QTest::addColumn<QString>("exit");
+        QTest::newRow("Portuguese") << QByteArray("1") << QStringLiteral("Sair");
+        QTest::newRow("Spanish") << QByteArray("2") << QStringLiteral("Salir");
+        QTest::newRow("English") << QByteArray("3") << QStringLiteral("Exit");
+        QTest::newRow("unknown") << QByteArray("9") << QStringLiteral("Sair");
+    }
+    void menuInTheSessionLanguage()
+    {
+        QFETCH(QByteArray, language);
+        QFETCH(QString, exit);
+        HostSession session;
+        QString error;
+        QVERIFY2(openHostSession(session, conninfo(), "1", language, QStringLiteral(NUVRA_PLUGIN_PATH), error),
+                 qPrintable(error));
+        {
+            HostWindow window(session);
+            QCOMPARE(window.findChild<QAction *>(QStringLiteral("actSair"))->text(), exit);
+        }
+        closeHostSession(session);
+    }
+
     // Nobody is there to answer: every message is printed and answered, and the run ends.
     void screenshotRunEnds_data()
     {

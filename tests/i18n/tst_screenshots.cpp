@@ -31,6 +31,7 @@
 #include <QScopeGuard>
 #include <QTabWidget>
 #include <QTest>
+#include <algorithm>
 #include <QXmlStreamReader>
 
 #include <functional>
@@ -140,6 +141,10 @@ class TestScreenshots : public QObject {
     QString m_lang;
     std::unique_ptr<Catalogue> m_catalogue;
     QStringList m_findings; // "window: text" still in Portuguese
+    // What each window showed in Portuguese (the first row): a text that reads
+    // the same in another language and never went through the catalogue is
+    // caught too.
+    QHash<QString, QSet<QString>> m_portuguese;
 
     void sql(const QString &text) { db::Query(*m_conn, text).exec(); }
 
@@ -147,17 +152,31 @@ class TestScreenshots : public QObject {
     {
         QCoreApplication::processEvents();
         QVERIFY2(window->grab().save(m_out.filePath(name + QStringLiteral(".png"))), qPrintable(name));
-        check(name, visibleTexts(window));
+        check(name, visibleTexts(window), true);
     }
-    void check(const QString &name, const QStringList &texts)
+    // onWidgets: the window's own texts, where one that reads as in Portuguese
+    // (letters, no figures, not a name) is a finding even if no catalogue
+    // knows it; a report's lines mix in data and are checked by catalogue only.
+    void check(const QString &name, const QStringList &texts, bool onWidgets = false)
     {
-        if (!m_catalogue)
+        if (!m_catalogue) {
+            for (const QString &t : texts)
+                m_portuguese[name] << plain(t);
             return;
+        }
+        // Names and marks that read the same in every language.
+        static const QSet<QString> neutral = {QStringLiteral("Excel"), QStringLiteral("OK"), QStringLiteral("Ravex"),
+                                              QStringLiteral("SEFAZ")};
         for (const QString &t : texts) {
             if (qEnvironmentVariableIsSet("NUVRA_SHOW_TEXTS")) // every text read, for a person checking the check
                 qInfo("%s", qPrintable(name + QStringLiteral(" | ") + plain(t)));
-            if (m_catalogue->untranslated(t))
-                m_findings << name + QStringLiteral(": ") + plain(t);
+            const QString p = plain(t);
+            const bool sameAsPortuguese = onWidgets && m_portuguese.value(name).contains(p) && !neutral.contains(p) &&
+                                          std::none_of(p.cbegin(), p.cend(), [](QChar c) { return c.isDigit(); }) &&
+                                          !m_catalogue->translations.contains(p) &&
+                                          std::any_of(p.cbegin(), p.cend(), [](QChar c) { return c.isLower(); });
+            if (m_catalogue->untranslated(t) || sameAsPortuguese)
+                m_findings << name + QStringLiteral(": ") + p;
         }
     }
     // The report as its print preview paints it, and its text from a PDF.

@@ -233,7 +233,7 @@ void TF_IntegracaoPedidosRoteirizacao::buildOrderPages()
     top->addSpacing(16);
     top->addWidget(periodo);
     top->addWidget(edtDataInicial);
-    top->addWidget(new QLabel(QStringLiteral("a"), pnlTop));
+    top->addWidget(new QLabel(Tr::tr("a", "between the first and last day of the period"), pnlTop));
     top->addWidget(edtDataFinal);
     top->addStretch(1);
     layout->addWidget(pnlTop);

@@ -70,7 +70,7 @@ void TF_ProcessarContabilizacaoInconsistencia::FormCreate()
     TF_Single_Form5::FormCreate();
     sEmpresaContabil = NomeEmpresa(EmpresaAtual().toDouble());
     const QString hoje = DataServidor().date().toString(displayConventions().shortDateFormat);
-    sPeriodoContabil = hoje + QStringLiteral(" a ") + hoje;
+    sPeriodoContabil = Tr::tr("%1 a %2", "a period: its first and last day").arg(hoje, hoje);
 }
 
 void TF_ProcessarContabilizacaoInconsistencia::FormShow()

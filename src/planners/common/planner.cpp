@@ -30,6 +30,11 @@ Layout layoutOf(const frame::RowSet &parametros)
     return layoutOf(parametros.value(0, QStringLiteral("LAYOUT_EXPORTACAO_DADOS")));
 }
 
+QString filtroArquivosTexto()
+{
+    return Tr::tr("Arquivos de Texto (*.txt)|*.TXT");
+}
+
 double orderNumber(const QString &key)
 {
     return key.trimmed().toDouble();

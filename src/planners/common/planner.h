@@ -109,7 +109,8 @@ enum class ReturnSource {
 };
 
 // The file planners' return files.
-inline const QString filtroArquivosTexto = QStringLiteral("Arquivos de Texto (*.txt)|*.TXT");
+// "Arquivos de Texto (*.txt)|*.TXT", in the session's language.
+QString filtroArquivosTexto();
 
 // One return to import, for the company of the parameters row.
 struct ReturnJob {

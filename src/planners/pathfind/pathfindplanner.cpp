@@ -50,7 +50,7 @@ public:
     }
 
     ReturnSource returnSource() const override { return ReturnSource::File; }
-    QString returnFileFilter() const override { return filtroArquivosTexto; }
+    QString returnFileFilter() const override { return filtroArquivosTexto(); }
     QString importWindow() const override { return QStringLiteral("F_ImportacaoPathFindRotas"); }
 
     // PathFind's own trip monitoring answers in the monitoring layout;

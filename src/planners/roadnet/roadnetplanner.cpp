@@ -70,7 +70,7 @@ public:
     }
 
     ReturnSource returnSource() const override { return ReturnSource::File; }
-    QString returnFileFilter() const override { return filtroArquivosTexto; }
+    QString returnFileFilter() const override { return filtroArquivosTexto(); }
     QString importWindow() const override { return QStringLiteral("F_ImportacaoRoadnetRotas"); }
 
     // The toll type reaches the importer too, which has no use for it.
