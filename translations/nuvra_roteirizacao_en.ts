@@ -2248,6 +2248,41 @@ Exit: 0 done; 1 refused, inconsistencies or error (the message goes to standard 
     </message>
 </context>
 <context>
+    <name>StoredTexts</name>
+    <message>
+        <source>O pedido não é da empresa selecionada.</source>
+        <translation>The order does not belong to the selected company.</translation>
+    </message>
+    <message>
+        <source>O pedido já está vinculado ao romaneio %1.</source>
+        <translation>The order is already assigned to load manifest %1.</translation>
+    </message>
+    <message>
+        <source>O pedido está cancelado ou reprovado.</source>
+        <translation>The order is cancelled or rejected.</translation>
+    </message>
+    <message>
+        <source>Veículo não cadastrado.</source>
+        <translation>Vehicle not registered.</translation>
+    </message>
+    <message>
+        <source>O pedido é do idRoute %1; todos os pedidos devem ter o mesmo idRoute (%2).</source>
+        <translation>The order belongs to idRoute %1; all orders must have the same idRoute (%2).</translation>
+    </message>
+    <message>
+        <source>Placa não Cadastrada para a Rota: %1</source>
+        <translation>No registered plate for route: %1</translation>
+    </message>
+    <message>
+        <source>Não foi configurado a Categoria de Viagem no Parametros de Vendas.</source>
+        <translation>The trip category is not set in the Sales Settings.</translation>
+    </message>
+    <message>
+        <source>Não Existe nenhuma Fornecedor vinculados a Empresa.</source>
+        <translation>No supplier is linked to the company.</translation>
+    </message>
+</context>
+<context>
     <name>nuvra::planners::ravex::TF_IntegracaoMonitoramentoViagens</name>
     <message>
         <source>Integração Monitoramento de Viagens</source>

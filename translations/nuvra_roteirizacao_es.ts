@@ -2248,6 +2248,41 @@ Salida: 0 hecho; 1 rechazado, inconsistencias o error (el mensaje va a standard 
     </message>
 </context>
 <context>
+    <name>StoredTexts</name>
+    <message>
+        <source>O pedido não é da empresa selecionada.</source>
+        <translation>El pedido no es de la empresa seleccionada.</translation>
+    </message>
+    <message>
+        <source>O pedido já está vinculado ao romaneio %1.</source>
+        <translation>El pedido ya está vinculado al manifiesto de carga %1.</translation>
+    </message>
+    <message>
+        <source>O pedido está cancelado ou reprovado.</source>
+        <translation>El pedido está cancelado o rechazado.</translation>
+    </message>
+    <message>
+        <source>Veículo não cadastrado.</source>
+        <translation>Vehículo no registrado.</translation>
+    </message>
+    <message>
+        <source>O pedido é do idRoute %1; todos os pedidos devem ter o mesmo idRoute (%2).</source>
+        <translation>El pedido es del idRoute %1; todos los pedidos deben tener el mismo idRoute (%2).</translation>
+    </message>
+    <message>
+        <source>Placa não Cadastrada para a Rota: %1</source>
+        <translation>Placa no registrada para la ruta: %1</translation>
+    </message>
+    <message>
+        <source>Não foi configurado a Categoria de Viagem no Parametros de Vendas.</source>
+        <translation>No se configuró la categoría de viaje en Parámetros de venta.</translation>
+    </message>
+    <message>
+        <source>Não Existe nenhuma Fornecedor vinculados a Empresa.</source>
+        <translation>No hay ningún proveedor vinculado a la empresa.</translation>
+    </message>
+</context>
+<context>
     <name>nuvra::planners::ravex::TF_IntegracaoMonitoramentoViagens</name>
     <message>
         <source>Integração Monitoramento de Viagens</source>

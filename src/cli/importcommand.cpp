@@ -10,6 +10,7 @@
 #include "frame/core/rowset.h"
 #include "planners/common/planner.h"
 #include "planners/common/returnfile.h"
+#include "planners/common/storedtexts.h"
 #include "planners/planners.h"
 #include "planners/ravex/rotasravex.h"
 #include "frame/core/helpers.h"
@@ -67,7 +68,8 @@ int report(const planners::ImportOutcome &outcome, bool verbose)
     if (outcome.resultado == 0) {
         out(Tr::tr("Pedido\tPlaca\tMensagem"));
         for (const planners::InconsistencyRow &r : std::as_const(outcome.inconsistencias))
-            out(planners::numberText(r.sequencialPedido) + u'\t' + r.placa + u'\t' + r.descricaoInconsistencia);
+            out(planners::numberText(r.sequencialPedido) + u'\t' + r.placa + u'\t' +
+                planners::shownText(r.descricaoInconsistencia));
     }
     return Failed;
 }

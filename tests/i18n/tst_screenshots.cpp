@@ -34,6 +34,8 @@
 #include <algorithm>
 #include <QXmlStreamReader>
 
+#include <algorithm>
+
 #include <functional>
 
 using namespace nuvra;
@@ -59,9 +61,25 @@ QString plain(QString text)
 
 // The catalogue's source texts that read differently in its language, and
 // every text it gives: a source that is also some translation is no finding.
+// A source with values (%1...) is also found filled in, when enough of it is
+// its own words.
 struct Catalogue {
     QSet<QString> untranslatedLooks;
     QSet<QString> translations;
+    QList<QRegularExpression> untranslatedPatterns;
+
+    void addPattern(const QString &source)
+    {
+        static const QRegularExpression placeholder(QStringLiteral("%\\d{1,2}"));
+        const QStringList words = source.split(placeholder);
+        if (words.size() < 2 || words.join(QString()).trimmed().size() < 12)
+            return;
+        QStringList escaped;
+        for (const QString &w : words)
+            escaped << QRegularExpression::escape(w);
+        untranslatedPatterns << QRegularExpression(QRegularExpression::anchoredPattern(escaped.join(QStringLiteral("(.*)"))),
+                                                   QRegularExpression::DotMatchesEverythingOption);
+    }
 
     explicit Catalogue(const QString &lang)
     {
@@ -78,15 +96,22 @@ struct Catalogue {
             } else if (xml.name() == u"translation") {
                 const QString translation = plain(xml.readElementText());
                 translations << translation;
-                if (translation != source)
+                if (translation != source) {
                     untranslatedLooks << source;
+                    addPattern(source);
+                }
             }
         }
     }
     bool untranslated(const QString &text) const
     {
         const QString t = plain(text);
-        return untranslatedLooks.contains(t) && !translations.contains(t);
+        if (translations.contains(t))
+            return false;
+        if (untranslatedLooks.contains(t))
+            return true;
+        return std::any_of(untranslatedPatterns.cbegin(), untranslatedPatterns.cend(),
+                           [&t](const QRegularExpression &p) { return p.match(t).hasMatch(); });
     }
 };
 
@@ -118,6 +143,16 @@ QStringList visibleTexts(QWidget *window)
         }
     }
     out.removeIf([](const QString &s) { return plain(s).isEmpty(); });
+    return out;
+}
+
+// The cells of a grid's column as they are drawn.
+QStringList columnTexts(const frame::DataGrid &grid, const QString &field)
+{
+    QStringList out;
+    const int column = grid.model()->columnOf(field);
+    for (int r = 0; column >= 0 && r < grid.model()->rowCount(); ++r)
+        out << grid.model()->displayText(r, column);
     return out;
 }
 
@@ -291,13 +326,18 @@ private Q_SLOTS:
         {
             importing::TF_ImportacaoPathFindRotas window;
             window.setMessages(&m_messages);
+            // Texts the importers store, in Portuguese: fixed, with a value
+            // and with two.
+            const QStringList stored{planners::textos::veiculoNaoCadastrado,
+                                     planners::textos::pedidoVinculado.arg(QStringLiteral("88001")),
+                                     planners::textoGuardado(planners::guardados::outroIdRoute).arg(QStringLiteral("7"), QStringLiteral("5"))};
             QList<planners::InconsistencyRow> rows;
             for (int i = 1; i <= 3; ++i) {
                 planners::InconsistencyRow r;
                 r.idInconsistencia = i;
                 r.sequencialRomaneio = 100 + i;
                 r.sequencialPedido = 5000 + i;
-                r.descricaoInconsistencia = QStringLiteral("Pedido %1 inexistente").arg(5000 + i);
+                r.descricaoInconsistencia = stored[i - 1];
                 r.codigoEmpresa = 1;
                 r.dataImportacao = QDateTime(QDate(2026, 12, 15), QTime(10, 0));
                 r.placa = QStringLiteral("ABC1D2%1").arg(i);
@@ -307,6 +347,9 @@ private Q_SLOTS:
             window.resize(1000, 500);
             window.show();
             save(&window, QStringLiteral("importacao_pathfind"));
+            const QStringList mensagens = columnTexts(*window.cxGridInconsistencia, QStringLiteral("DESCRICAO_INCONSISTENCIA"));
+            QCOMPARE(mensagens.size(), 3);
+            check(QStringLiteral("importacao_pathfind"), mensagens);
             report(QStringLiteral("importacao_pathfind_impressa"), [&window](QPrinter *p) { window.imprime(p); });
         }
         {

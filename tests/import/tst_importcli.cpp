@@ -86,6 +86,13 @@ private Q_SLOTS:
             << QStringList{u"Pedido\tPlaca\tMensagem"_qs, u"880020\tABC1234\tO pedido está cancelado ou reprovado."_qs}
             << u"Os pedidos listados não foram importados, existe(m) inconsistência(s) nos dados! Favor verique.\n"
                 "Nenhum romaneio foi gerado; corrija o arquivo e importe novamente."_qs;
+        // The rows are stored in Portuguese; an English session reads them in English.
+        QTest::newRow("inconsistencies, in English")
+            << QStringList{u"import"_qs, u"--company"_qs, u"1"_qs, u"FILE"_qs, u"--yes"_qs, u"--language"_qs, u"3"_qs}
+            << rejected << 1
+            << QStringList{u"Order\tPlate\tMessage"_qs, u"880020\tABC1234\tThe order is cancelled or rejected."_qs}
+            << u"The listed orders were not imported: the data has inconsistencies! Please check.\n"
+                "No load manifest was created; correct the file and import it again."_qs;
         QTest::newRow("no --yes") << QStringList{u"import"_qs, u"--company"_qs, u"5"_qs, u"FILE"_qs} << roadnet << 3
                                   << QStringList{}
                                   << u"Deseja Confirmar o Processo de Retorno? Não (use --yes para confirmar)."_qs;

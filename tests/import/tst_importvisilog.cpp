@@ -5,11 +5,13 @@
 #include "importfixture.h"
 #include "scripted.h"
 
+#include "frame/core/language.h"
 #include "frame/widgets/datagrid.h"
 #include "import/widgets/tf_importacaovisilogrotas.h"
 #include "planners/common/returnfile.h"
 
 #include <QApplication>
+#include <QScopeGuard>
 
 using namespace nuvra;
 
@@ -308,6 +310,30 @@ private Q_SLOTS:
                      u"|X|antiga|1|f|f / 880030|0|ABC-1234|O pedido não é da empresa selecionada.|1|t|t"_qs);
         QCOMPARE(run.listed, (QStringList{u"0||Placa não Cadastrada para a Rota: R-9"_qs,
                                           u"880030|ABC-1234|O pedido não é da empresa selecionada."_qs}));
+    }
+
+    // A Spanish session reads the run's rows in Spanish; the table keeps
+    // them in Portuguese, as every workstation reads them.
+    void listedInSessionLanguage()
+    {
+        frame::applyLanguage(2, QStringLiteral(NUVRA_BINARY_DIR));
+        const auto back = qScopeGuard([] { frame::applyLanguage(1, QStringLiteral(NUVRA_BINARY_DIR)); });
+        const QString json = u"["_qs + rota(u"\"DEF-5678\""_qs, u"\"R-1\""_qs, {pedido(880030, 1), pedido(880040, 2)}) +
+                             u","_qs + rota(u"\"\""_qs, u"\"R-9\""_qs, {pedido(880002, 1)}) + u"]"_qs;
+        const Run run = import(json);
+        const auto restore = qScopeGuard([&] { reset(); });
+        QCOMPARE(run.result, 0.0);
+        QCOMPARE(run.listed, (QStringList{u"0||Placa no registrada para la ruta: R-9"_qs,
+                                          u"880030|DEF-5678|El pedido no es de la empresa seleccionada."_qs,
+                                          u"880040|DEF-5678|El pedido ya está vinculado al manifiesto de carga 88001."_qs}));
+        const QStringList stored{u"0||Placa não Cadastrada para a Rota: R-9"_qs,
+                                 u"880030|DEF-5678|O pedido não é da empresa selecionada."_qs,
+                                 u"880040|DEF-5678|O pedido já está vinculado ao romaneio 88001."_qs};
+        QCOMPARE(run.outcome, stored);
+        QCOMPARE(text(u"select string_agg(concat_ws('|', sequencial_pedido, coalesce(placa, ''),"
+                      " descricao_inconsistencia), ',' order by sequencial_pedido) from nuvra_ven.retorno_roteirizador_inconsis"
+                      " where id_inconsistencia in (select numero from nuvra.clausula_in where chave = 1)"_qs),
+                 stored.join(u','));
     }
 
     // The service gives the whole period at every call: a run that meets

@@ -5,6 +5,7 @@
 #include "import/widgets/tf_importacaovisilogrotas.h"
 
 #include "frame/core/rowset.h"
+#include "planners/common/storedtexts.h"
 #include "frame/core/userio.h"
 #include "frame/widgets/datagrid.h"
 #include "frame/widgets/gridexport.h"
@@ -151,6 +152,11 @@ void ImportWindow::abreInconsistencias(const QList<planners::InconsistencyRow> &
     for (const planners::InconsistencyRow &i : daExecucao)
         rows.appendRow({i.idInconsistencia, i.sequencialPedido, i.placa, i.descricaoInconsistencia.left(250),
                         i.sequencialRomaneio, i.codigoEmpresa, i.dataImportacao});
+    // Stored in Portuguese; the list, its print and export in the session's language.
+    const int descricao = rows.requireField(QStringLiteral("DESCRICAO_INCONSISTENCIA"));
+    for (int r = 0; r < rows.rowCount(); ++r)
+        if (const QVariant v = rows.value(r, descricao); !v.isNull())
+            rows.setValue(r, descricao, planners::shownText(v.toString()));
     cxGridInconsistencia->setRows(std::move(rows));
 }
 

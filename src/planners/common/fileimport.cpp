@@ -293,7 +293,7 @@ void PlacementRun::preparaRotas()
         rr.romaneio = numeros[next++];
         if (semPlaca(route)) {
             rr.semRomaneio = true;
-            rr.linhasVeiculo << PendingRow{route.placa, rr.romaneio, 0, m_policy.semPlaca + route.codigo};
+            rr.linhasVeiculo << PendingRow{route.placa, rr.romaneio, 0, m_policy.semPlaca.arg(route.codigo)};
             ++m_run.rejeitadas;
         } else {
             rr.veiculo = veiculos.value(route.placa);
@@ -412,14 +412,13 @@ void PlacementRun::aceitaPedidos()
             if (!f.daEmpresa) {
                 recusa(textos::pedidoOutraEmpresa);
             } else if (vinculado) {
-                recusa(textos::pedidoVinculado + numberText(*vinculado) + u'.');
+                recusa(textos::pedidoVinculado.arg(numberText(*vinculado)));
                 if (!colocados.contains(stop.pedido))
                     ++m_jaColocados;
             } else if (f.cancelado) {
                 recusa(textos::pedidoCancelado);
             } else if (stop.rotaDiferente) {
-                recusa(QStringLiteral("O pedido é do idRoute %1; todos os pedidos devem ter o mesmo idRoute (%2).")
-                           .arg(stop.rotaId, m_parsed.primeiraRotaId));
+                recusa(textoGuardado(guardados::outroIdRoute).arg(stop.rotaId, m_parsed.primeiraRotaId));
             } else if (rr.veiculo == 0 && m_policy.semVeiculoRecusaPedidos) {
                 ++m_run.rejeitadas; // the route's "Veículo não cadastrado." row says why
             } else {

@@ -107,9 +107,9 @@ struct PlacementPolicy {
     // A rejection takes the whole run back (file importers); otherwise what
     // was placed is committed and the rows are stored (Visilog).
     bool tudoOuNada = true;
-    // The text, followed by the route's code, of the row of a route without
-    // plate, which then gets no manifest and counts; empty: such a route is
-    // looked up as any other.
+    // The text (%1 the route's code) of the row of a route without plate,
+    // which then gets no manifest and counts; empty: such a route is looked
+    // up as any other.
     QString semPlaca;
     // The orders of a route whose plate has no vehicle count as rejected
     // (the route's row says why); otherwise they are placed with vehicle 0.

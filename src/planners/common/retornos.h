@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include "planners/common/storedtexts.h"
+
 // What every route importer shares: the inconsistency rows, the system's
 // texts, the key lists of a run and the final re-sequencing of its
 // manifests. QtCore only; statements on the shared connection ("Data_Base").
@@ -13,10 +15,10 @@ namespace nuvra::planners {
 
 // The system's texts of the checks.
 namespace textos {
-inline const QString pedidoOutraEmpresa = QStringLiteral("O pedido não é da empresa selecionada.");
-inline const QString pedidoVinculado = QStringLiteral("O pedido já está vinculado ao romaneio ");
-inline const QString pedidoCancelado = QStringLiteral("O pedido está cancelado ou reprovado.");
-inline const QString veiculoNaoCadastrado = QStringLiteral("Veículo não cadastrado.");
+inline const QString pedidoOutraEmpresa = textoGuardado(guardados::pedidoOutraEmpresa);
+inline const QString pedidoVinculado = textoGuardado(guardados::pedidoVinculado); // %1 the manifest
+inline const QString pedidoCancelado = textoGuardado(guardados::pedidoCancelado);
+inline const QString veiculoNaoCadastrado = textoGuardado(guardados::veiculoNaoCadastrado);
 inline const QString importadoComSucesso = QStringLiteral("Arquivo importado com sucesso!");
 inline const QString pedidosNaoImportados = QStringLiteral(
     "Os pedidos listados não foram importados, existe(m) inconsistência(s) nos dados! Favor verique.");

@@ -18,8 +18,8 @@ db::Connection &shared()
     return *db::Connection::byAlias(QStringLiteral("Data_Base"));
 }
 
-const QString semCategoria = QStringLiteral("Não foi configurado a Categoria de Viagem no Parametros de Vendas.");
-const QString semFornecedor = QStringLiteral("Não Existe nenhuma Fornecedor vinculados a Empresa.");
+const QString semCategoria = textoGuardado(guardados::semCategoriaViagem);
+const QString semFornecedor = textoGuardado(guardados::semFornecedor);
 
 // The header of a manifest's expense: updated when there is one, else
 // inserted with the next control number. Rows of ROTAS: romaneio, veiculo,

@@ -287,7 +287,7 @@ int RotasRavex::localizarVeiculoPlaca(const QString &placa, int empresa, double 
         values (:id, :romaneio, 0, :descricao, :empresa, :agora, :placa))"));
     q.bind(QStringLiteral("id"), m_api.Sequence(QStringLiteral("NUVRA_VEN.SQ_RETORNO_ROTEIRIZADOR_INCON")))
         .bind(QStringLiteral("romaneio"), romaneio)
-        .bind(QStringLiteral("descricao"), QStringLiteral("Veículo não cadastrado."))
+        .bind(QStringLiteral("descricao"), textos::veiculoNaoCadastrado)
         .bind(QStringLiteral("empresa"), empresa)
         .bind(QStringLiteral("agora"), frame::DataServidor())
         .bind(QStringLiteral("placa"), placa)

@@ -9,7 +9,7 @@
 namespace nuvra::planners {
 
 inline const QString nomeArquivoVisilog = QStringLiteral("WSVisilog.txt");
-inline const QString placaNaoCadastrada = QStringLiteral("Placa não Cadastrada para a Rota: ");
+inline const QString placaNaoCadastrada = textoGuardado(guardados::placaNaoCadastrada); // %1 the route
 
 struct VisilogImportRequest {
     QString arquivoJSon;
