@@ -2217,15 +2217,43 @@ Exit: 0 done; 1 refused, inconsistencies or error (the message goes to standard 
     <name>RegistrySefaz</name>
     <message>
         <source>O servidor de NF-e não respondeu e não foi consultado de novo nesta verificação: 1 cliente ficou como NAO CONSULTADO.</source>
-        <translation>The NF-e server did not answer and was not queried again in this check: 1 customer was left as NAO CONSULTADO.</translation>
+        <translation>The NF-e server did not answer and was not queried again in this check: 1 customer was left as NOT CONSULTED.</translation>
     </message>
     <message>
         <source>O servidor de NF-e não respondeu e não foi consultado de novo nesta verificação: %1 clientes ficaram como NAO CONSULTADO.</source>
-        <translation>The NF-e server did not answer and was not queried again in this check: %1 customers were left as NAO CONSULTADO.</translation>
+        <translation>The NF-e server did not answer and was not queried again in this check: %1 customers were left as NOT CONSULTED.</translation>
     </message>
     <message>
         <source>Consultando o Pedido... %1</source>
         <translation>Checking order... %1</translation>
+    </message>
+    <message>
+        <source>HABILITADO</source>
+        <translation>ENABLED</translation>
+    </message>
+    <message>
+        <source>BLOQUEADO</source>
+        <translation>BLOCKED</translation>
+    </message>
+    <message>
+        <source>ISENTO</source>
+        <translation>EXEMPT</translation>
+    </message>
+    <message>
+        <source>NAO CONSULTADO</source>
+        <translation>NOT CONSULTED</translation>
+    </message>
+    <message>
+        <source>***ERRO NA CONSULTA A SEFAZ***</source>
+        <translation>***SEFAZ CONSULT ERROR***</translation>
+    </message>
+    <message>
+        <source>SIM</source>
+        <translation>YES</translation>
+    </message>
+    <message>
+        <source>NÃO</source>
+        <translation>NO</translation>
     </message>
 </context>
 <context>

@@ -2217,15 +2217,43 @@ Salida: 0 hecho; 1 rechazado, inconsistencias o error (el mensaje va a standard 
     <name>RegistrySefaz</name>
     <message>
         <source>O servidor de NF-e não respondeu e não foi consultado de novo nesta verificação: 1 cliente ficou como NAO CONSULTADO.</source>
-        <translation>El servidor de NF-e no respondió y no se volvió a consultar en esta verificación: 1 cliente quedó como NAO CONSULTADO.</translation>
+        <translation>El servidor de NF-e no respondió y no se volvió a consultar en esta verificación: 1 cliente quedó como NO CONSULTADO.</translation>
     </message>
     <message>
         <source>O servidor de NF-e não respondeu e não foi consultado de novo nesta verificação: %1 clientes ficaram como NAO CONSULTADO.</source>
-        <translation>El servidor de NF-e no respondió y no se volvió a consultar en esta verificación: %1 clientes quedaron como NAO CONSULTADO.</translation>
+        <translation>El servidor de NF-e no respondió y no se volvió a consultar en esta verificación: %1 clientes quedaron como NO CONSULTADO.</translation>
     </message>
     <message>
         <source>Consultando o Pedido... %1</source>
         <translation>Consultando el pedido... %1</translation>
+    </message>
+    <message>
+        <source>HABILITADO</source>
+        <translation>HABILITADO</translation>
+    </message>
+    <message>
+        <source>BLOQUEADO</source>
+        <translation>BLOQUEADO</translation>
+    </message>
+    <message>
+        <source>ISENTO</source>
+        <translation>EXENTO</translation>
+    </message>
+    <message>
+        <source>NAO CONSULTADO</source>
+        <translation>NO CONSULTADO</translation>
+    </message>
+    <message>
+        <source>***ERRO NA CONSULTA A SEFAZ***</source>
+        <translation>***ERROR EN LA CONSULTA A LA SEFAZ***</translation>
+    </message>
+    <message>
+        <source>SIM</source>
+        <translation>SÍ</translation>
+    </message>
+    <message>
+        <source>NÃO</source>
+        <translation>NO</translation>
     </message>
 </context>
 <context>

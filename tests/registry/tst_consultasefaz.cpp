@@ -6,6 +6,7 @@
 #include "db/connection.h"
 #include "db/query.h"
 #include "frame/core/errors.h"
+#include "frame/core/language.h"
 #include "frame/widgets/datagrid.h"
 #include "frame/widgets/handler.h"
 #include "children.h"
@@ -831,6 +832,31 @@ private Q_SLOTS:
                                           .arg(qint64(m_pool[1]))).toString();
         QVERIFY(stored.startsWith(dir.path()));
         QCOMPARE(enviados.rows().value(row, QStringLiteral("NOME_ARQUIVO")).toString(), stored);
+        m_server.clearRequests();
+    }
+
+    // In a Spanish session the window's verdicts are Spanish; what the check
+    // stores (the order's registry state) is the same as in Portuguese.
+    void verdictsShownInTheSessionLanguage()
+    {
+        const QList<Pedido> pedidos = {{0, Bloqueado, 2, true}, {1, SemResposta, 2, true}, {2, SemInscricao, 2, true}};
+        prepare(pedidos);
+        frame::applyLanguage(2, QStringLiteral(NUVRA_BINARY_DIR));
+        const auto back = qScopeGuard([] { frame::applyLanguage(1, QStringLiteral(NUVRA_BINARY_DIR)); });
+        auto form = openConsole();
+        frame::DataGrid &grid = form->grid(OrderList::Pendentes);
+        tick(grid, pedidos);
+        TF_ConsultaClienteSefazMultiSelecao check(grid, form.get());
+        QVERIFY(run(check));
+        QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join(u'\n')));
+        QHash<double, QString> shown;
+        for (const Linha &l : linhas(check))
+            shown.insert(l.pedido, l.situacao + u'/' + l.bloqueado);
+        QCOMPARE(shown.value(m_pool[0]), QStringLiteral("BLOQUEADO/SÍ"));
+        QCOMPARE(shown.value(m_pool[1]), QStringLiteral("NO CONSULTADO/NO"));
+        QCOMPARE(shown.value(m_pool[2]), QStringLiteral("EXENTO/NO"));
+        QCOMPARE(situacaoSintegra(m_pool[0]), QStringLiteral("B"));
+        QCOMPARE(situacaoSintegra(m_pool[1]), QStringLiteral("N"));
         m_server.clearRequests();
     }
 

@@ -165,6 +165,25 @@ void emSavepoint(db::Connection &conn, const std::function<void()> &f)
     conn.execute(QStringLiteral("RELEASE SAVEPOINT nuvra_consulta_sefaz"));
 }
 
+// The check's verdicts as the window shows them: in the session's language
+// (only shown; what is stored and what the run decides by is not these texts).
+QString mostrado(const QString &texto)
+{
+    static const char *const textos[] = {
+        QT_TRANSLATE_NOOP("RegistrySefaz", "HABILITADO"),
+        QT_TRANSLATE_NOOP("RegistrySefaz", "BLOQUEADO"),
+        QT_TRANSLATE_NOOP("RegistrySefaz", "ISENTO"),
+        QT_TRANSLATE_NOOP("RegistrySefaz", "NAO CONSULTADO"),
+        QT_TRANSLATE_NOOP("RegistrySefaz", "***ERRO NA CONSULTA A SEFAZ***"),
+        QT_TRANSLATE_NOOP("RegistrySefaz", "SIM"),
+        QT_TRANSLATE_NOOP("RegistrySefaz", "NÃO"),
+    };
+    for (const char *t : textos)
+        if (texto == QString::fromUtf8(t))
+            return Tr::tr(t);
+    return texto;
+}
+
 // Said once per check, however many clients the silence cost.
 QString avisoSemResposta(int clientes)
 {
@@ -211,8 +230,8 @@ void gravaDesfechos(QList<Escrita> &escritas, const QStringList &respostas, TF_S
                     QSet<double> &semResposta)
 {
     const auto situacao = [&resultado](int linha, const QString &texto, const QString &bloqueado, const QString &cor) {
-        resultado.setValue(linha, 2, texto);
-        resultado.setValue(linha, 3, bloqueado);
+        resultado.setValue(linha, 2, mostrado(texto));
+        resultado.setValue(linha, 3, mostrado(bloqueado));
         resultado.setValue(linha, 4, cor);
     };
     QList<const Escrita *> gravar;
@@ -368,7 +387,7 @@ ResumoConsulta consultaClientesSefaz(TF_SEFAZ &sefaz, const frame::RowSet &pedid
             const QString cliente = QString::asprintf("%8d", int(codigoCliente)) + u'-' +
                                     pedidos.value(row, fRepresentante).toString();
             const auto lista = [&](const QString &situacao, const QString &cor, const QString &bloqueado) {
-                resultado.appendRow({pedido, cliente, situacao, bloqueado, cor});
+                resultado.appendRow({pedido, cliente, mostrado(situacao), mostrado(bloqueado), cor});
                 return resultado.rowCount() - 1;
             };
             progress.setLabel(Tr::tr("Consultando o Pedido... %1").arg(QString::number(pedido, 'f', 0)));
