@@ -3,6 +3,7 @@
 #include "frame/core/workstation.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QLibraryInfo>
 #include <QList>
 #include <QLocale>
@@ -49,10 +50,39 @@ void install(QTranslator *translator)
     installed().translators << translator;
 }
 
+// Our catalogue is read into memory rather than mapped: a new version
+// installed while a session runs rewrites the file in place, and a mapped
+// file would change (or vanish) under the running translator.
+class OwnCatalogue : public QTranslator {
+public:
+    bool read(const QString &path)
+    {
+        QFile file(path);
+        constexpr qint64 limit = 16 * 1024 * 1024; // far above any catalogue of ours
+        if (!file.open(QIODevice::ReadOnly) || file.size() > limit)
+            return false;
+        m_data = file.read(limit);
+        return load(reinterpret_cast<const uchar *>(m_data.constData()), int(m_data.size()));
+    }
+
+private:
+    QByteArray m_data; // lives as long as the translator reads it
+};
+
 void install(const QString &name, const QString &folder)
 {
     auto *translator = new QTranslator;
     if (!translator->load(name, folder)) {
+        delete translator; // a language not installed keeps the source texts
+        return;
+    }
+    install(translator);
+}
+
+void installOwn(const QString &name, const QString &folder)
+{
+    auto *translator = new OwnCatalogue;
+    if (!translator->read(folder + u'/' + name + QStringLiteral(".qm"))) {
         delete translator; // a language not installed keeps the source texts
         return;
     }
@@ -84,12 +114,12 @@ void applyLanguage(int language, const QString &folder)
         QLocale::setDefault(QLocale(QLocale::Spanish));
         install(QStringLiteral("qtbase_es"), qt);
         install(new KeyNames(QStringLiteral("Intro")));
-        install(QStringLiteral("nuvra_roteirizacao_es"), folder);
+        installOwn(QStringLiteral("nuvra_roteirizacao_es"), folder);
         break;
     case 3:
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         install(QStringLiteral("qtbase_en"), qt);
-        install(QStringLiteral("nuvra_roteirizacao_en"), folder);
+        installOwn(QStringLiteral("nuvra_roteirizacao_en"), folder);
         break;
     default:
         QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
