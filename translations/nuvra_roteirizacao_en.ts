@@ -2274,6 +2274,14 @@ Exit: 0 done; 1 refused, inconsistencies or error (the message goes to standard 
         <source>Não foi possível gravar o arquivo &quot;%1&quot;: %2</source>
         <translation>Could not write the file &quot;%1&quot;: %2</translation>
     </message>
+    <message>
+        <source>Pendente</source>
+        <translation>Pending</translation>
+    </message>
+    <message>
+        <source>Finalizado</source>
+        <translation>Finished</translation>
+    </message>
 </context>
 <context>
     <name>StoredTexts</name>

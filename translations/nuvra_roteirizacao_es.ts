@@ -2274,6 +2274,14 @@ Salida: 0 hecho; 1 rechazado, inconsistencias o error (el mensaje va a standard 
         <source>Não foi possível gravar o arquivo &quot;%1&quot;: %2</source>
         <translation>No fue posible guardar el archivo &quot;%1&quot;: %2</translation>
     </message>
+    <message>
+        <source>Pendente</source>
+        <translation>Pendiente</translation>
+    </message>
+    <message>
+        <source>Finalizado</source>
+        <translation>Finalizado</translation>
+    </message>
 </context>
 <context>
     <name>StoredTexts</name>

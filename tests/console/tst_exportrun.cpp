@@ -603,6 +603,10 @@ private Q_SLOTS:
         QTest::newRow("returns") << QStringList{u"returns"_qs, u"--company"_qs, u"5"_qs, u"--from"_qs, u"01/01/2000"_qs,
                                                 u"--to"_qs, u"01/01/2100"_qs}
                                  << 0 << "990001\t";
+        QTest::newRow("returns, in English") << QStringList{u"returns"_qs, u"--company"_qs, u"5"_qs, u"--from"_qs,
+                                                            u"01/01/2000"_qs, u"--to"_qs, u"01/01/2100"_qs,
+                                                            u"--language"_qs, u"3"_qs}
+                                             << 0 << "\tFinished\tr.txt";
         QTest::newRow("undo, another company's return")
             << QStringList{u"undo"_qs, u"--company"_qs, u"1"_qs, u"990001"_qs, u"--yes"_qs} << 1 << "não é da empresa 1";
         for (const char *id : {"28.9", "1e300", "nan", "0"})

@@ -43,7 +43,19 @@ frame::RowSet readReturns(const QVariant &codigoEmpresa, const QDate &from, cons
     q.bind(QStringLiteral("DATA_INICIAL"), from);
     q.bind(QStringLiteral("DATA_FINAL"), to);
     q.exec();
-    return frame::RowSet::fromQuery(q);
+    frame::RowSet rows = frame::RowSet::fromQuery(q);
+    // The state's name is read in the session's language; the code stays.
+    const int desc = rows.requireField(QStringLiteral("SITUACAODESC"));
+    const int code = rows.requireField(QStringLiteral("SITUACAO"));
+    const QString pendente = Tr::tr("Pendente"), finalizado = Tr::tr("Finalizado");
+    for (int r = 0; r < rows.rowCount(); ++r) {
+        const QString c = rows.value(r, code).toString();
+        if (c == u"P")
+            rows.setValue(r, desc, pendente);
+        else if (c == u"F")
+            rows.setValue(r, desc, finalizado);
+    }
+    return rows;
 }
 
 QByteArray storedReturnFile(double idRetorno)
