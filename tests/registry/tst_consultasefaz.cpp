@@ -180,6 +180,19 @@ class TestConsultaSefaz : public QObject {
         m_server.clearRequests();
         settings(m_server.port());
     }
+    // "&Gerar", the check's window closed once it has consulted.
+    void generateClosingTheCheck(TF_IntegracaoPedidosRoteirizacao &form)
+    {
+        QTimer closer;
+        closer.setInterval(50);
+        connect(&closer, &QTimer::timeout, this, [] {
+            auto *check = qobject_cast<TF_ConsultaClienteSefazMultiSelecao *>(QApplication::activeModalWidget());
+            if (check && !check->consultando())
+                check->close();
+        });
+        closer.start();
+        child<QToolButton>(&form, "B_Gerar")->click();
+    }
     void tick(frame::DataGrid &grid, const QList<Pedido> &pedidos)
     {
         for (const Pedido &p : pedidos) {
@@ -751,16 +764,7 @@ private Q_SLOTS:
         QString totalsAsked;
         messages.onConfirm = [&] { totalsAsked = grid.tickTotalsText(); };
         messages.confirmAnswers = {false};
-        QTimer closer;
-        closer.setInterval(50);
-        connect(&closer, &QTimer::timeout, this, [&] {
-            auto *check = qobject_cast<TF_ConsultaClienteSefazMultiSelecao *>(QApplication::activeModalWidget());
-            if (check && !check->consultando())
-                check->close();
-        });
-        closer.start();
-        child<QToolButton>(&form, "B_Gerar")->click();
-        closer.stop();
+        generateClosingTheCheck(form);
         QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join(u'\n')));
         QVERIFY2(totalsAsked.contains(u"Marcados: 1 "_qs), qPrintable(totalsAsked));
         QCOMPARE(situacaoSintegra(m_pool[0]), QStringLiteral("B"));
@@ -806,16 +810,7 @@ private Q_SLOTS:
         frame::DataGrid &grid = form.grid(OrderList::Pendentes);
         tick(grid, pedidos);
         m_messages.confirmAnswers = {true};
-        QTimer closer;
-        closer.setInterval(50);
-        connect(&closer, &QTimer::timeout, this, [&] {
-            auto *check = qobject_cast<TF_ConsultaClienteSefazMultiSelecao *>(QApplication::activeModalWidget());
-            if (check && !check->consultando())
-                check->close();
-        });
-        closer.start();
-        child<QToolButton>(&form, "B_Gerar")->click();
-        closer.stop();
+        generateClosingTheCheck(form);
         QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join(u'\n')));
         QCOMPARE(situacaoSintegra(m_pool[0]), QStringLiteral("B"));
         QCOMPARE(rowOf(grid, m_pool[0]), -1);
