@@ -20,6 +20,7 @@
 #include "planners/common/retornos.h"
 #include "planners/ravex/widgets/tf_integracaomonitoramentoviagens.h"
 #include "children.h"
+#include "ravexservice.h"
 #include "scripted.h"
 #include "testdb.h"
 
@@ -220,6 +221,7 @@ class TestScreenshots : public QObject {
     std::unique_ptr<test::TestDatabase> m_db;
     std::unique_ptr<db::Connection> m_conn;
     test::ScriptedMessages m_messages;
+    test::RavexService m_ravex;
     QStringList m_errors;
     QDir m_out;
     QString m_lang;
@@ -321,6 +323,10 @@ private Q_SLOTS:
         m_conn = std::make_unique<db::Connection>(QStringLiteral("Data_Base"));
         m_conn->attach(m_db->openSession());
         frame::setErrorSink([this](QObject *, const std::exception &e) { m_errors << frame::errorText(e); });
+        QVERIFY(m_ravex.start());
+        db::Query(*m_conn, QStringLiteral("update nuvra_mat.integracao_api set url = '%1' where id_integracao_api = 1")
+                               .arg(m_ravex.url()))
+            .exec();
         // A few open accounting problems for the inconsistency list and its report.
         sql(QStringLiteral("delete from nuvra_fis.pendencia_contabil"));
         sql(QStringLiteral("insert into nuvra_fis.pendencia_contabil (id_pendencia_contabil, codigo_empresa, data, chave,"
@@ -440,6 +446,22 @@ private Q_SLOTS:
             ravex.FormShow();
             ravex.show();
             save(&ravex, QStringLiteral("ravex_integracao_iniciada"));
+        }
+        {
+            // Its log once flows ran against the stand-in service: lines mix
+            // in data, so only the catalogue judges them.
+            planners::ravex::TF_IntegracaoMonitoramentoViagens ravex;
+            ravex.vCodigoEmpresa = 4;
+            ravex.vSequencialPedido = db::Query::scalar(*m_conn, QStringLiteral("select min(sequencial_pedido) from"
+                                                                               " nuvra_ven.pedido where codigo_empresa = 4"))
+                                          .toDouble();
+            ravex.show();
+            ravex.btnEnviaPedidosClick();
+            ravex.btnProcessaRetornoClick();
+            save(&ravex, QStringLiteral("ravex_integracao_log"));
+            const QString log = ravex.memoRetorno->toPlainText();
+            QVERIFY(!log.trimmed().isEmpty());
+            check(QStringLiteral("ravex_integracao_log"), log.split(u'\n'));
         }
         // The initial loads of a file planner (Roadnet) and of Ravex: every
         // tab it shows, the client list read, and the date field's calendar.
