@@ -9,7 +9,9 @@
 #include "frame/widgets/datefield.h"
 #include "frame/widgets/gridexport.h"
 #include "frame/widgets/qtuserio.h"
+#include "frame/lookup/tf_pesquisaglobal.h"
 #include "frame/lookup/tf_pesquisaglobal2.h"
+#include "frame/lookup/tf_pesquisaglobal5report.h"
 #include "frame/lookup/tf_pesquisaglobal5.h"
 #include "import/widgets/tf_importacaoroadnetrotas.h"
 #include "import/widgets/tf_importacaovisilogrotas.h"
@@ -534,6 +536,15 @@ private Q_SLOTS:
             whileModal(QStringLiteral("pesquisa_global2"), [&] { pesquisa2.Open(materiais, 1, 1, 0); });
             frame::TF_PesquisaGlobal5 pesquisa5;
             whileModal(QStringLiteral("pesquisa_global5"), [&] { pesquisa5.Open(materiais, 1, 1, 0); });
+            // Its own search, and several ticked rows with the active panel.
+            frame::TF_PesquisaGlobal pesquisa;
+            pesquisa.Sql = QStringLiteral("select codigo_material, descricao from nuvra_mat.material"
+                                          " where descricao like :WordSearch");
+            whileModal(QStringLiteral("pesquisa_global"), [&] { pesquisa.Open(); });
+            frame::TF_PesquisaGlobal5Report relatorio;
+            relatorio.parametrosPesquisa.Sql = QStringLiteral("select codigo_material, descricao, ativo from nuvra_mat.material");
+            relatorio.parametrosPesquisa.utilizaMultiplasSelecao = true;
+            whileModal(QStringLiteral("pesquisa_global5_marcando"), [&] { relatorio.Open(); });
             QWidget dono;
             frame::QtMessages dialogos(&dono);
             whileModal(QStringLiteral("exportacao_grid_arquivo"), [&] { frame::EscolheArquivoExportacao(dialogos); }, false);
