@@ -867,6 +867,10 @@ Exit: 0 done; 1 refused, inconsistencies or error (the message goes to standard 
         <comment>between the first and last day of the period</comment>
         <translation>to</translation>
     </message>
+    <message>
+        <source>e</source>
+        <translation>and</translation>
+    </message>
 </context>
 <context>
     <name>DataGrid</name>
@@ -1377,6 +1381,10 @@ Exit: 0 done; 1 refused, inconsistencies or error (the message goes to standard 
     <message>
         <source>Campo de ordenação inválido: &quot;%1&quot;.</source>
         <translation>Invalid sort field: &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
     </message>
 </context>
 <context>

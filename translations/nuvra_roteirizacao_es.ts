@@ -867,6 +867,10 @@ Salida: 0 hecho; 1 rechazado, inconsistencias o error (el mensaje va a standard 
         <comment>between the first and last day of the period</comment>
         <translation>a</translation>
     </message>
+    <message>
+        <source>e</source>
+        <translation>y</translation>
+    </message>
 </context>
 <context>
     <name>DataGrid</name>
@@ -1377,6 +1381,10 @@ Salida: 0 hecho; 1 rechazado, inconsistencias o error (el mensaje va a standard 
     <message>
         <source>Campo de ordenação inválido: &quot;%1&quot;.</source>
         <translation>Campo de ordenación no válido: &quot;%1&quot;.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>Aceptar</translation>
     </message>
 </context>
 <context>

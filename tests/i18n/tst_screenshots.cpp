@@ -6,15 +6,34 @@
 #include "frame/errorwindow/tf_erro.h"
 #include "frame/errorwindow/tf_processarcontabilizacaoinconsistencia.h"
 #include "frame/widgets/datagrid.h"
+#include "frame/widgets/datefield.h"
+#include "frame/widgets/gridexport.h"
+#include "frame/widgets/qtuserio.h"
+#include "frame/lookup/tf_pesquisaglobal.h"
+#include "frame/lookup/tf_pesquisaglobal2.h"
+#include "frame/lookup/tf_pesquisaglobal5report.h"
+#include "frame/lookup/tf_pesquisaglobal5.h"
+#include "import/widgets/tf_importacaoroadnetrotas.h"
+#include "import/widgets/tf_importacaovisilogrotas.h"
+#include "import/widgets/tf_roteirizadosdetalhes.h"
+#include "registry/widgets/tf_consultaclientesefazmultiselecao.h"
 #include "frame/widgets/handler.h"
 #include "import/widgets/tf_importacaopathfindrotas.h"
 #include "planners/common/retornos.h"
 #include "planners/ravex/widgets/tf_integracaomonitoramentoviagens.h"
 #include "children.h"
+#include "ravexservice.h"
 #include "scripted.h"
 #include "testdb.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QAction>
+#include <QCalendarWidget>
+#include <QDialog>
+#include <QFileDialog>
+#include <QMenu>
+#include <QTimer>
 #include <QAbstractItemView>
 #include <QComboBox>
 #include <QDir>
@@ -116,14 +135,40 @@ struct Catalogue {
 };
 
 // What a person reads on a window: its title, labels, buttons, tabs, group
-// titles, column headers and fixed choices; one text per element.
+// titles, column headers, fixed choices, tips, the actions of its toolbars
+// and menus, and the titles of the dialogs it owns; one text per element.
 QStringList visibleTexts(QWidget *window)
 {
     QStringList out{window->windowTitle()};
     const auto shown = [window](QWidget *w) { return w == window || w->isVisibleTo(window); };
-    for (QWidget *w : window->findChildren<QWidget *>()) {
+    const auto tips = [&out](auto *o) { out << o->toolTip() << o->statusTip() << o->whatsThis(); };
+    const auto actions = [&](QWidget *w) {
+        for (QAction *a : w->actions()) {
+            if (a->isSeparator() || !a->isVisible())
+                continue;
+            out << a->text();
+            tips(a);
+            if (a->menu())
+                out << a->menu()->title();
+        }
+    };
+    QList<QWidget *> widgets = window->findChildren<QWidget *>();
+    widgets.prepend(window);
+    for (QWidget *w : widgets) {
+        // Menus and owned dialogs are read though closed: they open on demand.
+        if (auto *m = qobject_cast<QMenu *>(w)) {
+            out << m->title();
+            actions(m);
+            continue;
+        }
+        if (w != window && w->isWindow() && qobject_cast<QDialog *>(w)) {
+            out << w->windowTitle();
+            continue;
+        }
         if (!shown(w))
             continue;
+        tips(w);
+        actions(w);
         if (auto *l = qobject_cast<QLabel *>(w))
             out << l->text();
         else if (auto *b = qobject_cast<QAbstractButton *>(w))
@@ -132,14 +177,21 @@ QStringList visibleTexts(QWidget *window)
             out << g->title();
         else if (auto *e = qobject_cast<QLineEdit *>(w))
             out << e->placeholderText();
+        // A choice that carries its own key is a record's (a company, a
+        // column), not one of the window's words.
+        if (auto *c = qobject_cast<QComboBox *>(w))
+            for (int i = 0; i < c->count(); ++i)
+                if (!c->itemData(i).isValid())
+                    out << c->itemText(i);
         if (auto *t = qobject_cast<QTabWidget *>(w))
             for (int i = 0; i < t->count(); ++i)
-                out << t->tabText(i);
+                out << t->tabText(i) << t->tabToolTip(i);
         if (auto *v = qobject_cast<QAbstractItemView *>(w); v && v->model()) {
             const auto *header = w->findChild<QHeaderView *>();
             for (int c = 0; c < v->model()->columnCount(); ++c)
-                if (!header || !header->isSectionHidden(c))
-                    out << v->model()->headerData(c, Qt::Horizontal).toString();
+                if (!header || !header->isSectionHidden(c)) // a title over two levels is two texts
+                    out << v->model()->headerData(c, Qt::Horizontal).toString().split(u'\n')
+                        << v->model()->headerData(c, Qt::Horizontal, Qt::ToolTipRole).toString();
         }
     }
     out.removeIf([](const QString &s) { return plain(s).isEmpty(); });
@@ -171,6 +223,7 @@ class TestScreenshots : public QObject {
     std::unique_ptr<test::TestDatabase> m_db;
     std::unique_ptr<db::Connection> m_conn;
     test::ScriptedMessages m_messages;
+    test::RavexService m_ravex;
     QStringList m_errors;
     QDir m_out;
     QString m_lang;
@@ -183,11 +236,14 @@ class TestScreenshots : public QObject {
 
     void sql(const QString &text) { db::Query(*m_conn, text).exec(); }
 
-    void save(QWidget *window, const QString &name)
+    // ownWords false: a window Qt makes (a file dialog, a calendar) speaks
+    // Qt's catalogue and the locale's names, where a word the same in two
+    // languages is no sign; our catalogue's sources are still found there.
+    void save(QWidget *window, const QString &name, bool ownWords = true)
     {
         QCoreApplication::processEvents();
         QVERIFY2(window->grab().save(m_out.filePath(name + QStringLiteral(".png"))), qPrintable(name));
-        check(name, visibleTexts(window), true);
+        check(name, visibleTexts(window), ownWords);
     }
     // onWidgets: the window's own texts, where one that reads as in Portuguese
     // (letters, no figures, not a name) is a finding even if no catalogue
@@ -206,13 +262,37 @@ class TestScreenshots : public QObject {
             if (qEnvironmentVariableIsSet("NUVRA_SHOW_TEXTS")) // every text read, for a person checking the check
                 qInfo("%s", qPrintable(name + QStringLiteral(" | ") + plain(t)));
             const QString p = plain(t);
-            const bool sameAsPortuguese = onWidgets && m_portuguese.value(name).contains(p) && !neutral.contains(p) &&
+            // What could be a language's words: file patterns and names left out.
+            QString words = p;
+            words.remove(QRegularExpression(QStringLiteral("\\(\\*\\.[^)]*\\)")));
+            for (const QString &n : neutral)
+                words.remove(QRegularExpression(QStringLiteral("\\b%1\\b").arg(n)));
+            const bool sameAsPortuguese = onWidgets && m_portuguese.value(name).contains(p) &&
                                           std::none_of(p.cbegin(), p.cend(), [](QChar c) { return c.isDigit(); }) &&
                                           !m_catalogue->translations.contains(p) &&
-                                          std::any_of(p.cbegin(), p.cend(), [](QChar c) { return c.isLower(); });
+                                          std::any_of(words.cbegin(), words.cend(), [](QChar c) { return c.isLower(); });
             if (m_catalogue->untranslated(t) || sameAsPortuguese)
                 m_findings << name + QStringLiteral(": ") + p;
         }
+    }
+    // Runs the action; the first modal window it opens is saved and closed.
+    void whileModal(const QString &name, const std::function<void()> &action, bool ownWords = true)
+    {
+        bool seen = false;
+        QTimer poll;
+        poll.setInterval(0);
+        connect(&poll, &QTimer::timeout, this, [&] {
+            QWidget *w = QApplication::activeModalWidget();
+            if (!w || seen)
+                return;
+            seen = true;
+            w->resize(900, 500);
+            save(w, name, ownWords);
+            w->close();
+        });
+        poll.start();
+        action();
+        QVERIFY2(seen, qPrintable(name));
     }
     // The report as its print preview paints it, and its text from a PDF.
     void report(const QString &name, const std::function<void(QPrinter *)> &print)
@@ -245,6 +325,10 @@ private Q_SLOTS:
         m_conn = std::make_unique<db::Connection>(QStringLiteral("Data_Base"));
         m_conn->attach(m_db->openSession());
         frame::setErrorSink([this](QObject *, const std::exception &e) { m_errors << frame::errorText(e); });
+        QVERIFY(m_ravex.start());
+        db::Query(*m_conn, QStringLiteral("update nuvra_mat.integracao_api set url = '%1' where id_integracao_api = 1")
+                               .arg(m_ravex.url()))
+            .exec();
         // A few open accounting problems for the inconsistency list and its report.
         sql(QStringLiteral("delete from nuvra_fis.pendencia_contabil"));
         sql(QStringLiteral("insert into nuvra_fis.pendencia_contabil (id_pendencia_contabil, codigo_empresa, data, chave,"
@@ -356,6 +440,114 @@ private Q_SLOTS:
             planners::ravex::TF_IntegracaoMonitoramentoViagens ravex;
             ravex.show();
             save(&ravex, QStringLiteral("ravex_integracao"));
+        }
+        {
+            // After its start-up routine, for a Ravex company: its buttons.
+            planners::ravex::TF_IntegracaoMonitoramentoViagens ravex;
+            ravex.vCodigoEmpresa = 4;
+            ravex.FormShow();
+            ravex.show();
+            save(&ravex, QStringLiteral("ravex_integracao_iniciada"));
+        }
+        {
+            // Its log once flows ran against the stand-in service: lines mix
+            // in data, so only the catalogue judges them.
+            planners::ravex::TF_IntegracaoMonitoramentoViagens ravex;
+            ravex.vCodigoEmpresa = 4;
+            ravex.vSequencialPedido = db::Query::scalar(*m_conn, QStringLiteral("select min(sequencial_pedido) from"
+                                                                               " nuvra_ven.pedido where codigo_empresa = 4"))
+                                          .toDouble();
+            ravex.show();
+            ravex.btnEnviaPedidosClick();
+            ravex.btnProcessaRetornoClick();
+            save(&ravex, QStringLiteral("ravex_integracao_log"));
+            const QString log = ravex.memoRetorno->toPlainText();
+            QVERIFY(!log.trimmed().isEmpty());
+            check(QStringLiteral("ravex_integracao_log"), log.split(u'\n'));
+        }
+        // The initial loads of a file planner (Roadnet) and of Ravex: every
+        // tab it shows, the client list read, and the date field's calendar.
+        for (int empresa : {5, 4}) {
+            sql(QStringLiteral("select pkg_nuvra.set_empresa(%1)").arg(empresa));
+            TF_IntegracaoPedidosRoteirizacao console(nullptr, &m_messages);
+            console.show();
+            console.setWindowState(Qt::WindowNoState);
+            console.resize(1366, 768);
+            child<QTabWidget>(&console, "pgPrincipal")->setCurrentWidget(child<QWidget>(&console, "tbCargaInicial"));
+            auto *cargas = child<QTabWidget>(&console, "pgCargaInicial");
+            for (int i = 0; i < cargas->count(); ++i) {
+                if (!cargas->isTabVisible(i))
+                    continue;
+                cargas->setCurrentIndex(i);
+                if (cargas->widget(i) == child<QWidget>(&console, "tbClientes"))
+                    console.carregaClientesCarga();
+                save(&console, QStringLiteral("carga_inicial_%1_%2").arg(empresa).arg(i));
+            }
+            cargas->setCurrentWidget(child<QWidget>(&console, "tbClientes"));
+            auto *data = child<frame::DateField>(&console, "cxDtInicialCargaDados");
+            data->showCalendar();
+            auto *calendario = data->findChild<QCalendarWidget *>();
+            QVERIFY(calendario && calendario->isVisible());
+            QCOMPARE(calendario->locale().language(), QLocale().language());
+            save(calendario, QStringLiteral("calendario_%1").arg(empresa), false);
+            calendario->close();
+        }
+        {
+            // The registry check as it opens, with nothing to consult.
+            frame::DataGrid pedidos;
+            registry::TF_ConsultaClienteSefazMultiSelecao consulta(pedidos);
+            consulta.resize(1000, 500);
+            consulta.show();
+            save(&consulta, QStringLiteral("consulta_sefaz"));
+        }
+        {
+            // The details of a return, also of a Ravex company's.
+            frame::DataGrid retornos;
+            frame::RowSet linhas(QStringList{QStringLiteral("ID_RETORNO_ROTEIRIZADOR"), QStringLiteral("CODIGO_EMPRESA")});
+            linhas.appendRow({1.0, 4});
+            retornos.setRows(linhas);
+            retornos.setCurrentRow(0);
+            frame::RowSet parametros(QStringList{QStringLiteral("CODIGO_EMPRESA"), QStringLiteral("LAYOUT_EXPORTACAO_DADOS")});
+            parametros.appendRow({4, 4.0});
+            importing::TF_RoteirizadosDetalhes detalhes;
+            detalhes.dsrRetorno = &retornos;
+            detalhes.parametros = &parametros;
+            detalhes.setMessages(&m_messages);
+            detalhes.show();
+            save(&detalhes, QStringLiteral("roteirizados_detalhes"));
+        }
+        {
+            importing::TF_ImportacaoVisilogRotas visilog;
+            visilog.setMessages(&m_messages);
+            visilog.resize(1000, 500);
+            visilog.show();
+            save(&visilog, QStringLiteral("importacao_visilog"));
+            importing::TF_ImportacaoRoadnetRotas roadnet;
+            roadnet.setMessages(&m_messages);
+            roadnet.resize(1000, 500);
+            roadnet.show();
+            save(&roadnet, QStringLiteral("importacao_roadnet"));
+        }
+        // The global searches with their operators, and the grid's Excel
+        // export file dialog: modal, read while they wait.
+        {
+            const QString materiais = QStringLiteral("select codigo_material, descricao from nuvra_mat.material");
+            frame::TF_PesquisaGlobal2 pesquisa2;
+            whileModal(QStringLiteral("pesquisa_global2"), [&] { pesquisa2.Open(materiais, 1, 1, 0); });
+            frame::TF_PesquisaGlobal5 pesquisa5;
+            whileModal(QStringLiteral("pesquisa_global5"), [&] { pesquisa5.Open(materiais, 1, 1, 0); });
+            // Its own search, and several ticked rows with the active panel.
+            frame::TF_PesquisaGlobal pesquisa;
+            pesquisa.Sql = QStringLiteral("select codigo_material, descricao from nuvra_mat.material"
+                                          " where descricao like :WordSearch");
+            whileModal(QStringLiteral("pesquisa_global"), [&] { pesquisa.Open(); });
+            frame::TF_PesquisaGlobal5Report relatorio;
+            relatorio.parametrosPesquisa.Sql = QStringLiteral("select codigo_material, descricao, ativo from nuvra_mat.material");
+            relatorio.parametrosPesquisa.utilizaMultiplasSelecao = true;
+            whileModal(QStringLiteral("pesquisa_global5_marcando"), [&] { relatorio.Open(); });
+            QWidget dono;
+            frame::QtMessages dialogos(&dono);
+            whileModal(QStringLiteral("exportacao_grid_arquivo"), [&] { frame::EscolheArquivoExportacao(dialogos); }, false);
         }
         qInfo("%s", qPrintable(QStringLiteral("screenshots in ") + m_out.absolutePath()));
         QVERIFY2(m_errors.isEmpty(), qPrintable(m_errors.join(u'\n')));

@@ -427,7 +427,7 @@ void TF_IntegracaoPedidosRoteirizacao::buildLoadPage()
     period->addWidget(SpeedButton2);
     period->addWidget(new QLabel(Tr::tr("Clientes com Fatramento entre"), tbClientes));
     period->addWidget(cxDtInicialCargaDados);
-    period->addWidget(new QLabel(QStringLiteral("e"), tbClientes));
+    period->addWidget(new QLabel(Tr::tr("e"), tbClientes));
     period->addWidget(cxDtFinalCargaDados);
     period->addStretch(1);
     clients->addLayout(period);

@@ -209,7 +209,7 @@ LookupDialog::LookupDialog(QWidget *parent, Messages *messages) : TF_Global_Form
     Localizar1->setShortcut(QKeySequence(Qt::Key_F3));
     Localizar1->setShortcutContext(Qt::WindowShortcut);
     addAction(Localizar1);
-    OK1 = PopupMenu1->addAction(QStringLiteral("OK"));
+    OK1 = PopupMenu1->addAction(Tr::tr("OK"));
     OK1->setObjectName(QStringLiteral("OK1"));
 
     setTabOrder(cmbCampo, cmbOperador);
