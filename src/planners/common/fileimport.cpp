@@ -43,6 +43,22 @@ QString json(const QJsonArray &array)
     return QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact));
 }
 
+// A row list for JSONB_TO_RECORDSET written out row by row: the same text as
+// json() of the whole array, but a return of tens of thousands of stops holds
+// its rows once, as text, and never also as a tree of objects.
+class JsonRows {
+public:
+    void append(const QJsonObject &row)
+    {
+        m_text += m_text.isEmpty() ? '[' : ',';
+        m_text += QJsonDocument(row).toJson(QJsonDocument::Compact);
+    }
+    QString text() const { return QString::fromUtf8(m_text.isEmpty() ? QByteArray("[]") : m_text + ']'); }
+
+private:
+    QByteArray m_text;
+};
+
 } // namespace
 
 void lockCompanyImports(int codigoEmpresa, frame::Progress &progress)
@@ -440,7 +456,7 @@ void PlacementRun::vinculaPedidos(frame::Progress &progress)
     }
     if (m_aceitas.empty())
         return;
-    QJsonArray registros, vinculos;
+    JsonRows registros, vinculos;
     for (const Accepted &a : m_aceitas) {
         QJsonObject r{{QStringLiteral("placa"), a.stop->placaRegistro},
                       {QStringLiteral("ordem"), *a.stop->ordem},
@@ -471,7 +487,7 @@ void PlacementRun::vinculaPedidos(frame::Progress &progress)
                                              "       AS X(PLACA TEXT, ORDEM NUMERIC, PEDIDO NUMERIC, ROTA NUMERIC)"));
     q.bind(QStringLiteral("ID_RETORNO_ROTEIRIZADOR"), m_idRetorno)
         .bind(QStringLiteral("CODIGO_EMPRESA"), m_run.request.codigoEmpresa)
-        .bind(QStringLiteral("REGISTROS"), json(registros))
+        .bind(QStringLiteral("REGISTROS"), registros.text())
         .exec();
 
     QString set = QStringLiteral("SEQUENCIAL_ROMANEIO = X.ROMANEIO, USUARIO_INCLUSAO_ROMANEIO = :USUARIO,\n"
@@ -488,7 +504,7 @@ void PlacementRun::vinculaPedidos(frame::Progress &progress)
                             " WHERE P.SEQUENCIAL_PEDIDO = X.PEDIDO"));
     q.bind(QStringLiteral("USUARIO"), m_run.usuario)
         .bind(QStringLiteral("DATA"), m_run.agora)
-        .bind(QStringLiteral("VINCULOS"), json(vinculos))
+        .bind(QStringLiteral("VINCULOS"), vinculos.text())
         .exec();
 }
 
