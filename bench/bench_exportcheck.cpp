@@ -5,6 +5,7 @@
 // the check: the check's ms per order and (check + export) / export.
 // What the runs change in the database is put back afterwards.
 #include "benchutil.h"
+#include "exporttrace.h"
 #include "console/core/exportrun.h"
 #include "console/core/orderlists.h"
 #include "db/connection.h"
@@ -114,58 +115,11 @@ int main(int argc, char **argv)
     }
 
     // What the runs change, to put back.
-    db::Query edoc(conn, QStringLiteral("select edoc_host, edoc_porta from nuvra_nfe.parametros where codigo_empresa = 1"));
-    edoc.exec();
-    db::Query venda(conn, QStringLiteral("select caminho_gravacao_arquivo_exp, layout_exportacao_dados from nuvra_ven.parametros"
-                                         " where codigo_empresa = 1"));
-    venda.exec();
-    db::Query sintegra(conn, QStringLiteral("select sequencial_pedido, coalesce(situacao_sintegra, '-') from nuvra_ven.pedido"
-                                            " where sequencial_pedido = any (cast(:P as numeric[]))"));
-    sintegra.bind(QStringLiteral("P"), db::numericArray(numbers)).exec();
-    QList<double> savedOrders;
-    QStringList savedStatus;
-    for (int r = 0; r < sintegra.rowCount(); ++r) {
-        savedOrders << sintegra.value(r, 0).toDouble();
-        savedStatus << sintegra.text(r, 1);
-    }
-    conn.execute(QStringLiteral("create temporary table bench_cache as select cnpj, uf, xml, data from nuvra.cache_cadastro"));
-    const QVariant lastOccurrence = db::Query::scalar(
-        conn, QStringLiteral("select coalesce(max(sequencial_ocorrencia_cliente), 0) from nuvra_fin.ocorrencia_cliente"));
-    const QVariant lastBlock = db::Query::scalar(
-        conn, QStringLiteral("select coalesce(max(id_historico_bloqueio), 0) from nuvra_fin.historico_bloqueio_cliente"));
-    const auto undo = [&] {
-        db::Query q(conn);
-        q.setSql(QStringLiteral("delete from nuvra_ven.pedido_integracao where sequencial_pedido = any (cast(:P as numeric[]))"));
-        q.bind(QStringLiteral("P"), db::numericArray(numbers)).exec();
-        q.setSql(QStringLiteral("delete from nuvra_fin.ocorrencia_cliente where sequencial_ocorrencia_cliente > :N"));
-        q.bind(QStringLiteral("N"), lastOccurrence).exec();
-        q.setSql(QStringLiteral("delete from nuvra_fin.historico_bloqueio_cliente where id_historico_bloqueio > :N"));
-        q.bind(QStringLiteral("N"), lastBlock).exec();
-        q.setSql(QStringLiteral("update nuvra_ven.pedido p set situacao_sintegra = nullif(v.s, '-')"
-                                "  from unnest(cast(:P as numeric[]), cast(:S as text[])) as v(p, s)"
-                                " where p.sequencial_pedido = v.p"));
-        q.bind(QStringLiteral("P"), db::numericArray(savedOrders)).bind(QStringLiteral("S"), db::textArray(savedStatus)).exec();
-        conn.execute(QStringLiteral("delete from nuvra.cache_cadastro"));
-        conn.execute(QStringLiteral("insert into nuvra.cache_cadastro (cnpj, uf, xml, data) select cnpj, uf, xml, data from bench_cache"));
-    };
-
-    // A port that was just free: nothing listens there.
-    quint16 port = 0;
-    {
-        test::EdocServer gone;
-        if (!gone.start()) {
-            std::fprintf(stderr, "bench_exportcheck: no free port\n");
-            return 1;
-        }
-        port = gone.port();
-    }
-    {
-        db::Query q(conn, QStringLiteral("update nuvra_nfe.parametros set edoc_host = '127.0.0.1', edoc_porta = :P"
-                                         " where codigo_empresa = 1"));
-        q.bind(QStringLiteral("P"), port).exec();
-        q.setSql(QStringLiteral("update nuvra_ven.parametros set caminho_gravacao_arquivo_exp = :D, layout_exportacao_dados = 3"
-                                " where codigo_empresa = 1"));
-        q.bind(QStringLiteral("D"), dir.path()).exec();
+    bench::ExportTrace trace(conn, numbers);
+    const auto undo = [&] { trace.undo(); };
+    if (!trace.pointAt(dir.path())) {
+        std::fprintf(stderr, "bench_exportcheck: no free port\n");
+        return 1;
     }
     const frame::RowSet parametros = console::readParameters(1);
 
@@ -218,17 +172,7 @@ int main(int argc, char **argv)
             undo();
         }
     }
-    {
-        db::Query q(conn, QStringLiteral("update nuvra_nfe.parametros set edoc_host = :H, edoc_porta = :P where codigo_empresa = 1"));
-        q.bind(QStringLiteral("H"), edoc.value(QStringLiteral("edoc_host")))
-            .bind(QStringLiteral("P"), edoc.value(QStringLiteral("edoc_porta")))
-            .exec();
-        q.setSql(QStringLiteral("update nuvra_ven.parametros set caminho_gravacao_arquivo_exp = :D, layout_exportacao_dados = :L"
-                                " where codigo_empresa = 1"));
-        q.bind(QStringLiteral("D"), venda.value(QStringLiteral("caminho_gravacao_arquivo_exp")))
-            .bind(QStringLiteral("L"), venda.value(QStringLiteral("layout_exportacao_dados")))
-            .exec();
-    }
+    trace.restoreParameters();
     if (!messages.errors.isEmpty()) {
         std::fprintf(stderr, "%s\n", qPrintable(messages.errors.join(u'\n')));
         return 1;

@@ -11,6 +11,7 @@
 // The first round checks once that the floor gives the run's bytes and rows;
 // the bench fails if not. What a case changes in the database is put back.
 #include "benchutil.h"
+#include "exporttrace.h"
 #include "console/core/exportrun.h"
 #include "console/core/orderlists.h"
 #include "db/connection.h"
@@ -438,73 +439,13 @@ int main(int argc, char **argv)
     qputenv("FLOOR_DATE", frame::DataServidor().date().toString(Qt::ISODate).toUtf8());
 
     // What the cases change, to put back.
-    db::Query edoc(conn, QStringLiteral("select edoc_host, edoc_porta from nuvra_nfe.parametros where codigo_empresa = 1"));
-    edoc.exec();
-    db::Query venda(conn, QStringLiteral("select caminho_gravacao_arquivo_exp, layout_exportacao_dados from nuvra_ven.parametros"
-                                         " where codigo_empresa = 1"));
-    venda.exec();
-    db::Query sintegra(conn, QStringLiteral("select sequencial_pedido, coalesce(situacao_sintegra, '-') from nuvra_ven.pedido"
-                                            " where sequencial_pedido = any (cast(:P as numeric[]))"));
-    sintegra.bind(QStringLiteral("P"), db::numericArray(numbers)).exec();
-    QList<double> savedOrders;
-    QStringList savedStatus;
-    for (int r = 0; r < sintegra.rowCount(); ++r) {
-        savedOrders << sintegra.value(r, 0).toDouble();
-        savedStatus << sintegra.text(r, 1);
+    bench::ExportTrace trace(conn, numbers);
+    const auto undo = [&] { trace.undo(); };
+    const auto restoreParameters = [&] { trace.restoreParameters(); };
+    if (!trace.pointAt(out)) {
+        std::fprintf(stderr, "bench_exportfloor: no free port\n");
+        return 1;
     }
-    conn.execute(QStringLiteral("create temporary table floor_cache as select cnpj, uf, xml, data from nuvra.cache_cadastro"));
-    conn.execute(QStringLiteral("create temporary table floor_ci as select * from nuvra_ven.cliente_integracao"));
-    const QVariant lastOccurrence = db::Query::scalar(
-        conn, QStringLiteral("select coalesce(max(sequencial_ocorrencia_cliente), 0) from nuvra_fin.ocorrencia_cliente"));
-    const QVariant lastBlock = db::Query::scalar(
-        conn, QStringLiteral("select coalesce(max(id_historico_bloqueio), 0) from nuvra_fin.historico_bloqueio_cliente"));
-    const auto undo = [&] {
-        db::Query q(conn);
-        q.setSql(QStringLiteral("delete from nuvra_ven.pedido_integracao where sequencial_pedido = any (cast(:P as numeric[]))"));
-        q.bind(QStringLiteral("P"), db::numericArray(numbers)).exec();
-        conn.execute(QStringLiteral("delete from nuvra_ven.cliente_integracao"));
-        conn.execute(QStringLiteral("insert into nuvra_ven.cliente_integracao select * from floor_ci"));
-        q.setSql(QStringLiteral("delete from nuvra_fin.ocorrencia_cliente where sequencial_ocorrencia_cliente > :N"));
-        q.bind(QStringLiteral("N"), lastOccurrence).exec();
-        q.setSql(QStringLiteral("delete from nuvra_fin.historico_bloqueio_cliente where id_historico_bloqueio > :N"));
-        q.bind(QStringLiteral("N"), lastBlock).exec();
-        q.setSql(QStringLiteral("update nuvra_ven.pedido p set situacao_sintegra = nullif(v.s, '-')"
-                                "  from unnest(cast(:P as numeric[]), cast(:S as text[])) as v(p, s)"
-                                " where p.sequencial_pedido = v.p and p.situacao_sintegra is distinct from nullif(v.s, '-')"));
-        q.bind(QStringLiteral("P"), db::numericArray(savedOrders)).bind(QStringLiteral("S"), db::textArray(savedStatus)).exec();
-        conn.execute(QStringLiteral("delete from nuvra.cache_cadastro"));
-        conn.execute(QStringLiteral("insert into nuvra.cache_cadastro (cnpj, uf, xml, data) select cnpj, uf, xml, data from floor_cache"));
-    };
-
-    // The registry at a port that was just free: nothing listens there.
-    quint16 port = 0;
-    {
-        test::EdocServer gone;
-        if (!gone.start()) {
-            std::fprintf(stderr, "bench_exportfloor: no free port\n");
-            return 1;
-        }
-        port = gone.port();
-    }
-    {
-        db::Query q(conn, QStringLiteral("update nuvra_nfe.parametros set edoc_host = '127.0.0.1', edoc_porta = :P"
-                                         " where codigo_empresa = 1"));
-        q.bind(QStringLiteral("P"), port).exec();
-        q.setSql(QStringLiteral("update nuvra_ven.parametros set caminho_gravacao_arquivo_exp = :D, layout_exportacao_dados = 3"
-                                " where codigo_empresa = 1"));
-        q.bind(QStringLiteral("D"), out).exec();
-    }
-    const auto restoreParameters = [&] {
-        db::Query q(conn, QStringLiteral("update nuvra_nfe.parametros set edoc_host = :H, edoc_porta = :P where codigo_empresa = 1"));
-        q.bind(QStringLiteral("H"), edoc.value(QStringLiteral("edoc_host")))
-            .bind(QStringLiteral("P"), edoc.value(QStringLiteral("edoc_porta")))
-            .exec();
-        q.setSql(QStringLiteral("update nuvra_ven.parametros set caminho_gravacao_arquivo_exp = :D, layout_exportacao_dados = :L"
-                                " where codigo_empresa = 1"));
-        q.bind(QStringLiteral("D"), venda.value(QStringLiteral("caminho_gravacao_arquivo_exp")))
-            .bind(QStringLiteral("L"), venda.value(QStringLiteral("layout_exportacao_dados")))
-            .exec();
-    };
     const auto fail = [&](const char *what) {
         undo();
         restoreParameters();

@@ -2,6 +2,7 @@
 // (staging, files, recording, the one refresh of the list), against the
 // writers alone on the same staged orders in the same run.
 #include "benchutil.h"
+#include "exporttrace.h"
 #include "console/core/exportrun.h"
 #include "console/core/orderlists.h"
 #include "db/connection.h"
@@ -37,9 +38,6 @@ int main(int argc, char **argv)
     db::Connection conn(QStringLiteral("Data_Base"));
     conn.connect(QStringLiteral("dbname=") + dbname);
     conn.execute(QStringLiteral("select nuvra.limpa_sessoes_encerradas()"));
-    conn.execute(QStringLiteral("update nuvra_ven.parametros set caminho_gravacao_arquivo_exp = '%1',"
-                                " layout_exportacao_dados = 3 where codigo_empresa = 1")
-                     .arg(dir.path()));
 
     // The console's own period: the last 30 days of the server.
     const QDate to = frame::DataServidor().date(), from = to.addDays(-30);
@@ -50,21 +48,21 @@ int main(int argc, char **argv)
         ticked << r;
         keys << QString::number(qint64(rows.value(r, QStringLiteral("SEQUENCIAL_PEDIDO")).toDouble()));
     }
+    QList<double> orders;
+    for (const QString &k : std::as_const(keys))
+        orders << k.toDouble();
+    bench::ExportTrace trace(conn, orders);
+    const auto undo = [&] { trace.undo(); };
+    if (!trace.pointAt(dir.path())) {
+        std::fprintf(stderr, "bench_exportrun: no free port\n");
+        return 1;
+    }
     const frame::RowSet parametros = console::readParameters(1);
     Quiet messages;
     NoProgress progress;
-    const auto undo = [&] {
-        conn.execute(QStringLiteral("delete from nuvra_ven.pedido_integracao where sequencial_pedido in (%1)")
-                         .arg(keys.join(u',')));
-    };
 
     const auto writersAlone = [&] {
-        console::preparaPedidosSelecionados([&] {
-            QList<double> out;
-            for (const QString &k : keys)
-                out << k.toDouble();
-            return out;
-        }());
+        console::preparaPedidosSelecionados(orders);
         const planners::WriterContext context =
             planners::writerContext(parametros, frame::DataServidor(), progress, messages);
         db::Query clientes, produtos, pedidos, itens;
@@ -120,6 +118,7 @@ int main(int argc, char **argv)
         }
         undo();
     }
+    trace.restoreParameters();
     if (!messages.errors.isEmpty()) {
         std::fprintf(stderr, "%s\n", qPrintable(messages.errors.join(u'\n')));
         return 1;
