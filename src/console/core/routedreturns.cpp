@@ -31,7 +31,7 @@ frame::RowSet readReturns(const QVariant &codigoEmpresa, const QDate &from, cons
     db::Query q;
     q.setSql(QStringLiteral(
         "select r.codigo_empresa, r.id_retorno_roteirizador, r.data_importacao,\n"
-        "       case r.situacao when 'P' then 'Pendente' when 'F' then 'Finalizado' else '' end as situacaodesc,\n"
+        "       cast('' as text) as situacaodesc,\n"
         "       r.situacao, r.nome_arquivo, r.inconsistencias,\n"
         "       coalesce(length(r.arquivo), 0) > 0 as tem_arquivo\n"
         "  from nuvra_ven.retorno_roteirizador r\n"
@@ -44,7 +44,7 @@ frame::RowSet readReturns(const QVariant &codigoEmpresa, const QDate &from, cons
     q.bind(QStringLiteral("DATA_FINAL"), to);
     q.exec();
     frame::RowSet rows = frame::RowSet::fromQuery(q);
-    // The state's name is read in the session's language; the code stays.
+    // The state's name, in the session's language; the code stays as stored.
     const int desc = rows.requireField(QStringLiteral("SITUACAODESC"));
     const int code = rows.requireField(QStringLiteral("SITUACAO"));
     const QString pendente = Tr::tr("Pendente"), finalizado = Tr::tr("Finalizado");

@@ -178,10 +178,14 @@ QString mostrado(const QString &texto)
         QT_TRANSLATE_NOOP("RegistrySefaz", "SIM"),
         QT_TRANSLATE_NOOP("RegistrySefaz", "NÃO"),
     };
-    for (const char *t : textos)
-        if (texto == QString::fromUtf8(t))
-            return Tr::tr(t);
-    return texto;
+    static const QHash<QString, const char *> porTexto = [] {
+        QHash<QString, const char *> h;
+        for (const char *t : textos)
+            h.insert(QString::fromUtf8(t), t);
+        return h;
+    }();
+    const char *t = porTexto.value(texto);
+    return t ? Tr::tr(t) : texto;
 }
 
 // Said once per check, however many clients the silence cost.
